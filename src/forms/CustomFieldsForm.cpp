@@ -1,0 +1,8 @@
+#include "forms/Pages.h"
+
+using namespace Qt::StringLiterals;
+
+QList<ControlSpec> CustomFieldsPageControls()
+{
+    return {};
+}

@@ -1,0 +1,10 @@
+#include "pickers/ContentPagePickers.h"
+
+#include "runtime/Services.h"
+
+using namespace Qt::StringLiterals;
+
+QList<Binding> ContentPagePickerBindings()
+{
+    return {};
+}

@@ -1,0 +1,10 @@
+#include "pickers/ListPagePickers.h"
+
+#include "runtime/Services.h"
+
+using namespace Qt::StringLiterals;
+
+QList<Binding> ListPagePickerBindings()
+{
+    return {};
+}

@@ -1,0 +1,10 @@
+#include "pickers/SqlPickers.h"
+
+#include "runtime/Services.h"
+
+using namespace Qt::StringLiterals;
+
+QList<Binding> SqlPickerBindings()
+{
+    return {};
+}

@@ -1,0 +1,68 @@
+#include "support/MainWindowFixture.h"
+
+#include "app/MainWindow.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringEncoder>
+#include <QTabWidget>
+#include <QTest>
+
+MainWindowFixture::MainWindowFixture()
+    : m_window(LoadMainWindow())
+{
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    delete m_window->root();
+}
+
+void MainWindowFixture::click(QStringView name)
+{
+    auto *control = widget(name);
+    auto *tabs = widget<QTabWidget>(u"选择夹1");
+    for (int page = 0; page < tabs->count(); ++page) {
+        if (tabs->widget(page)->isAncestorOf(control))
+            tabs->setCurrentIndex(page);
+    }
+    QVERIFY2(control->isVisible(), qPrintable(name.toString() + QStringLiteral(" is not visible")));
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void MainWindowFixture::type(QStringView name, const QString &text)
+{
+    QWidget *box = widget(name);
+    box->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->selectAll();
+        line->del();
+        line->insert(text);
+    } else {
+        auto *multi = widget<QPlainTextEdit>(name);
+        multi->selectAll();
+        multi->insertPlainText(text);
+    }
+}
+
+void MainWindowFixture::select(QStringView combo, int index)
+{
+    widget<QComboBox>(combo)->setCurrentIndex(index);
+}
+
+qsizetype GbkSize(const QString &text)
+{
+    QStringEncoder gbk("GBK");
+    Q_ASSERT(gbk.isValid());
+    const QByteArray bytes = gbk.encode(text);
+    Q_ASSERT(!gbk.hasError());
+    return bytes.size();
+}
+
+QString ClipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The real main window for widget tests: loaded from its form with every handler bound, with
+// message boxes recorded instead of shown and a notification area assumed present.
+
+#include "runtime/Services.h"
+#include "runtime/Window.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class MainWindowFixture {
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    Window &window() { return *m_window; }
+
+    template <typename T = QWidget>
+    T *widget(QStringView name) const { return m_window->control<T>(name); }
+
+    // Brings the control's page to the front and clicks the control with the mouse.
+    void click(QStringView name);
+    // Replaces the text of an edit box as a user would: select all, then type.
+    void type(QStringView name, const QString &text);
+    QString content(QStringView name) const { return ReadProperty(*m_window, name, Content); }
+    void select(QStringView combo, int index);
+
+    TrayAvailabilityOverride trayPresent{true};
+    MessageRecorder messages;
+
+private:
+    std::unique_ptr<Window> m_window;
+};
+
+// The length of a text in bytes of the GBK code page, as the program's texts are counted.
+qsizetype GbkSize(const QString &text);
+// The text as the clipboard holds it now.
+QString ClipboardText();
