@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 
 Window::Window(QWidget *root)
     : m_root(root)
@@ -26,6 +27,8 @@ void Window::bind(const Binding &binding)
         QObject::connect(button, &QAbstractButton::clicked, button, [this, handler] { handler(*this); });
     } else if (auto *action = qobject_cast<QAction *>(target)) {
         QObject::connect(action, &QAction::triggered, action, [this, handler] { handler(*this); });
+    } else if (auto *combo = qobject_cast<QComboBox *>(target)) {
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, handler] { handler(*this); });
     } else {
         qFatal("Control %s has no event to bind", qUtf8Printable(binding.control));
     }

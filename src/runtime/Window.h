@@ -11,7 +11,8 @@
 class Window;
 using Handler = std::function<void(Window &)>;
 
-// A handler bound to the clicked event of a button or radio button, or to a menu item chosen.
+// A handler bound to the clicked event of a button or radio button, the selection-changed event
+// of a combo box, or a menu item chosen.
 struct Binding {
     QString control;
     Handler handler;
