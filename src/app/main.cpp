@@ -1,7 +1,6 @@
-// Start routine: load the main window, run the message loop, and end with exit code 0 once the
-// window has been destroyed (menu item "关闭" or any other closing of the window).
+// Entry point: refuses to start without a display, then runs the program.
 
-#include "app/MainWindow.h"
+#include "app/Program.h"
 
 #include <QApplication>
 
@@ -30,11 +29,5 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
-    // Hiding to the tray or closing a message box while hidden must not end the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    const auto window = LoadMainWindow();
-    QObject::connect(window->root(), &QObject::destroyed, &app, &QCoreApplication::quit);
-    QApplication::exec();
-    return 0;
+    return RunProgram();
 }

@@ -1,0 +1,252 @@
+// Showing, hiding and closing the main window on the real widgets.
+#include "app/Program.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAction *menuItem(MainWindowFixture &f, const QString &caption)
+{
+    return f.widget<QMenu>(u"ProgramMenu")->findChild<QAction *>(caption);
+}
+
+void trayAction(MainWindowFixture &f, QSystemTrayIcon::ActivationReason reason)
+{
+    auto *tray = f.window().root()->findChild<QSystemTrayIcon *>();
+    QVERIFY(tray);
+    emit tray->activated(reason);
+}
+
+QWidget *topLevelMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"MainWindow")
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowAsLoaded()
+    {
+        MainWindowFixture f;
+        QWidget *root = f.window().root();
+        QVERIFY(root->isVisible());
+        QCOMPARE(root->windowTitle(), u"Vellumark");
+        QCOMPARE(root->size(), QSize(627, 571));
+        QVERIFY(root->windowIcon().availableSizes().contains(QSize(128, 128)));
+        auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+        QCOMPARE(tabs->geometry(), QRect(0, 4, 624, 524));
+        QCOMPARE(tabs->currentIndex(), 0);
+        const QStringList captions{u"首页标签"_s, u"列表标签"_s, u"内容标签"_s, u" 幻灯片"_s,
+                                   u"自定义字段"_s, u"SQL调用整理"_s, u"联系作者"_s};
+        QCOMPARE(tabs->count(), captions.size());
+        for (int page = 0; page < tabs->count(); ++page)
+            QCOMPARE(tabs->tabText(page), captions[page]);
+        auto *menu = f.widget<QMenu>(u"ProgramMenu");
+        QCOMPARE(menu->title(), u"程序菜单");
+        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions()[0]->text(), u"显示");
+        QCOMPARE(menu->actions()[1]->text(), u"隐藏");
+        QCOMPARE(menu->actions()[2]->text(), u"关闭");
+        QVERIFY(root->findChild<QMenuBar *>()->actions().contains(menu->menuAction()));
+        auto *tray = root->findChild<QSystemTrayIcon *>();
+        QVERIFY(tray);
+        QCOMPARE(tray->toolTip(), u"Vellumark");
+        QCOMPARE(tray->icon().availableSizes().size(), 9); // the nine sizes among the 20 images
+    }
+
+    void hideButtonStaysInFrontOnEveryPage()
+    {
+        MainWindowFixture f;
+        auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+        auto *button = f.widget(u"按钮1");
+        QCOMPARE(button->geometry(), QRect(520, 480, 90, 29));
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            const QPoint centre = button->geometry().center();
+            QCOMPARE(button->parentWidget()->childAt(centre), button);
+        }
+    }
+
+    void pageControlsStandWhereTheFormPutsThem()
+    {
+        MainWindowFixture f;
+        auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+        QCOMPARE(f.widget(u"分组框1")->mapTo(tabs, QPoint(0, 0)), QPoint(6, 30));
+        QCOMPARE(f.widget(u"编辑框_头尾")->mapTo(tabs, QPoint(0, 0)), QPoint(6 + 154, 30 + 80));
+    }
+
+    void hideAndShow()
+    {
+        MainWindowFixture f;
+        QWidget *root = f.window().root();
+        f.click(u"按钮1");
+        QVERIFY(!root->isVisible());
+        menuItem(f, u"显示"_s)->trigger();
+        QVERIFY(root->isVisible());
+        menuItem(f, u"隐藏"_s)->trigger();
+        QVERIFY(!root->isVisible());
+        menuItem(f, u"隐藏"_s)->trigger(); // hiding a hidden window changes nothing
+        QVERIFY(!root->isVisible());
+        trayAction(f, QSystemTrayIcon::Trigger);
+        QVERIFY(root->isVisible());
+        menuItem(f, u"显示"_s)->trigger(); // showing a shown window changes nothing
+        QVERIFY(root->isVisible());
+        menuItem(f, u"隐藏"_s)->trigger();
+        trayAction(f, QSystemTrayIcon::DoubleClick);
+        QVERIFY(root->isVisible());
+    }
+
+    void trayContextClickPopsUpTheProgramMenu_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("window shown") << false;
+        QTest::newRow("window hidden") << true;
+    }
+
+    void trayContextClickPopsUpTheProgramMenu()
+    {
+        QFETCH(bool, hidden);
+        MainWindowFixture f;
+        if (hidden)
+            f.click(u"按钮1");
+        auto *menu = f.widget<QMenu>(u"ProgramMenu");
+        QVERIFY(!menu->isVisible());
+        trayAction(f, QSystemTrayIcon::Context);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(f.window().root()->isVisible(), !hidden);
+        menu->close();
+    }
+
+    void otherTrayCodesDoNothing_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("0") << 0;
+        QTest::newRow("2") << 2;
+        QTest::newRow("4") << 4;
+        QTest::newRow("-1") << -1;
+    }
+
+    void otherTrayCodesDoNothing()
+    {
+        QFETCH(int, code);
+        MainWindowFixture f;
+        f.click(u"按钮1");
+        f.window().deliverTrayCode(code);
+        QVERIFY(!f.window().root()->isVisible());
+        QVERIFY(!f.widget<QMenu>(u"ProgramMenu")->isVisible());
+        menuItem(f, u"显示"_s)->trigger();
+        f.window().deliverTrayCode(code);
+        QVERIFY(f.window().root()->isVisible());
+        QVERIFY(!f.widget<QMenu>(u"ProgramMenu")->isVisible());
+    }
+
+    void withoutATrayHidingMinimisesInstead()
+    {
+        MainWindowFixture f;
+        TrayAvailabilityOverride noTray(false);
+        QWidget *root = f.window().root();
+        f.click(u"按钮1");
+        QVERIFY(root->isVisible());
+        QVERIFY(root->isMinimized());
+        menuItem(f, u"显示"_s)->trigger();
+        QVERIFY(root->isVisible());
+        QVERIFY(!root->isMinimized());
+        menuItem(f, u"隐藏"_s)->trigger();
+        QVERIFY(root->isVisible());
+        QVERIFY(root->isMinimized());
+    }
+
+    void everyPageKeepsItsContentsThroughHideAndShow()
+    {
+        MainWindowFixture f;
+        QWidget *root = f.window().root();
+        QMap<QObject *, QString> texts;
+        int serial = 0;
+        for (auto *box : root->findChildren<QLineEdit *>()) {
+            box->setText(u"行 %1\r\n "_s.arg(++serial));
+            texts.insert(box, box->text());
+        }
+        for (auto *box : root->findChildren<QPlainTextEdit *>()) {
+            box->setPlainText(u"多行 %1\n\tx "_s.arg(++serial));
+            texts.insert(box, box->toPlainText());
+        }
+        for (auto *combo : root->findChildren<QComboBox *>())
+            combo->setCurrentIndex(combo->count() - 1);
+        for (auto *radio : root->findChildren<QRadioButton *>())
+            radio->setChecked(true); // the last of each group stays checked
+        QMap<QObject *, bool> checked;
+        for (auto *radio : root->findChildren<QRadioButton *>())
+            checked.insert(radio, radio->isChecked());
+        f.widget<QTabWidget>(u"选择夹1")->setCurrentIndex(4);
+
+        f.click(u"按钮1");
+        QVERIFY(!root->isVisible());
+        menuItem(f, u"显示"_s)->trigger();
+
+        QCOMPARE(f.widget<QTabWidget>(u"选择夹1")->currentIndex(), 4);
+        for (auto *box : root->findChildren<QLineEdit *>())
+            QCOMPARE(box->text(), texts.value(box));
+        for (auto *box : root->findChildren<QPlainTextEdit *>())
+            QCOMPARE(box->toPlainText(), texts.value(box));
+        for (auto *combo : root->findChildren<QComboBox *>())
+            QCOMPARE(combo->currentIndex(), combo->count() - 1);
+        for (auto *radio : root->findChildren<QRadioButton *>())
+            QCOMPARE(radio->isChecked(), checked.value(radio));
+    }
+
+    void closeEndsTheLoopWithExitCodeZero_data()
+    {
+        QTest::addColumn<bool>("hiddenFirst");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("menu item, shown") << false << true;
+        QTest::newRow("menu item, hidden") << true << true;
+        QTest::newRow("window closed otherwise") << false << false;
+    }
+
+    void closeEndsTheLoopWithExitCodeZero()
+    {
+        QFETCH(bool, hiddenFirst);
+        QFETCH(bool, byMenu);
+        MessageRecorder noBoxes;
+        TrayAvailabilityOverride tray(true);
+        QPointer<QWidget> window;
+        QTimer::singleShot(0, [&] {
+            window = topLevelMainWindow();
+            QVERIFY(window);
+            if (hiddenFirst) {
+                window->findChild<QAction *>(u"隐藏"_s)->trigger();
+                QVERIFY(!window->isVisible());
+            }
+            if (byMenu)
+                window->findChild<QAction *>(u"关闭"_s)->trigger();
+            else
+                window->close();
+        });
+        QCOMPARE(RunProgram(), 0);
+        QVERIFY(window.isNull()); // the window was destroyed, with its tray icon
+    }
+};
+
+QTEST_MAIN(LifecycleTest)
+#include "tst_lifecycle.moc"
