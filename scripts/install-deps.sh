@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever of the given groups is missing: "build" (compiler,
+# CMake, Qt 6, a CJK font so that Chinese captions never draw as boxes), "test" (Xvfb, a tray
+# host and X tools for the end-to-end test; the packaging tools). Installs nothing when all is there.
+set -euo pipefail
+
+build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev fonts-wqy-microhei)
+test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file)
+
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    build) wanted+=("${build_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build or test)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing from Debian's packages: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
