@@ -46,6 +46,16 @@ private:
     QWidget *m_canvas;
 };
 
+// A radio button that responds to a click anywhere in its rectangle, as the form's radio buttons
+// do, not only on its dot and caption.
+class FormRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 QWidget *makeEditBox(const ControlSpec &spec, QWidget *parent)
 {
     if (spec.multiLine) {
@@ -87,7 +97,7 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
     case ControlKind::Button:
         return new QPushButton(spec.text, parent);
     case ControlKind::RadioButton: {
-        auto *radio = new QRadioButton(spec.text, parent);
+        auto *radio = new FormRadioButton(spec.text, parent);
         radio->setChecked(spec.checked);
         return radio;
     }
