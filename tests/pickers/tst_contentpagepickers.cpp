@@ -1,0 +1,419 @@
+// Page "内容标签": 47 picks into 编辑框_文章页面, each text checked whole, and the copy button 按钮2.
+#include "support/MainWindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOutput = u"编辑框_文章页面"_s;
+
+const QString kPublished =
+    u"{dede:field.pubdate function=\"MyDate('Y-m-d H:i',@me)\"/}"_s;
+
+const QString kClickCounter =
+    u"<script src=\"{dede:field name='phpurl'/}/count.php?view=yes&aid={dede:field name='id'/}&mid={dede:field name='mid'/}\" type='text/javascript' language=\"javascript\"></script>"_s;
+
+const QString kDigg =
+    u"\t\t\t<div class=\"newdigg\" id=\"newdigg\">\r\n"
+    u"\t\t\t\t<div class=\"diggbox digg_good\" onmousemove=\"this.style.backgroundPosition='left bottom';\" onmouseout=\"this.style.backgroundPosition='left top';\" onclick=\"javascript:postDigg('good',{dede:field.id/})\">\r\n"
+    u"\t\t\t\t\t<div class=\"digg_act\">顶一下</div>\r\n"
+    u"\t\t\t\t\t<div class=\"digg_num\">({dede:field.goodpost/})</div>\r\n"
+    u"\t\t\t\t\t<div class=\"digg_percent\">\r\n"
+    u"\t\t\t\t\t\t<div class=\"digg_percent_bar\"><span style=\"width:{dede:field.goodper/}%\"></span></div>\r\n"
+    u"\t\t\t\t\t\t<div class=\"digg_percent_num\">{dede:field.goodper/}%</div>\r\n"
+    u"\t\t\t\t\t</div>\r\n"
+    u"\t\t\t\t</div>\r\n"
+    u"\t\t\t\t<div class=\"diggbox digg_bad\" onmousemove=\"this.style.backgroundPosition='right bottom';\" onmouseout=\"this.style.backgroundPosition='right top';\" onclick=\"javascript:postDigg('bad',{dede:field.id/})\">\r\n"
+    u"\t\t\t\t\t<div class=\"digg_act\">踩一下</div>\r\n"
+    u"\t\t\t\t\t<div class=\"digg_num\">({dede:field.badpost/})</div>\r\n"
+    u"\t\t\t\t\t<div class=\"digg_percent\">\r\n"
+    u"\t\t\t\t\t\t<div class=\"digg_percent_bar\"><span style=\"width:{dede:field.badper/}%\"></span></div>\r\n"
+    u"\t\t\t\t\t\t<div class=\"digg_percent_num\">{dede:field.badper/}%</div>\r\n"
+    u"\t\t\t\t\t</div>\r\n"
+    u"\t\t\t\t</div>\r\n"
+    u"\t\t\t</div>\r\n"
+    u"\t\t\t <script language=\"javascript\" type=\"text/javascript\">getDigg({dede:field.id/});</script>"_s;
+
+const QString kCart =
+    u"<form id=\"formcar\" name=\"formcar\" method=\"post\" action=\"{dede:field name='phpurl'/}/posttocar.php\">\r\n"
+    u"                <input type=\"hidden\" name=\"id\" value=\"{dede:field.id/}\" />\r\n"
+    u"                <input type=\"hidden\" name=\"title\" value=\"{dede:field.title/}\" />\r\n"
+    u"                <input type=\"hidden\" name=\"price\" value=\"{dede:field.trueprice/}\" />\r\n"
+    u"                <input type=\"hidden\" name=\"units\" value=\"{dede:field.units/}\" />\r\n"
+    u"                <small>购物车：</small><span><a href=\"{dede:field name='phpurl'/}/car.php\" target=\"_blank\">查看购物车</a></span>\r\n"
+    u"                <small>购买：</small><span><button type=\"submit\" name=\"button\" class=\"btn-2\">放入购物车</button></span>\r\n"
+    u"                </form>"_s;
+
+// Leading TABs of the voting box's nineteen lines; the last line adds one space after its TABs.
+const QList<int> kDiggTabs = {3, 4, 5, 5, 5, 6, 6, 5, 4, 4, 5, 5, 5, 6, 6, 5, 4, 3, 3};
+
+const QStringList kHolders = {u"编辑框_发布时间"_s, u"编辑框_点击"_s, u"编辑框_评论链接"_s, u"编辑框_顶一下"_s,
+                              u"编辑框_下载次数"_s, u"编辑框_截止日期"_s, u"编辑框_购物车"_s, u"编辑框_人气"_s,
+                              u"编辑框_收藏"_s, u"编辑框_推荐"_s, u"编辑框_挑错"_s, u"编辑框_打印"_s};
+
+bool IsChecked(MainWindowFixture &f, QStringView radio)
+{
+    return f.widget<QRadioButton>(radio)->isChecked();
+}
+
+// The content of every edit box of the window, by form name.
+QHash<QString, QString> EditBoxContents(MainWindowFixture &f)
+{
+    QHash<QString, QString> contents;
+    for (const QWidget *control : f.window().root()->findChildren<QWidget *>()) {
+        if (control->objectName().startsWith(u"编辑框"))
+            contents.insert(control->objectName(), f.content(control->objectName()));
+    }
+    return contents;
+}
+
+int LeadingTabs(const QString &line)
+{
+    int count = 0;
+    while (count < line.size() && line[count] == u'\t')
+        ++count;
+    return count;
+}
+
+} // namespace
+
+class ContentPagePickersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensEmpty();
+    void pick_data();
+    void pick();
+    void readsItsHolder_data();
+    void readsItsHolder();
+    void holderFigures_data();
+    void holderFigures();
+    void diggKeepsItsTabs();
+    void cartKeepsItsIndentation();
+    void sharedTexts_data();
+    void sharedTexts();
+    void reclickRewritesEdits();
+    void groupsSelectIndependently();
+    void copiesDiggByteForByte();
+    void copiesEditedText();
+    void copiesEmptyBox();
+};
+
+void ContentPagePickersTest::opensEmpty()
+{
+    MainWindowFixture f;
+    const auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+    QCOMPARE(tabs->tabText(2), u"内容标签"_s);
+    QCOMPARE(f.content(kOutput), QString(u""_s));
+    QVERIFY(!f.widget(kOutput)->isHidden());
+    const auto radios = tabs->widget(2)->findChildren<QRadioButton *>();
+    QCOMPARE(radios.size(), 47);
+    for (const QRadioButton *radio : radios)
+        QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
+    for (const QString &holder : kHolders)
+        QVERIFY2(f.widget(holder)->isHidden(), qPrintable(holder));
+    const auto *note = f.widget<QLabel>(u"标签29");
+    QCOMPARE(note->text(), u"本页标签只能在内容页面使用"_s);
+    QCOMPARE(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// Every radio button of the page: its caption and the whole text it writes.
+void ContentPagePickersTest::pick_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const QString &radio, const QString &caption, const QString &expected) {
+        QTest::newRow(qPrintable(radio)) << radio << caption << expected;
+    };
+    row(u"单选框6"_s, u"文章标题"_s, u"{dede:field.title/}"_s);
+    row(u"单选框7"_s, u"发布时间"_s, kPublished);
+    row(u"单选框8"_s, u"文章来源"_s, u"{dede:field.source/}"_s);
+    row(u"单选框9"_s, u"文章作者"_s, u"{dede:field.writer/}"_s);
+    row(u"单选框10"_s, u"点击次数"_s, kClickCounter);
+    row(u"单选框11"_s, u"文章摘要"_s, u"{dede:field.description}"_s);
+    row(u"单选框12"_s, u"文章主体"_s, u"{dede:field.body/}"_s);
+    row(u"单选框13"_s, u"内容分页"_s, u"{dede:pagebreak/}"_s);
+    row(u"单选框14"_s, u"上一篇"_s, u"{dede:prenext get='pre'/}"_s);
+    row(u"单选框15"_s, u"下一篇"_s, u"{dede:prenext get='next'/}"_s);
+    row(u"单选框16"_s, u"查看评论"_s,
+        u"<a href=\"{dede:field name='phpurl'/}/feedback.php?aid={dede:field.id/}\">查看所有评论</a>"_s);
+    row(u"单选框17"_s, u"顶一下"_s, kDigg);
+    row(u"单选框22"_s, u"软件类型"_s, u"{dede:field.softtype/}"_s);
+    row(u"单选框25"_s, u"授权方式"_s, u"{dede:field.accredit/}"_s);
+    row(u"单选框27"_s, u"软件大小"_s, u"{dede:field.softsize/}"_s);
+    row(u"单选框23"_s, u"文件类型"_s, u"{dede:field.filetype/}"_s);
+    row(u"单选框26"_s, u"运行环境"_s, u"{dede:field.os/}"_s);
+    row(u"单选框28"_s, u"软件等级"_s, u"{dede:field.softrank function='GetRankStar(@me)'/}"_s);
+    row(u"单选框24"_s, u"演示地址"_s, u"{dede:field.officialdemo/}"_s);
+    row(u"单选框30"_s, u"官方网址"_s, u"{dede:field.officialurl/}"_s);
+    row(u"单选框29"_s, u"下载次数"_s,
+        u"<script src=\"{dede:field.phpurl/}/disdls.php?aid={dede:field.id/}\" language=\"javascript\"></script>"_s);
+    row(u"单选框31"_s, u"软件图片"_s, u"{dede:field name='image'/}"_s);
+    row(u"单选框33"_s, u"软件介绍"_s, u"{dede:field.introduce/}"_s);
+    row(u"单选框34"_s, u"更新时间"_s, kPublished);
+    row(u"单选框32"_s, u"下载地址"_s, u"{dede:field name='softlinks'/}"_s);
+    row(u"单选框35"_s, u"软件说明"_s, u"{dede:softmsg/}"_s);
+    row(u"单选框36"_s, u"软件好评"_s, u"{dede:field.goodpost/}"_s);
+    row(u"单选框37"_s, u"所属地区"_s, u"{dede:field.nativeplace /}"_s);
+    row(u"单选框41"_s, u"信息类型"_s, u"{dede:field.infotype /}"_s);
+    row(u"单选框38"_s, u"截止日期"_s, u"{dede:field.endtime function=\"MyDate('Y-m-d H:m',@me)\" /}"_s);
+    row(u"单选框42"_s, u"发布时间"_s, kPublished);
+    row(u"单选框39"_s, u"联系电话"_s, u"{dede:field.tel /}"_s);
+    row(u"单选框43"_s, u"电子邮箱"_s, u"{dede:field.email/}"_s);
+    row(u"单选框40"_s, u"地址"_s, u"{dede:field.address /}"_s);
+    row(u"单选框44"_s, u"图片"_s, u"{dede:field name='image'/}"_s);
+    row(u"单选框45"_s, u"描述"_s, u"{dede:field.body /}"_s);
+    row(u"单选框46"_s, u"商品原价"_s, u"{dede:field.price/}"_s);
+    row(u"单选框49"_s, u"优惠价格"_s, u"{dede:field.trueprice/}"_s);
+    row(u"单选框50"_s, u"品牌说明"_s, u"{dede:field.brand/}"_s);
+    row(u"单选框48"_s, u"单位说明"_s, u"{dede:field.units/}"_s);
+    row(u"单选框47"_s, u"人气"_s, kClickCounter);
+    row(u"单选框52"_s, u"购物车"_s, kCart);
+    row(u"单选框53"_s, u"购买"_s, kCart);
+    row(u"单选框_收藏"_s, u"收藏"_s,
+        u"<a href=\"{dede:field name='phpurl'/}/stow.php?aid={dede:field.id/}\" target=\"_blank\">收藏</a>"_s);
+    row(u"单选框_推荐"_s, u"推荐"_s,
+        u"<a href=\"{dede:field name='phpurl'/}/recommend.php?aid={dede:field.id/}\" target=\"_blank\">推荐</a>"_s);
+    row(u"单选框_挑错"_s, u"挑错"_s,
+        u"<a href=\"{dede:field name='phpurl'/}/erraddsave.php?aid={dede:field.id/}&title={dede:field.title/}\" target=\"_blank\">挑错</a>"_s);
+    row(u"单选框_打印"_s, u"打印"_s, u"<a href=\"#\" target=\"_blank\" onClick=\"window.print();\">打印</a>"_s);
+}
+
+void ContentPagePickersTest::pick()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, caption);
+    QFETCH(QString, expected);
+
+    MainWindowFixture f;
+    QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
+    f.type(kOutput, u"typed by hand"_s);
+    QHash<QString, QString> before = EditBoxContents(f);
+    f.click(radio);
+    QVERIFY(IsChecked(f, radio));
+    QCOMPARE(f.content(kOutput), expected);
+    // Nothing but the output box changes: the holders keep their texts.
+    QHash<QString, QString> after = EditBoxContents(f);
+    before.remove(kOutput);
+    after.remove(kOutput);
+    QVERIFY(after == before);
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+// Which holder each holder pick reads: a holder's text arrives as it is, line breaks, TABs and
+// spaces at the ends included.
+void ContentPagePickersTest::readsItsHolder_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("holder");
+
+    QTest::newRow("发布时间") << u"单选框7"_s << u"编辑框_发布时间"_s;
+    QTest::newRow("更新时间") << u"单选框34"_s << u"编辑框_发布时间"_s;
+    QTest::newRow("分类信息 发布时间") << u"单选框42"_s << u"编辑框_发布时间"_s;
+    QTest::newRow("点击次数") << u"单选框10"_s << u"编辑框_点击"_s;
+    QTest::newRow("人气") << u"单选框47"_s << u"编辑框_人气"_s;
+    QTest::newRow("查看评论") << u"单选框16"_s << u"编辑框_评论链接"_s;
+    QTest::newRow("顶一下") << u"单选框17"_s << u"编辑框_顶一下"_s;
+    QTest::newRow("下载次数") << u"单选框29"_s << u"编辑框_下载次数"_s;
+    QTest::newRow("截止日期") << u"单选框38"_s << u"编辑框_截止日期"_s;
+    QTest::newRow("购物车") << u"单选框52"_s << u"编辑框_购物车"_s;
+    QTest::newRow("购买") << u"单选框53"_s << u"编辑框_购物车"_s;
+    QTest::newRow("收藏") << u"单选框_收藏"_s << u"编辑框_收藏"_s;
+    QTest::newRow("推荐") << u"单选框_推荐"_s << u"编辑框_推荐"_s;
+    QTest::newRow("挑错") << u"单选框_挑错"_s << u"编辑框_挑错"_s;
+    QTest::newRow("打印") << u"单选框_打印"_s << u"编辑框_打印"_s;
+}
+
+void ContentPagePickersTest::readsItsHolder()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, holder);
+
+    MainWindowFixture f;
+    const QString marked = u"\t "_s + holder + u" \r\n\r\n第二行\t "_s;
+    WriteProperty(f.window(), holder, Content, marked);
+    f.click(radio);
+    QCOMPARE(f.content(kOutput), marked);
+    QCOMPARE(f.content(holder), marked);
+}
+
+// The figures given for the long holders: GBK bytes and lines, no space at a line end and no
+// line break at the end.
+void ContentPagePickersTest::holderFigures_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<qsizetype>("gbkSize");
+    QTest::addColumn<qsizetype>("lines");
+
+    QTest::newRow("顶一下") << u"编辑框_顶一下"_s << qsizetype(1187) << qsizetype(19);
+    QTest::newRow("购物车") << u"编辑框_购物车"_s << qsizetype(701) << qsizetype(8);
+    QTest::newRow("点击") << u"编辑框_点击"_s << qsizetype(172) << qsizetype(1);
+    QTest::newRow("人气") << u"编辑框_人气"_s << qsizetype(172) << qsizetype(1);
+}
+
+void ContentPagePickersTest::holderFigures()
+{
+    QFETCH(QString, holder);
+    QFETCH(qsizetype, gbkSize);
+    QFETCH(qsizetype, lines);
+
+    MainWindowFixture f;
+    const QString text = f.content(holder);
+    QCOMPARE(GbkSize(text), gbkSize);
+    const QStringList split = text.split(u"\r\n"_s);
+    QCOMPARE(split.size(), lines);
+    QCOMPARE(text.count(u'\n'), lines - 1);
+    QCOMPARE(text.count(u'\r'), lines - 1);
+    for (const QString &line : split)
+        QVERIFY2(!line.isEmpty() && !line.endsWith(u' ') && !line.endsWith(u'\t'), qPrintable(line));
+}
+
+void ContentPagePickersTest::diggKeepsItsTabs()
+{
+    MainWindowFixture f;
+    f.click(u"单选框17");
+    const QStringList lines = f.content(kOutput).split(u"\r\n"_s);
+    QCOMPARE(lines.size(), kDiggTabs.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(LeadingTabs(lines[i]), kDiggTabs[i]);
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QCOMPARE(lines[i][kDiggTabs[i]], u'<');
+    QVERIFY(lines.last().startsWith(u"\t\t\t <script "_s));
+    QVERIFY(lines.last().endsWith(u"</script>"_s));
+}
+
+void ContentPagePickersTest::cartKeepsItsIndentation()
+{
+    MainWindowFixture f;
+    f.click(u"单选框52");
+    const QStringList lines = f.content(kOutput).split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 8);
+    QVERIFY(lines.first().startsWith(u"<form "_s));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QVERIFY2(lines[i].startsWith(QString(16, u' ') + u'<'), qPrintable(lines[i]));
+    QCOMPARE(lines.last(), QString(16, u' ') + u"</form>"_s);
+}
+
+// Radio buttons that give the same text, and look-alikes that differ by a space or a letter.
+void ContentPagePickersTest::sharedTexts_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QString>("secondText");
+
+    QTest::newRow("发布时间 and 分类信息 发布时间") << u"单选框7"_s << u"单选框42"_s << kPublished << kPublished;
+    QTest::newRow("发布时间 and 更新时间") << u"单选框7"_s << u"单选框34"_s << kPublished << kPublished;
+    QTest::newRow("购物车 and 购买") << u"单选框52"_s << u"单选框53"_s << kCart << kCart;
+    QTest::newRow("人气 and 点击次数") << u"单选框47"_s << u"单选框10"_s << kClickCounter << kClickCounter;
+    QTest::newRow("软件图片 and 图片") << u"单选框31"_s << u"单选框44"_s << u"{dede:field name='image'/}"_s
+                                   << u"{dede:field name='image'/}"_s;
+    QTest::newRow("文章主体 and 描述") << u"单选框12"_s << u"单选框45"_s << u"{dede:field.body/}"_s
+                                   << u"{dede:field.body /}"_s;
+    QTest::newRow("截止日期 and 发布时间") << u"单选框38"_s << u"单选框7"_s
+                                     << u"{dede:field.endtime function=\"MyDate('Y-m-d H:m',@me)\" /}"_s
+                                     << kPublished;
+}
+
+void ContentPagePickersTest::sharedTexts()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, firstText);
+    QFETCH(QString, secondText);
+
+    MainWindowFixture f;
+    f.click(first);
+    QCOMPARE(f.content(kOutput), firstText);
+    f.click(second);
+    QCOMPARE(f.content(kOutput), secondText);
+}
+
+void ContentPagePickersTest::reclickRewritesEdits()
+{
+    MainWindowFixture f;
+    f.click(u"单选框17");
+    f.type(kOutput, u"edited\r\nby hand"_s);
+    f.click(u"单选框17");
+    QVERIFY(IsChecked(f, u"单选框17"));
+    QCOMPARE(f.content(kOutput), kDigg);
+
+    f.click(u"单选框11");
+    f.type(kOutput, u"{dede:field.description/}"_s);
+    f.click(u"单选框11");
+    QCOMPARE(f.content(kOutput), u"{dede:field.description}"_s);
+}
+
+void ContentPagePickersTest::groupsSelectIndependently()
+{
+    MainWindowFixture f;
+    const QStringList oneEach = {u"单选框6"_s, u"单选框22"_s, u"单选框37"_s, u"单选框46"_s, u"单选框_收藏"_s};
+    for (const QString &radio : oneEach)
+        f.click(radio);
+    for (const QString &radio : oneEach)
+        QVERIFY2(IsChecked(f, radio), qPrintable(radio));
+    // The output box holds the text of the last click, whichever group it came from.
+    QCOMPARE(f.content(kOutput), f.content(u"编辑框_收藏"));
+
+    f.click(u"单选框8");
+    QVERIFY(!IsChecked(f, u"单选框6"));
+    for (const QStringView radio : {u"单选框8", u"单选框22", u"单选框37", u"单选框46", u"单选框_收藏"})
+        QVERIFY2(IsChecked(f, radio), qPrintable(radio.toString()));
+    QCOMPARE(f.content(kOutput), u"{dede:field.source/}"_s);
+}
+
+void ContentPagePickersTest::copiesDiggByteForByte()
+{
+    MainWindowFixture f;
+    f.click(u"单选框17");
+    QString clipboardWhileShown;
+    f.messages.onMessage = [&](const ShownMessage &) { clipboardWhileShown = ClipboardText(); };
+    f.click(u"按钮2");
+
+    QCOMPARE(ClipboardText(), kDigg);
+    QCOMPARE(clipboardWhileShown, kDigg);
+    QCOMPARE(GbkSize(ClipboardText()), 1187);
+    QCOMPARE(ClipboardText().count(u"\r\n"_s), 18);
+    QCOMPARE(ClipboardText().count(u'\t'), std::accumulate(kDiggTabs.begin(), kDiggTabs.end(), 0));
+    QCOMPARE(f.messages.messages.size(), 1);
+    const ShownMessage shown = f.messages.messages.first();
+    QCOMPARE(shown.text, u"复制成功！"_s);
+    QCOMPARE(shown.style, 64);
+    QVERIFY(shown.title.isNull());
+}
+
+void ContentPagePickersTest::copiesEditedText()
+{
+    MainWindowFixture f;
+    f.click(u"单选框17");
+    f.type(kOutput, u"\t{dede:field.title/} \r\n第二行"_s);
+    f.click(u"按钮2");
+    QCOMPARE(ClipboardText(), u"\t{dede:field.title/} \r\n第二行"_s);
+    QCOMPARE(f.messages.messages.size(), 1);
+}
+
+void ContentPagePickersTest::copiesEmptyBox()
+{
+    MainWindowFixture f;
+    QGuiApplication::clipboard()->setText(u"left over"_s);
+    f.click(u"按钮2");
+    QCOMPARE(ClipboardText(), QString(u""_s));
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
+    QCOMPARE(f.messages.messages.first().style, 64);
+    QVERIFY(f.messages.messages.first().title.isNull());
+}
+
+QTEST_MAIN(ContentPagePickersTest)
+#include "tst_contentpagepickers.moc"
