@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them to resources/icons/.
+"""Draws the program's icons and writes them to resources/icons/ and packaging/icons/.
 
 - vellumark-128.png: the program icon, 128 x 128 pixels, 32 bits per pixel.
 - vellumark-tray.ico: the tray icon, 20 uncompressed images: 48, 32 and 16 pixels at 1 bit per
   pixel; 48, 32, 24 and 16 at 4 bits; 48, 32, 24 and 16 at 8 bits; 128, 96, 80, 72, 64, 48, 32,
   24 and 16 at 32 bits (202,206 bytes).
 - vellumark.svg: the same picture as a scalable image.
+
+Into packaging/icons/, for the hicolor icon theme of an installed program:
+
+- vellumark-<size>.png for the sizes 16, 22, 24, 32, 48, 64, 128 and 256, 32 bits per pixel.
 
 The picture is a white "V" with an amber tag bracket on a rounded teal square. Run it from the
 project's root: python3 tools/make_icons.py
@@ -15,7 +19,10 @@ import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "icons")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "resources", "icons")
+THEME_OUT = os.path.join(ROOT, "packaging", "icons")
+THEME_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 TOP = (0x1E, 0x7A, 0x99)
 BOTTOM = (0x12, 0x4A, 0x61)
@@ -168,6 +175,10 @@ def main():
         f.write(ico())
     with open(os.path.join(OUT, "vellumark.svg"), "w") as f:
         f.write(svg())
+    os.makedirs(THEME_OUT, exist_ok=True)
+    for size in THEME_SIZES:
+        with open(os.path.join(THEME_OUT, f"vellumark-{size}.png"), "wb") as f:
+            f.write(png(render(size)))
 
 
 if __name__ == "__main__":
