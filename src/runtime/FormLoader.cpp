@@ -56,58 +56,58 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-QWidget *makeEditBox(const ControlSpec &spec, QWidget *parent)
+QWidget *makeEditBox(const ControlSpec &definition, QWidget *parent)
 {
-    if (spec.multiLine) {
+    if (definition.multiLine) {
         auto *box = new QPlainTextEdit(parent);
-        box->setVerticalScrollBarPolicy(spec.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(definition.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (spec.border == Border::Single)
+        if (definition.border == Border::Single)
             box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        QString lines = spec.text;
+        QString lines = definition.text;
         box->setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return box;
     }
     auto *box = new QLineEdit(parent);
-    box->setMaxLength(std::max(box->maxLength(), int(spec.text.size())));
-    box->setText(spec.text);
+    box->setMaxLength(std::max(box->maxLength(), int(definition.text.size())));
+    box->setText(definition.text);
     box->setCursorPosition(0);
-    if (spec.centred)
+    if (definition.centred)
         box->setAlignment(Qt::AlignCenter);
     return box;
 }
 
-QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+QWidget *makeControl(const ControlSpec &definition, QWidget *parent)
 {
-    switch (spec.kind) {
+    switch (definition.kind) {
     case ControlKind::GroupBox:
-        return new QGroupBox(spec.text, parent);
+        return new QGroupBox(definition.text, parent);
     case ControlKind::Label: {
-        auto *label = new QLabel(spec.text, parent);
+        auto *label = new QLabel(definition.text, parent);
         label->setTextFormat(Qt::PlainText);
-        if (spec.textColour.isValid()) {
+        if (definition.textColour.isValid()) {
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, spec.textColour);
+            palette.setColor(QPalette::WindowText, definition.textColour);
             label->setPalette(palette);
         }
         return label;
     }
     case ControlKind::EditBox:
-        return makeEditBox(spec, parent);
+        return makeEditBox(definition, parent);
     case ControlKind::Button:
-        return new QPushButton(spec.text, parent);
+        return new QPushButton(definition.text, parent);
     case ControlKind::RadioButton: {
-        auto *radio = new FormRadioButton(spec.text, parent);
-        radio->setChecked(spec.checked);
+        auto *radio = new FormRadioButton(definition.text, parent);
+        radio->setChecked(definition.checked);
         return radio;
     }
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
-        combo->addItems(spec.items);
+        combo->addItems(definition.items);
         return combo;
     }
     case ControlKind::PictureBox:
-        return new PictureBox(spec.picture, parent);
+        return new PictureBox(definition.picture, parent);
     case ControlKind::HyperlinkBox:
         return new QLabel(parent);
     }
@@ -117,49 +117,49 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
 void createControls(const QList<ControlSpec> &controls, QWidget *container)
 {
     QHash<QString, QWidget *> groups;
-    for (const ControlSpec &spec : controls) {
-        QWidget *parent = spec.parent.isEmpty() ? container : groups.value(spec.parent);
+    for (const ControlSpec &definition : controls) {
+        QWidget *parent = definition.parent.isEmpty() ? container : groups.value(definition.parent);
         if (!parent)
-            qFatal("Control %s names a parent that comes later or does not exist", qUtf8Printable(spec.name));
-        QWidget *control = makeControl(spec, parent);
-        control->setObjectName(spec.name);
-        control->setGeometry(spec.geometry);
-        control->setVisible(spec.visible);
-        if (spec.kind == ControlKind::GroupBox)
-            groups.insert(spec.name, control);
+            qFatal("Control %s names a parent that comes later or does not exist", qUtf8Printable(definition.name));
+        QWidget *control = makeControl(definition, parent);
+        control->setObjectName(definition.name);
+        control->setGeometry(definition.geometry);
+        control->setVisible(definition.visible);
+        if (definition.kind == ControlKind::GroupBox)
+            groups.insert(definition.name, control);
     }
 }
 
 } // namespace
 
-std::unique_ptr<Window> LoadWindow(const WindowSpec &spec)
+std::unique_ptr<Window> LoadWindow(const WindowSpec &definition)
 {
     auto *root = new QMainWindow;
-    root->setObjectName(spec.name);
+    root->setObjectName(definition.name);
     root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(spec.caption);
-    root->setWindowIcon(QIcon(spec.icon));
+    root->setWindowTitle(definition.caption);
+    root->setWindowIcon(QIcon(definition.icon));
 
-    auto *menu = root->menuBar()->addMenu(spec.menu.caption);
-    menu->setObjectName(spec.menu.name);
-    for (const QString &item : spec.menu.items)
+    auto *menu = root->menuBar()->addMenu(definition.menu.caption);
+    menu->setObjectName(definition.menu.name);
+    for (const QString &item : definition.menu.items)
         menu->addAction(item)->setObjectName(item);
 
     auto *client = new QWidget(root);
     root->setCentralWidget(client);
     auto *tabs = new QTabWidget(client);
-    tabs->setObjectName(spec.tabName);
-    tabs->setGeometry(spec.tabGeometry);
-    for (const PageSpec &pageSpec : spec.pages) {
+    tabs->setObjectName(definition.tabName);
+    tabs->setGeometry(definition.tabGeometry);
+    for (const PageSpec &pageSpec : definition.pages) {
         auto *page = new QWidget;
         auto *canvas = new QWidget(page);
         createControls(pageSpec.controls, canvas);
         tabs->addTab(page, pageSpec.caption);
         new PageCanvasFollower(tabs, page, canvas);
     }
-    createControls(spec.controls, client);
+    createControls(definition.controls, client);
 
-    root->move(spec.geometry.topLeft());
-    root->setFixedSize(spec.geometry.size());
+    root->move(definition.geometry.topLeft());
+    root->setFixedSize(definition.geometry.size());
     return std::make_unique<Window>(root);
 }

@@ -7,4 +7,4 @@
 #include <memory>
 
 // The window is deleted when it is closed; it starts hidden.
-std::unique_ptr<Window> LoadWindow(const WindowSpec &spec);
+std::unique_ptr<Window> LoadWindow(const WindowSpec &definition);
