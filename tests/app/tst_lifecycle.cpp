@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -73,6 +74,16 @@ private slots:
         QVERIFY(tray);
         QCOMPARE(tray->toolTip(), u"Vellumark");
         QCOMPARE(tray->icon().availableSizes().size(), 9); // the nine sizes among the 20 images
+    }
+
+    void contactPageShowsNameAndVersion()
+    {
+        MainWindowFixture f;
+        auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+        QStringList texts;
+        for (auto *label : tabs->widget(6)->findChildren<QLabel *>())
+            texts << label->text();
+        QCOMPARE(texts, QStringList({u"Vellumark"_s, u"版本 "_s + QStringLiteral(VELLUMARK_VERSION)}));
     }
 
     void hideButtonStaysInFrontOnEveryPage()
