@@ -16,6 +16,7 @@ cleanup() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; }
