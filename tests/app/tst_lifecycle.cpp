@@ -74,6 +74,10 @@ private slots:
         QVERIFY(tray);
         QCOMPARE(tray->toolTip(), u"Vellumark");
         QCOMPARE(tray->icon().availableSizes().size(), 9); // the nine sizes among the 20 images
+        const auto combos = root->findChildren<QComboBox *>();
+        QCOMPARE(combos.size(), 6);
+        for (auto *combo : combos)
+            QVERIFY2(combo->currentIndex() == 0, qPrintable(combo->objectName())); // every combo box opens on item 0
     }
 
     void contactPageShowsNameAndVersion()
