@@ -18,17 +18,6 @@ bool IsChecked(MainWindowFixture &f, QStringView radio)
     return f.widget<QRadioButton>(radio)->isChecked();
 }
 
-// The content of every edit box of the window, by form name.
-QHash<QString, QString> EditBoxContents(MainWindowFixture &f)
-{
-    QHash<QString, QString> contents;
-    for (const QWidget *control : f.window().root()->findChildren<QWidget *>()) {
-        if (control->objectName().startsWith(u"编辑框"))
-            contents.insert(control->objectName(), f.content(control->objectName()));
-    }
-    return contents;
-}
-
 // The radio buttons in screen order with their holders.
 const QList<std::pair<QString, QString>> kPicks = {
     {u"单选框_内容统计"_s, u"编辑框_内容统计"_s},
@@ -196,12 +185,12 @@ void SqlPickersTest::pick()
     MainWindowFixture f;
     QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
     f.type(kOutput, u"typed by hand"_s);
-    QHash<QString, QString> before = EditBoxContents(f);
+    QHash<QString, QString> before = f.editBoxContents();
     f.click(radio);
     QVERIFY(IsChecked(f, radio));
     QCOMPARE(f.content(kOutput), expected);
     // Nothing but the output box changes, the maintenance statements included: they are only shown.
-    QHash<QString, QString> after = EditBoxContents(f);
+    QHash<QString, QString> after = f.editBoxContents();
     before.remove(kOutput);
     after.remove(kOutput);
     QVERIFY(after == before);

@@ -53,6 +53,16 @@ void MainWindowFixture::select(QStringView combo, int index)
     widget<QComboBox>(combo)->setCurrentIndex(index);
 }
 
+QHash<QString, QString> MainWindowFixture::editBoxContents() const
+{
+    QHash<QString, QString> contents;
+    for (const QWidget *control : m_window->root()->findChildren<QWidget *>()) {
+        if (control->objectName().startsWith(u"编辑框"))
+            contents.insert(control->objectName(), content(control->objectName()));
+    }
+    return contents;
+}
+
 qsizetype GbkSize(const QString &text)
 {
     QStringEncoder gbk("GBK");

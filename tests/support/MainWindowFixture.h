@@ -5,6 +5,7 @@
 #include "runtime/Services.h"
 #include "runtime/Window.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
     void type(QStringView name, const QString &text);
     QString content(QStringView name) const { return ReadProperty(*m_window, name, Content); }
     void select(QStringView combo, int index);
+    // The content of every edit box of the window, by form name.
+    QHash<QString, QString> editBoxContents() const;
 
     TrayAvailabilityOverride trayPresent{true};
     MessageRecorder messages;
