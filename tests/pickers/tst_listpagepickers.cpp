@@ -102,16 +102,6 @@ bool IsChecked(MainWindowFixture &f, QStringView radio)
     return f.widget<QRadioButton>(radio)->isChecked();
 }
 
-// Clicks a radio button of the page on its indicator: a radio button takes clicks only on its
-// indicator and caption, and the short captions leave the middle of the button blank.
-void Pick(MainWindowFixture &f, QStringView radio)
-{
-    f.widget<QTabWidget>(u"选择夹1")->setCurrentIndex(1); // page "列表标签"
-    auto *button = f.widget<QRadioButton>(radio);
-    QVERIFY2(button->isVisible(), qPrintable(radio.toString()));
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
-
 } // namespace
 
 class ListPagePickersTest : public QObject {
@@ -194,7 +184,7 @@ void ListPagePickersTest::picks()
 
     MainWindowFixture f;
     QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
-    Pick(f, radio);
+    f.click(radio);
     QVERIFY(IsChecked(f, radio));
     QCOMPARE(f.content(output), expected);
     QCOMPARE(GbkSize(f.content(output)), gbkSize);
@@ -231,7 +221,7 @@ void ListPagePickersTest::snippetEdges()
     QFETCH(qsizetype, lineBreaks);
 
     MainWindowFixture f;
-    Pick(f, radio);
+    f.click(radio);
     const QString text = f.content(u"编辑框_列表页面");
     QVERIFY(text.startsWith(head));
     QVERIFY(text.endsWith(tail));
@@ -247,11 +237,11 @@ void ListPagePickersTest::pickAndGenerateReplaceEachOther()
                               u"<a href='[field:arcurl/]'>[field:title/]</a>\r\n\r\n"
                               u"{/dede:list}"_s;
     f.click(u"按钮4");
-    Pick(f, u"单选框3");
+    f.click(u"单选框3");
     QCOMPARE(f.content(u"编辑框_列表页面"), u"{dede:field name='position'/}"_s);
     f.click(u"按钮4");
     QCOMPARE(f.content(u"编辑框_列表页面"), generated);
-    Pick(f, u"单选框18");
+    f.click(u"单选框18");
     QCOMPARE(f.content(u"编辑框_列表页面"), kClassifiedBlock);
 }
 
@@ -273,9 +263,9 @@ void ListPagePickersTest::reclickRewritesEdits()
     QFETCH(QString, expected);
 
     MainWindowFixture f;
-    Pick(f, radio);
+    f.click(radio);
     f.type(output, u"edited by hand"_s);
-    Pick(f, radio);
+    f.click(radio);
     QVERIFY(IsChecked(f, radio));
     QCOMPARE(f.content(output), expected);
 }
@@ -285,18 +275,18 @@ void ListPagePickersTest::groupsSelectIndependently()
     MainWindowFixture f;
     const QStringList oneEach = {u"单选框5"_s, u"单选框18"_s, u"单选框_上传日期7"_s, u"单选框_上传日期"_s};
     for (const QString &radio : oneEach)
-        Pick(f, radio);
+        f.click(radio);
     for (const QString &radio : oneEach)
         QVERIFY2(IsChecked(f, radio), qPrintable(radio));
     // The classified pick and the list pick share the output box: the later click wins.
     QCOMPARE(f.content(kOutputs[0]), kClassifiedBlock);
 
     // Within a group the selection moves; the other groups keep theirs.
-    Pick(f, u"单选框1");
+    f.click(u"单选框1");
     QVERIFY(!IsChecked(f, u"单选框5"));
-    Pick(f, u"单选框_上传日期4");
+    f.click(u"单选框_上传日期4");
     QVERIFY(!IsChecked(f, u"单选框_上传日期7"));
-    Pick(f, u"单选框_上传日期3");
+    f.click(u"单选框_上传日期3");
     QVERIFY(!IsChecked(f, u"单选框_上传日期"));
     for (const QStringView radio : {u"单选框1", u"单选框18", u"单选框_上传日期4", u"单选框_上传日期3"})
         QVERIFY2(IsChecked(f, radio), qPrintable(radio.toString()));
@@ -309,7 +299,7 @@ void ListPagePickersTest::groupsSelectIndependently()
 void ListPagePickersTest::copiesStyleSheetByteForByte()
 {
     MainWindowFixture f;
-    Pick(f, u"单选框20");
+    f.click(u"单选框20");
     QString clipboardWhileShown;
     f.messages.onMessage = [&](const ShownMessage &) { clipboardWhileShown = ClipboardText(); };
     f.click(u"按钮5");
@@ -340,8 +330,8 @@ void ListPagePickersTest::copiesEmptyBox()
 void ListPagePickersTest::copiesOnlyTheListOutput()
 {
     MainWindowFixture f;
-    Pick(f, u"单选框_上传日期5");
-    Pick(f, u"单选框_上传日期2");
+    f.click(u"单选框_上传日期5");
+    f.click(u"单选框_上传日期2");
     f.click(u"按钮5");
     QCOMPARE(ClipboardText(), QString());
 
