@@ -60,11 +60,6 @@ const QStringList kHolders = {u"编辑框_发布时间"_s, u"编辑框_点击"_s
                               u"编辑框_下载次数"_s, u"编辑框_截止日期"_s, u"编辑框_购物车"_s, u"编辑框_人气"_s,
                               u"编辑框_收藏"_s, u"编辑框_推荐"_s, u"编辑框_挑错"_s, u"编辑框_打印"_s};
 
-bool IsChecked(MainWindowFixture &f, QStringView radio)
-{
-    return f.widget<QRadioButton>(radio)->isChecked();
-}
-
 int LeadingTabs(const QString &line)
 {
     int count = 0;
@@ -190,7 +185,7 @@ void ContentPagePickersTest::pick()
     f.type(kOutput, u"typed by hand"_s);
     QHash<QString, QString> before = f.editBoxContents();
     f.click(radio);
-    QVERIFY(IsChecked(f, radio));
+    QVERIFY(f.checked(radio));
     QCOMPARE(f.content(kOutput), expected);
     // Nothing but the output box changes: the holders keep their texts.
     QHash<QString, QString> after = f.editBoxContents();
@@ -335,7 +330,7 @@ void ContentPagePickersTest::reclickRewritesEdits()
     f.click(u"单选框17");
     f.type(kOutput, u"edited\r\nby hand"_s);
     f.click(u"单选框17");
-    QVERIFY(IsChecked(f, u"单选框17"));
+    QVERIFY(f.checked(u"单选框17"));
     QCOMPARE(f.content(kOutput), kDigg);
 
     f.click(u"单选框11");
@@ -351,14 +346,14 @@ void ContentPagePickersTest::groupsSelectIndependently()
     for (const QString &radio : oneEach)
         f.click(radio);
     for (const QString &radio : oneEach)
-        QVERIFY2(IsChecked(f, radio), qPrintable(radio));
+        QVERIFY2(f.checked(radio), qPrintable(radio));
     // The output box holds the text of the last click, whichever group it came from.
     QCOMPARE(f.content(kOutput), f.content(u"编辑框_收藏"));
 
     f.click(u"单选框8");
-    QVERIFY(!IsChecked(f, u"单选框6"));
+    QVERIFY(!f.checked(u"单选框6"));
     for (const QStringView radio : {u"单选框8", u"单选框22", u"单选框37", u"单选框46", u"单选框_收藏"})
-        QVERIFY2(IsChecked(f, radio), qPrintable(radio.toString()));
+        QVERIFY2(f.checked(radio), qPrintable(radio.toString()));
     QCOMPARE(f.content(kOutput), u"{dede:field.source/}"_s);
 }
 

@@ -97,11 +97,6 @@ const QString kPublishingDate = u"[field:pubdate function=\"GetDateTimeMK(@me)\"
 
 const QStringList kOutputs = {u"编辑框_列表页面"_s, u"编辑框_商品常用"_s, u"编辑框_软件常用"_s};
 
-bool IsChecked(MainWindowFixture &f, QStringView radio)
-{
-    return f.widget<QRadioButton>(radio)->isChecked();
-}
-
 } // namespace
 
 class ListPagePickersTest : public QObject {
@@ -185,7 +180,7 @@ void ListPagePickersTest::picks()
     MainWindowFixture f;
     QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
     f.click(radio);
-    QVERIFY(IsChecked(f, radio));
+    QVERIFY(f.checked(radio));
     QCOMPARE(f.content(output), expected);
     QCOMPARE(GbkSize(f.content(output)), gbkSize);
     for (const QString &other : kOutputs) {
@@ -266,7 +261,7 @@ void ListPagePickersTest::reclickRewritesEdits()
     f.click(radio);
     f.type(output, u"edited by hand"_s);
     f.click(radio);
-    QVERIFY(IsChecked(f, radio));
+    QVERIFY(f.checked(radio));
     QCOMPARE(f.content(output), expected);
 }
 
@@ -277,19 +272,19 @@ void ListPagePickersTest::groupsSelectIndependently()
     for (const QString &radio : oneEach)
         f.click(radio);
     for (const QString &radio : oneEach)
-        QVERIFY2(IsChecked(f, radio), qPrintable(radio));
+        QVERIFY2(f.checked(radio), qPrintable(radio));
     // The classified pick and the list pick share the output box: the later click wins.
     QCOMPARE(f.content(kOutputs[0]), kClassifiedBlock);
 
     // Within a group the selection moves; the other groups keep theirs.
     f.click(u"单选框1");
-    QVERIFY(!IsChecked(f, u"单选框5"));
+    QVERIFY(!f.checked(u"单选框5"));
     f.click(u"单选框_上传日期4");
-    QVERIFY(!IsChecked(f, u"单选框_上传日期7"));
+    QVERIFY(!f.checked(u"单选框_上传日期7"));
     f.click(u"单选框_上传日期3");
-    QVERIFY(!IsChecked(f, u"单选框_上传日期"));
+    QVERIFY(!f.checked(u"单选框_上传日期"));
     for (const QStringView radio : {u"单选框1", u"单选框18", u"单选框_上传日期4", u"单选框_上传日期3"})
-        QVERIFY2(IsChecked(f, radio), qPrintable(radio.toString()));
+        QVERIFY2(f.checked(radio), qPrintable(radio.toString()));
     QCOMPARE(f.content(kOutputs[0]), u"<a href='{dede:field name='typeurl'/}'>{dede:field name='typename'/}</a>"_s);
     // Both "浏览次数" buttons give the same field, each into its own group's box.
     QCOMPARE(f.content(kOutputs[1]), u"[field:click/]"_s);

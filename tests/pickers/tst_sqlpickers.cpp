@@ -13,11 +13,6 @@ namespace {
 
 const QString kOutput = u"编辑框_SQL"_s;
 
-bool IsChecked(MainWindowFixture &f, QStringView radio)
-{
-    return f.widget<QRadioButton>(radio)->isChecked();
-}
-
 // The radio buttons in screen order with their holders.
 const QList<std::pair<QString, QString>> kPicks = {
     {u"单选框_内容统计"_s, u"编辑框_内容统计"_s},
@@ -187,7 +182,7 @@ void SqlPickersTest::pick()
     f.type(kOutput, u"typed by hand"_s);
     QHash<QString, QString> before = f.editBoxContents();
     f.click(radio);
-    QVERIFY(IsChecked(f, radio));
+    QVERIFY(f.checked(radio));
     QCOMPARE(f.content(kOutput), expected);
     // Nothing but the output box changes, the maintenance statements included: they are only shown.
     QHash<QString, QString> after = f.editBoxContents();
@@ -321,7 +316,7 @@ void SqlPickersTest::reclickRewritesEdits()
     QVERIFY(ranking.endsWith(u"{/dede:sql} "_s));
     f.type(kOutput, u"edited\r\nby hand"_s);
     f.click(u"单选框_内容统计5");
-    QVERIFY(IsChecked(f, u"单选框_内容统计5"));
+    QVERIFY(f.checked(u"单选框_内容统计5"));
     QCOMPARE(f.content(kOutput), ranking);
 }
 
@@ -330,8 +325,8 @@ void SqlPickersTest::picksAreExclusive()
     MainWindowFixture f;
     f.click(u"单选框_内容统计");
     f.click(u"单选框_UCenterHome会员");
-    QVERIFY(IsChecked(f, u"单选框_UCenterHome会员"));
-    QVERIFY(!IsChecked(f, u"单选框_内容统计"));
+    QVERIFY(f.checked(u"单选框_UCenterHome会员"));
+    QVERIFY(!f.checked(u"单选框_内容统计"));
     QVERIFY(f.content(kOutput).startsWith(u"{dede:sql sql=\"SELECT * FROM `uchome_space`"_s));
 }
 

@@ -25,6 +25,7 @@ public:
     // Replaces the text of an edit box as a user would: select all, then type.
     void type(QStringView name, const QString &text);
     QString content(QStringView name) const { return ReadProperty(*m_window, name, Content); }
+    bool checked(QStringView radio) const { return ReadProperty(*m_window, radio, Checked); }
     void select(QStringView combo, int index);
     // The content of every edit box of the window, by form name.
     QHash<QString, QString> editBoxContents() const;
