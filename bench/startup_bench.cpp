@@ -51,12 +51,13 @@ int runChild(int argc, char **argv, Kind kind)
 {
     QApplication app(argc, argv);
     FirstPaintWatcher watcher;
-    std::unique_ptr<Window> window;
     std::unique_ptr<QWidget> bare;
     if (kind == Kind::Main) {
-        // The watcher must be in place before the window is shown, which loading does.
+        // The watcher must be in place before the window is shown.
         app.installEventFilter(&watcher);
-        window = LoadMainWindow();
+        auto *window = new MainWindow; // deleted when it is closed
+        window->show();
+        window->installTrayIcon();
     } else {
         bare = std::make_unique<QWidget>();
         bare->resize(627, 571);

@@ -6,58 +6,44 @@ namespace {
 
 const QString kGroup = u"分组框2"_s;
 
-ControlSpec Label(const QString &name, const QString &caption, QRect geometry)
+ControlDefinition Label(const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::Label, .name = name, .parent = kGroup, .geometry = geometry, .text = caption};
 }
 
 // A preview of one layout style above its radio button.
-ControlSpec Preview(const QString &name, const QString &picture, QRect geometry)
+ControlDefinition Preview(const QString &name, const QString &picture, QRect geometry)
 {
     return {.kind = ControlKind::PictureBox, .name = name, .parent = kGroup, .geometry = geometry,
             .picture = picture};
 }
 
-ControlSpec StyleRadio(const QString &name, const QString &caption, QRect geometry, bool checked = false)
+ControlDefinition StyleRadio(const QString &name, const QString &caption, QRect geometry, bool checked = false)
 {
     return {.kind = ControlKind::RadioButton, .name = name, .parent = kGroup, .geometry = geometry, .text = caption,
             .checked = checked};
 }
 
 // A centred single-line input box.
-ControlSpec InputBox(const QString &name, const QString &text, QRect geometry)
+ControlDefinition InputBox(const QString &name, const QString &text, QRect geometry)
 {
     return {.kind = ControlKind::EditBox, .name = name, .parent = kGroup, .geometry = geometry, .text = text,
             .centred = true, .border = Border::Single};
 }
 
-ControlSpec Combo(const QString &name, const QStringList &items, QRect geometry)
+ControlDefinition Combo(const QString &name, const QStringList &items, QRect geometry)
 {
     return {.kind = ControlKind::ComboBox, .name = name, .parent = kGroup, .geometry = geometry, .items = items};
 }
 
-ControlSpec Button(const QString &name, const QString &caption, QRect geometry)
+ControlDefinition Button(const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::Button, .name = name, .parent = kGroup, .geometry = geometry, .text = caption};
 }
 
-// A hidden single-line box holding the date field of one date style.
-ControlSpec DateHolder(const QString &name, QRect geometry, const QString &text)
-{
-    return {.kind = ControlKind::EditBox, .name = name, .parent = kGroup, .geometry = geometry, .text = text,
-            .visible = false, .border = Border::Single};
-}
-
-// A hidden multi-line box holding the loop body of one template style.
-ControlSpec TemplateHolder(const QString &name, QRect geometry, const QString &text)
-{
-    return {.kind = ControlKind::EditBox, .name = name, .parent = kGroup, .geometry = geometry, .text = text,
-            .visible = false, .multiLine = true, .border = Border::Single};
-}
-
 } // namespace
 
-QList<ControlSpec> ArclistControls()
+QList<ControlDefinition> ArclistControls()
 {
     return {
         {.kind = ControlKind::GroupBox, .name = kGroup, .parent = {}, .geometry = {6, 138, 610, 370},
@@ -115,43 +101,5 @@ QList<ControlSpec> ArclistControls()
         Button(u"生成_标签"_s, u"*生 成*"_s, {98, 338, 110, 24}),
         Button(u"按钮_输出复制"_s, u"复 制"_s, {226, 338, 110, 24}),
         Button(u"按钮_清空"_s, u"清 空"_s, {354, 338, 110, 24}),
-
-        // Date fields of 组合框_时间样式 items 3 to 8; four of them end with a space.
-        DateHolder(u"编辑框_时间3"_s, {50, 194, 88, 32},
-                   u"[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/] "_s),
-        DateHolder(u"编辑框_时间4"_s, {50, 234, 96, 32},
-                   u"[field:pubdate function='strftime(\"%m-%d %H:%M:%S\",@me)'/]"_s),
-        DateHolder(u"编辑框_时间5"_s, {306, 274, 96, 40},
-                   u"[field:pubdate function='strftime(\"%m-%d %H:%M\",@me)'/] "_s),
-        DateHolder(u"编辑框_时间6"_s, {194, 242, 72, 40},
-                   u"[field:pubdate function='strftime(\"%y年%m月%d日\",@me)'/] "_s),
-        DateHolder(u"编辑框_时间7"_s, {418, 226, 72, 32},
-                   u"[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/] "_s),
-        DateHolder(u"编辑框_时间8"_s, {418, 274, 72, 32},
-                   u"[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]"_s),
-
-        // Loop bodies of styles 3, 4 and 5. Only the style-4 body ends with a line break.
-        TemplateHolder(u"编辑框_带图片"_s, {154, 192, 88, 48},
-                       u"<table cellspacing=2 cellpadding=0 width=\"98%\" border=0>\r\n"
-                       u"<tbody>\r\n"
-                       u"<tr>\r\n"
-                       u"<td align=middle>[field:imglink/]</td></tr>\r\n"
-                       u"<tr>\r\n"
-                       u"<td align=middle>[field:textlink/]</td></tr></tbody></table>"_s),
-        TemplateHolder(u"编辑框_图片摘要"_s, {362, 256, 184, 24},
-                       u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-                       u"<tbody>\r\n"
-                       u"<tr>\r\n"
-                       u"<td align=middle width=\"30%\" rowspan=2>[field:imglink/]</td>\r\n"
-                       u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-                       u"<tr>\r\n"
-                       u"<td>[field:info/]</td></tr></tbody></table>\r\n"_s),
-        TemplateHolder(u"编辑框_带摘要"_s, {34, 272, 144, 40},
-                       u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-                       u"<tbody>\r\n"
-                       u"<tr>\r\n"
-                       u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-                       u"<tr>\r\n"
-                       u"<td>[field:info/]</td></tr></tbody></table>"_s),
     };
 }

@@ -9,14 +9,14 @@ const QString kGroup = u"分组框16"_s;
 // The labels that state the rules of the group stand out in red.
 const QColor kRuleColour(255, 0, 0);
 
-ControlSpec Label(const QString &name, const QString &caption, QRect geometry, QColor colour = {})
+ControlDefinition Label(const QString &name, const QString &caption, QRect geometry, QColor colour = {})
 {
     return {.kind = ControlKind::Label, .name = name, .parent = kGroup, .geometry = geometry, .text = caption,
             .textColour = colour};
 }
 
 // A centred single-line input box, empty at first.
-ControlSpec InputBox(const QString &name, QRect geometry)
+ControlDefinition InputBox(const QString &name, QRect geometry)
 {
     return {.kind = ControlKind::EditBox, .name = name, .parent = kGroup, .geometry = geometry, .centred = true,
             .border = Border::Single};
@@ -24,7 +24,7 @@ ControlSpec InputBox(const QString &name, QRect geometry)
 
 } // namespace
 
-QList<ControlSpec> ChannelNavigationControls()
+QList<ControlDefinition> ChannelNavigationControls()
 {
     return {
         {.kind = ControlKind::GroupBox, .name = kGroup, .parent = u"分组框1"_s, .geometry = {346, 0, 264, 104},

@@ -4,67 +4,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Lines { SingleLine, MultiLine };
-
-// The visitor counter: "点击次数" and the shop's "人气" show the same script, each from its own holder.
-const QString kClickCounterScript =
-    u"<script src=\"{dede:field name='phpurl'/}/count.php?view=yes&aid={dede:field name='id'/}&mid={dede:field name='mid'/}\" type='text/javascript' language=\"javascript\"></script>"_s;
-
-// The "顶一下 / 踩一下" voting box, indented with TABs as a template author pastes it.
-const QString kDiggBox =
-    u"\t\t\t<div class=\"newdigg\" id=\"newdigg\">\r\n"
-    u"\t\t\t\t<div class=\"diggbox digg_good\" onmousemove=\"this.style.backgroundPosition='left bottom';\" onmouseout=\"this.style.backgroundPosition='left top';\" onclick=\"javascript:postDigg('good',{dede:field.id/})\">\r\n"
-    u"\t\t\t\t\t<div class=\"digg_act\">顶一下</div>\r\n"
-    u"\t\t\t\t\t<div class=\"digg_num\">({dede:field.goodpost/})</div>\r\n"
-    u"\t\t\t\t\t<div class=\"digg_percent\">\r\n"
-    u"\t\t\t\t\t\t<div class=\"digg_percent_bar\"><span style=\"width:{dede:field.goodper/}%\"></span></div>\r\n"
-    u"\t\t\t\t\t\t<div class=\"digg_percent_num\">{dede:field.goodper/}%</div>\r\n"
-    u"\t\t\t\t\t</div>\r\n"
-    u"\t\t\t\t</div>\r\n"
-    u"\t\t\t\t<div class=\"diggbox digg_bad\" onmousemove=\"this.style.backgroundPosition='right bottom';\" onmouseout=\"this.style.backgroundPosition='right top';\" onclick=\"javascript:postDigg('bad',{dede:field.id/})\">\r\n"
-    u"\t\t\t\t\t<div class=\"digg_act\">踩一下</div>\r\n"
-    u"\t\t\t\t\t<div class=\"digg_num\">({dede:field.badpost/})</div>\r\n"
-    u"\t\t\t\t\t<div class=\"digg_percent\">\r\n"
-    u"\t\t\t\t\t\t<div class=\"digg_percent_bar\"><span style=\"width:{dede:field.badper/}%\"></span></div>\r\n"
-    u"\t\t\t\t\t\t<div class=\"digg_percent_num\">{dede:field.badper/}%</div>\r\n"
-    u"\t\t\t\t\t</div>\r\n"
-    u"\t\t\t\t</div>\r\n"
-    u"\t\t\t</div>\r\n"
-    u"\t\t\t <script language=\"javascript\" type=\"text/javascript\">getDigg({dede:field.id/});</script>"_s;
-
-// The shop item's cart form, for "购物车" and "购买" alike.
-const QString kCartForm =
-    u"<form id=\"formcar\" name=\"formcar\" method=\"post\" action=\"{dede:field name='phpurl'/}/posttocar.php\">\r\n"
-    u"                <input type=\"hidden\" name=\"id\" value=\"{dede:field.id/}\" />\r\n"
-    u"                <input type=\"hidden\" name=\"title\" value=\"{dede:field.title/}\" />\r\n"
-    u"                <input type=\"hidden\" name=\"price\" value=\"{dede:field.trueprice/}\" />\r\n"
-    u"                <input type=\"hidden\" name=\"units\" value=\"{dede:field.units/}\" />\r\n"
-    u"                <small>购物车：</small><span><a href=\"{dede:field name='phpurl'/}/car.php\" target=\"_blank\">查看购物车</a></span>\r\n"
-    u"                <small>购买：</small><span><button type=\"submit\" name=\"button\" class=\"btn-2\">放入购物车</button></span>\r\n"
-    u"                </form>"_s;
-
-ControlSpec group(const QString &name, const QString &caption, QRect geometry)
+ControlDefinition group(const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::GroupBox, .name = name, .parent = {}, .geometry = geometry, .text = caption};
 }
 
-ControlSpec radio(const QString &parent, const QString &name, const QString &caption, QRect geometry)
+ControlDefinition radio(const QString &parent, const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::RadioButton, .name = name, .parent = parent, .geometry = geometry, .text = caption};
 }
 
-// A snippet holder: hidden, it keeps the text a radio button drops into the output box whole,
-// line breaks included, whether or not it is a multi-line box. Being hidden, a holder may lie
-// outside its group box.
-ControlSpec holder(const QString &name, const QString &parent, QRect geometry, Lines lines, const QString &text)
-{
-    return {.kind = ControlKind::EditBox, .name = name, .parent = parent, .geometry = geometry, .text = text,
-            .visible = false, .multiLine = lines == MultiLine, .border = Border::Single};
-}
-
 } // namespace
 
-QList<ControlSpec> ContentPageControls()
+QList<ControlDefinition> ContentPageControls()
 {
     return {
         group(u"分组框5"_s, u"内容通用"_s, {8, 32, 592, 76}),
@@ -72,11 +24,6 @@ QList<ControlSpec> ContentPageControls()
         group(u"分组框7"_s, u"分类信息"_s, {368, 112, 232, 144}),
         group(u"分组框_图片页面"_s, u""_s, {7, 260, 353, 104}),
         group(u"分组框8"_s, u"商店"_s, {368, 260, 232, 104}),
-        holder(u"编辑框_发布时间"_s, {}, {72, 270, 472, 24}, SingleLine,
-               u"{dede:field.pubdate function=\"MyDate('Y-m-d H:i',@me)\"/}"_s),
-        holder(u"编辑框_点击"_s, {}, {56, 302, 496, 24}, SingleLine, kClickCounterScript),
-        holder(u"编辑框_评论链接"_s, {}, {56, 334, 512, 24}, SingleLine,
-               u"<a href=\"{dede:field name='phpurl'/}/feedback.php?aid={dede:field.id/}\">查看所有评论</a>"_s),
         {.kind = ControlKind::EditBox, .name = u"编辑框_文章页面"_s, .parent = {}, .geometry = {8, 372, 592, 92}, .multiLine = true,
          .scrollBar = true, .border = Border::Sunken},
         {.kind = ControlKind::Button, .name = u"按钮2"_s, .parent = {}, .geometry = {192, 476, 104, 32}, .text = u"直接复制"_s},
@@ -93,7 +40,6 @@ QList<ControlSpec> ContentPageControls()
         radio(u"分组框5"_s, u"单选框15"_s, u"下一篇"_s, {294, 49, 80, 16}),
         radio(u"分组框5"_s, u"单选框16"_s, u"查看评论"_s, {374, 49, 80, 16}),
         radio(u"分组框5"_s, u"单选框17"_s, u"顶一下"_s, {454, 49, 80, 16}),
-        holder(u"编辑框_顶一下"_s, u"分组框5"_s, {32, 344, 520, 48}, SingleLine, kDiggBox),
 
         radio(u"分组框6"_s, u"单选框22"_s, u"软件类型"_s, {24, 24, 96, 16}),
         radio(u"分组框6"_s, u"单选框25"_s, u"授权方式"_s, {136, 24, 96, 16}),
@@ -110,8 +56,6 @@ QList<ControlSpec> ContentPageControls()
         radio(u"分组框6"_s, u"单选框32"_s, u"下载地址"_s, {24, 120, 96, 16}),
         radio(u"分组框6"_s, u"单选框35"_s, u"软件说明"_s, {136, 120, 96, 16}),
         radio(u"分组框6"_s, u"单选框36"_s, u"软件好评"_s, {248, 120, 96, 16}),
-        holder(u"编辑框_下载次数"_s, u"分组框6"_s, {368, 60, 24, 24}, MultiLine,
-               u"<script src=\"{dede:field.phpurl/}/disdls.php?aid={dede:field.id/}\" language=\"javascript\"></script>"_s),
 
         radio(u"分组框7"_s, u"单选框37"_s, u"所属地区"_s, {16, 16, 90, 24}),
         radio(u"分组框7"_s, u"单选框41"_s, u"信息类型"_s, {128, 16, 90, 24}),
@@ -122,8 +66,6 @@ QList<ControlSpec> ContentPageControls()
         radio(u"分组框7"_s, u"单选框40"_s, u"地址"_s, {16, 104, 56, 24}),
         radio(u"分组框7"_s, u"单选框44"_s, u"图片"_s, {76, 104, 56, 24}),
         radio(u"分组框7"_s, u"单选框45"_s, u"描述"_s, {152, 104, 56, 24}),
-        holder(u"编辑框_截止日期"_s, u"分组框7"_s, {-72, 124, 64, 16}, SingleLine,
-               u"{dede:field.endtime function=\"MyDate('Y-m-d H:m',@me)\" /}"_s),
 
         radio(u"分组框8"_s, u"单选框46"_s, u"商品原价"_s, {16, 16, 80, 16}),
         radio(u"分组框8"_s, u"单选框49"_s, u"优惠价格"_s, {128, 16, 80, 16}),
@@ -132,21 +74,11 @@ QList<ControlSpec> ContentPageControls()
         radio(u"分组框8"_s, u"单选框47"_s, u"人气"_s, {16, 80, 56, 16}),
         radio(u"分组框8"_s, u"单选框52"_s, u"购物车"_s, {88, 80, 56, 16}),
         radio(u"分组框8"_s, u"单选框53"_s, u"购买"_s, {168, 80, 56, 16}),
-        holder(u"编辑框_购物车"_s, u"分组框8"_s, {208, 16, 24, 32}, MultiLine, kCartForm),
-        holder(u"编辑框_人气"_s, u"分组框8"_s, {208, 56, 16, 24}, MultiLine, kClickCounterScript),
 
         radio(u"分组框_图片页面"_s, u"单选框_收藏"_s, u"收藏"_s, {17, 16, 48, 24}),
         radio(u"分组框_图片页面"_s, u"单选框_推荐"_s, u"推荐"_s, {104, 16, 48, 24}),
         radio(u"分组框_图片页面"_s, u"单选框_挑错"_s, u"挑错"_s, {192, 16, 48, 24}),
         radio(u"分组框_图片页面"_s, u"单选框_打印"_s, u"打印"_s, {264, 16, 48, 24}),
-        holder(u"编辑框_收藏"_s, u"分组框_图片页面"_s, {9, 40, 24, 32}, MultiLine,
-               u"<a href=\"{dede:field name='phpurl'/}/stow.php?aid={dede:field.id/}\" target=\"_blank\">收藏</a>"_s),
-        holder(u"编辑框_推荐"_s, u"分组框_图片页面"_s, {41, 48, 8, 24}, MultiLine,
-               u"<a href=\"{dede:field name='phpurl'/}/recommend.php?aid={dede:field.id/}\" target=\"_blank\">推荐</a>"_s),
-        holder(u"编辑框_挑错"_s, u"分组框_图片页面"_s, {57, 48, 32, 24}, MultiLine,
-               u"<a href=\"{dede:field name='phpurl'/}/erraddsave.php?aid={dede:field.id/}&title={dede:field.title/}\" target=\"_blank\">挑错</a>"_s),
-        holder(u"编辑框_打印"_s, u"分组框_图片页面"_s, {89, 48, 40, 24}, MultiLine,
-               u"<a href=\"#\" target=\"_blank\" onClick=\"window.print();\">打印</a>"_s),
         {.kind = ControlKind::Label, .name = u"标签29"_s, .parent = u"分组框_图片页面"_s, .geometry = {9, 64, 160, 16},
          .text = u"本页标签只能在内容页面使用"_s, .textColour = QColor(255, 0, 0)},
     };

@@ -2,21 +2,21 @@
 
 using namespace Qt::StringLiterals;
 
-QList<ControlSpec> CustomFieldsPageControls()
+QList<ControlDefinition> CustomFieldsPageControls()
 {
     const QString group = u"分组框9"_s;
     const auto label = [&group](const QString &name, const QString &caption, QRect geometry) {
-        return ControlSpec{.kind = ControlKind::Label, .name = name, .parent = group, .geometry = geometry,
+        return ControlDefinition{.kind = ControlKind::Label, .name = name, .parent = group, .geometry = geometry,
                            .text = caption};
     };
     // Channel type ID, column ID and row count: short centred input boxes.
     const auto numberBox = [&group](const QString &name, QRect geometry, const QString &text = {}) {
-        return ControlSpec{.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry,
+        return ControlDefinition{.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry,
                            .text = text, .centred = true, .border = Border::Single};
     };
     // The field-name boxes keep the platform's plain look, left-aligned.
     const auto fieldBox = [&group](const QString &name, QRect geometry) {
-        return ControlSpec{.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry};
+        return ControlDefinition{.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry};
     };
     return {
         {.kind = ControlKind::GroupBox, .name = group, .parent = {}, .geometry = {24, 36, 584, 440}},

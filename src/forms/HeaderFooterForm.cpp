@@ -2,10 +2,10 @@
 
 using namespace Qt::StringLiterals;
 
-QList<ControlSpec> HeaderFooterControls()
+QList<ControlDefinition> HeaderFooterControls()
 {
     const auto radio = [](const QString &name, const QString &caption, QRect geometry) {
-        return ControlSpec{.kind = ControlKind::RadioButton, .name = name, .parent = u"分组框1"_s,
+        return ControlDefinition{.kind = ControlKind::RadioButton, .name = name, .parent = u"分组框1"_s,
                            .geometry = geometry, .text = caption};
     };
     return {

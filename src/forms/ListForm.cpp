@@ -5,138 +5,42 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A radio button of a group box; no radio button is selected when the page opens.
-ControlSpec Radio(const QString &group, const QString &name, const QString &caption, QRect geometry)
+ControlDefinition Radio(const QString &group, const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::RadioButton, .name = name, .parent = group, .geometry = geometry, .text = caption};
 }
 
 // A centred single-line number box of the list form.
-ControlSpec NumberBox(const QString &name, const QString &text, QRect geometry)
+ControlDefinition NumberBox(const QString &name, const QString &text, QRect geometry)
 {
     return {.kind = ControlKind::EditBox, .name = name, .parent = u"分组框4"_s, .geometry = geometry, .text = text,
             .centred = true, .border = Border::Single};
 }
 
 // The label to the left of a number box.
-ControlSpec NumberLabel(const QString &name, const QString &caption, QRect geometry)
+ControlDefinition NumberLabel(const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::Label, .name = name, .parent = u"分组框4"_s, .geometry = geometry, .text = caption};
 }
 
 // A small single-line output box of a field group.
-ControlSpec FieldOutputBox(const QString &group, const QString &name, QRect geometry)
+ControlDefinition FieldOutputBox(const QString &group, const QString &name, QRect geometry)
 {
     return {.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry,
             .border = Border::Sunken};
 }
 
-// A hidden edit box that holds a prepared snippet for the radio buttons to pick. Single-line and
-// multi-line holders alike keep their line breaks.
-ControlSpec Holder(const QString &group, const QString &name, QRect geometry, const QString &text)
-{
-    return {.kind = ControlKind::EditBox, .name = name, .parent = group, .geometry = geometry, .text = text,
-            .visible = false, .border = Border::Single};
-}
-
-ControlSpec MultiLineHolder(const QString &group, const QString &name, QRect geometry, const QString &text)
-{
-    ControlSpec holder = Holder(group, name, geometry, text);
-    holder.multiLine = true;
-    return holder;
-}
-
-ControlSpec Group(const QString &name, const QString &caption, QRect geometry)
+ControlDefinition Group(const QString &name, const QString &caption, QRect geometry)
 {
     return {.kind = ControlKind::GroupBox, .name = name, .parent = {}, .geometry = geometry, .text = caption};
 }
 
-// Style sheet of the pager: 764 bytes, ending with a line break.
-const QString kPagerStyleSheet =
-    u".dede_pages{\r\n"
-    u"}\r\n"
-    u".dede_pages ul{\r\n"
-    u"\tfloat:left;\r\n"
-    u"\tpadding:12px 0px 12px 16px;\r\n"
-    u"}\r\n"
-    u".dede_pages ul li{\r\n"
-    u"\tfloat:left;\r\n"
-    u"\tfont-family:Tahoma;\r\n"
-    u"\tline-height:17px;\r\n"
-    u"\tmargin-right:6px;\r\n"
-    u"}\r\n"
-    u".dede_pages ul li a{\r\n"
-    u"\tfloat:left;\r\n"
-    u"\tpadding:2px 4px 2px;\r\n"
-    u"\tcolor:#666;\r\n"
-    u"\tborder-bottom:1px solid #EEE;\r\n"
-    u"}\r\n"
-    u".dede_pages ul li a:hover{\r\n"
-    u"\tcolor:#690;\r\n"
-    u"\ttext-decoration:none;\r\n"
-    u"\tpadding:2px 4px 1px;\r\n"
-    u"\tborder-bottom:2px solid #690;\r\n"
-    u"}\r\n"
-    u".dede_pages ul li.thisclass a,.pagebox ul li.thisclass a:hover{\r\n"
-    u"\tcolor:#F63;\r\n"
-    u"\tpadding:2px 4px 1px;\r\n"
-    u"\tborder-bottom:2px solid #F63;\r\n"
-    u"\tfont-weight:bold;\r\n"
-    u"}\r\n"
-    u".dede_pages .pageinfo{\r\n"
-    u"\tfloat:right;\r\n"
-    u"\tline-height:21px;\r\n"
-    u"\tpadding:12px 10px 12px 16px;\r\n"
-    u"\tcolor:#999;\r\n"
-    u"}\r\n"
-    u".dede_pages .pageinfo strong{\r\n"
-    u"\tcolor:#666;\r\n"
-    u"\tfont-weight:normal;\r\n"
-    u"\tmargin:0px 2px;\r\n"
-    u"}\r\n"_s;
 
-// The pager block: begins and ends with one space, no line break at the end.
-const QString kPagerBlock =
-    u" <div class=\"dede_pages\">\r\n"
-    u"\t\t\t<ul class=\"pagelist\">\r\n"
-    u"             {dede:pagelist listitem=\"info,index,end,pre,next,pageno\" listsize=\"5\"/}\r\n"
-    u"\t\t\t</ul>\r\n"
-    u"\t\t</div><!-- /pages --> "_s;
 
-// Filters of a classified-information list.
-const QString kClassifiedBlock =
-    u"{dede:infolink}\r\n"
-    u"<table id='dedeinfolink'>\r\n"
-    u"<tr>\r\n"
-    u"\t<td colspan='3' class='iftitle'>\r\n"
-    u"\t\t信息附加条件：\r\n"
-    u"\t</td>\r\n"
-    u"</tr>\r\n"
-    u"<tr>\r\n"
-    u"\t<td width='50'>&nbsp;地 区：</td>\r\n"
-    u"\t<td align='center' nowrap='yes'>\r\n"
-    u"\t\t<div>[field:linkallplace/]</div>\r\n"
-    u"\t</td>\r\n"
-    u"\t<td>\r\n"
-    u"  \t[field:nativeplace /]&nbsp;\r\n"
-    u"\t</td>\r\n"
-    u"</tr>\r\n"
-    u"<tr><td colspan='3' class='spline'>&nbsp;</td></tr>\r\n"
-    u"<tr>\r\n"
-    u"\t<td>&nbsp;类 型：</td>\r\n"
-    u"  <td align='center' nowrap='yes'>\r\n"
-    u"  \t<div>[field:linkalltype/]</div>\r\n"
-    u"  </td>\r\n"
-    u"  <td>\r\n"
-    u"  \t[field:infotype /]&nbsp;\r\n"
-    u"  </td>\r\n"
-    u"</tr>\r\n"
-    u"<tr><td colspan='3' class='spline'>&nbsp;</td></tr>\r\n"
-    u"</table>\r\n"
-    u"{/dede:infolink}"_s;
 
 } // namespace
 
-QList<ControlSpec> ListPageControls()
+QList<ControlDefinition> ListPageControls()
 {
     const QString list = u"分组框4"_s;
     const QString software = u"分组框10"_s;
@@ -158,11 +62,9 @@ QList<ControlSpec> ListPageControls()
         Radio(list, u"单选框3"_s, u"当前位置"_s, {168, 126, 72, 24}),
         Radio(list, u"单选框19"_s, u"分页标签"_s, {248, 126, 72, 24}),
         Radio(list, u"单选框20"_s, u"分页CSS"_s, {328, 130, 64, 16}),
-        MultiLineHolder(list, u"编辑框_分页CSS"_s, {328, 70, 48, 24}, kPagerStyleSheet),
 
-        // Only a frame and a caption: its one child is the holder of the pager block.
+        // Only a frame and a caption.
         Group(u"分组框13"_s, u"通用标签"_s, {416, 30, 192, 158}),
-        Holder(u"分组框13"_s, u"编辑框_分页标签"_s, {128, 110, 32, 16}, kPagerBlock),
 
         Group(software, u"软件常用"_s, {9, 193, 192, 144}),
         Radio(software, u"单选框_上传日期"_s, u"上传日期"_s, {23, 27, 96, 16}),
@@ -170,9 +72,6 @@ QList<ControlSpec> ListPageControls()
         Radio(software, u"单选框_上传日期2"_s, u"软件语言"_s, {23, 67, 96, 16}),
         Radio(software, u"单选框_上传日期3"_s, u"浏览次数"_s, {23, 88, 96, 16}),
         FieldOutputBox(software, u"编辑框_软件常用"_s, {13, 111, 162, 24}),
-        // Also serves the shop group's publishing date.
-        Holder(software, u"编辑框_上传日期"_s, {135, 27, 32, 16},
-               u"[field:pubdate function=\"GetDateTimeMK(@me)\"/]"_s),
 
         Group(shop, u"商品常用"_s, {213, 193, 195, 144}),
         Radio(shop, u"单选框_上传日期7"_s, u"上架日期"_s, {18, 24, 96, 16}),
@@ -183,7 +82,6 @@ QList<ControlSpec> ListPageControls()
 
         Group(classified, u"分类"_s, {417, 193, 192, 144}),
         Radio(classified, u"单选框18"_s, u"本类比较特殊查看全部"_s, {15, 43, 160, 32}),
-        MultiLineHolder(classified, u"编辑框_分类"_s, {103, 91, 64, 32}, kClassifiedBlock),
 
         // The page's output box, shared by the list builder and the picks.
         {.kind = ControlKind::EditBox, .name = u"编辑框_列表页面"_s, .parent = {}, .geometry = {9, 344, 599, 116},

@@ -4,20 +4,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<ControlSpec> homePageControls()
+QList<ControlDefinition> homePageControls()
 {
-    QList<ControlSpec> controls = HeaderFooterControls();
+    QList<ControlDefinition> controls = HeaderFooterControls();
     controls += ChannelNavigationControls();
     controls += ArclistControls();
-    // Shows nothing and does nothing: neither caption nor address.
-    controls.append({.kind = ControlKind::HyperlinkBox, .name = u"超级链接框_ad4"_s, .parent = {},
-                     .geometry = {504, 0, 112, 20}});
     return controls;
 }
 
 } // namespace
 
-WindowSpec MainWindowForm()
+WindowDefinition MainWindowForm()
 {
     return {
         .name = u"MainWindow"_s,

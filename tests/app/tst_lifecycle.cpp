@@ -1,5 +1,6 @@
 // Showing, hiding and closing the main window on the real widgets.
 #include "app/Program.h"
+#include "core/Version.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ QAction *menuItem(MainWindowFixture &f, const QString &caption)
 
 void trayAction(MainWindowFixture &f, QSystemTrayIcon::ActivationReason reason)
 {
-    auto *tray = f.window().root()->findChild<QSystemTrayIcon *>();
+    auto *tray = f.window().findChild<QSystemTrayIcon *>();
     QVERIFY(tray);
     emit tray->activated(reason);
 }
@@ -50,7 +51,7 @@ private slots:
     void windowAsLoaded()
     {
         MainWindowFixture f;
-        QWidget *root = f.window().root();
+        QWidget *root = &f.window();
         QVERIFY(root->isVisible());
         QCOMPARE(root->windowTitle(), u"Vellumark");
         QCOMPARE(root->size(), QSize(627, 571));
@@ -87,7 +88,7 @@ private slots:
         QStringList texts;
         for (auto *label : tabs->widget(6)->findChildren<QLabel *>())
             texts << label->text();
-        QCOMPARE(texts, QStringList({u"Vellumark"_s, u"版本 "_s + QStringLiteral(VELLUMARK_VERSION)}));
+        QCOMPARE(texts, QStringList({u"Vellumark"_s, u"版本 "_s + QString::fromLatin1(kVellumarkVersion)}));
     }
 
     void hideButtonStaysInFrontOnEveryPage()
@@ -114,7 +115,7 @@ private slots:
     void hideAndShow()
     {
         MainWindowFixture f;
-        QWidget *root = f.window().root();
+        QWidget *root = &f.window();
         f.click(u"按钮1");
         QVERIFY(!root->isVisible());
         menuItem(f, u"显示"_s)->trigger();
@@ -149,30 +150,28 @@ private slots:
         QVERIFY(!menu->isVisible());
         trayAction(f, QSystemTrayIcon::Context);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(f.window().root()->isVisible(), !hidden);
+        QCOMPARE(f.window().isVisible(), !hidden);
         menu->close();
     }
 
-    void otherTrayCodesDoNothing_data()
+    void otherTrayActivationsDoNothing_data()
     {
-        QTest::addColumn<int>("code");
-        QTest::newRow("0") << 0;
-        QTest::newRow("2") << 2;
-        QTest::newRow("4") << 4;
-        QTest::newRow("-1") << -1;
+        QTest::addColumn<int>("reason");
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick);
+        QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown);
     }
 
-    void otherTrayCodesDoNothing()
+    void otherTrayActivationsDoNothing()
     {
-        QFETCH(int, code);
+        QFETCH(int, reason);
         MainWindowFixture f;
         f.click(u"按钮1");
-        f.window().deliverTrayCode(code);
-        QVERIFY(!f.window().root()->isVisible());
+        trayAction(f, QSystemTrayIcon::ActivationReason(reason));
+        QVERIFY(!f.window().isVisible());
         QVERIFY(!f.widget<QMenu>(u"ProgramMenu")->isVisible());
         menuItem(f, u"显示"_s)->trigger();
-        f.window().deliverTrayCode(code);
-        QVERIFY(f.window().root()->isVisible());
+        trayAction(f, QSystemTrayIcon::ActivationReason(reason));
+        QVERIFY(f.window().isVisible());
         QVERIFY(!f.widget<QMenu>(u"ProgramMenu")->isVisible());
     }
 
@@ -180,7 +179,7 @@ private slots:
     {
         MainWindowFixture f;
         TrayAvailabilityOverride noTray(false);
-        QWidget *root = f.window().root();
+        QWidget *root = &f.window();
         f.click(u"按钮1");
         QVERIFY(root->isVisible());
         QVERIFY(root->isMinimized());
@@ -195,7 +194,7 @@ private slots:
     void everyPageKeepsItsContentsThroughHideAndShow()
     {
         MainWindowFixture f;
-        QWidget *root = f.window().root();
+        QWidget *root = &f.window();
         QMap<QObject *, QString> texts;
         int serial = 0;
         for (auto *box : root->findChildren<QLineEdit *>()) {

@@ -110,15 +110,15 @@ private slots:
         MainWindowFixture f;
         f.type(kOutput, u"earlier text"_s);
         QStringList outputWhileShown;
-        f.messages.onMessage = [&](const ShownMessage &) { outputWhileShown.append(f.content(kOutput)); };
+        f.messages.onMessage = [&](const Message &) { outputWhileShown.append(f.content(kOutput)); };
 
         f.click(u"按钮_自定义生成");
 
         QCOMPARE(f.messages.messages.size(), 1);
-        const ShownMessage shown = f.messages.messages.first();
+        const Message shown = f.messages.messages.first();
         QCOMPARE(shown.text, kMissingIdText);
         QVERIFY(shown.text.endsWith(u"ID "_s));
-        QCOMPARE(shown.style, 16);
+        QCOMPARE(shown.icon, MessageIcon::Critical);
         QCOMPARE(shown.title, kMissingIdTitle);
         QCOMPARE(outputWhileShown, QStringList{u"earlier text"_s});
         QVERIFY(f.content(kOutput).startsWith(u"{dede:arclist addfields='' row='10' channelid='' orderby='pubdate'}"_s));

@@ -83,10 +83,10 @@ void uncheckEveryStyle(MainWindowFixture &f)
     }
 }
 
-void compareMessage(const ShownMessage &message, const QString &text, int style)
+void compareMessage(const Message &message, const QString &text, MessageIcon icon)
 {
     QCOMPARE(message.text, text);
-    QCOMPARE(message.style, style);
+    QCOMPARE(message.icon, icon);
     QVERIFY(message.title.isNull());
 }
 
@@ -150,14 +150,14 @@ private slots:
              {{u"组合框_内容频道"_s, 2}, {u"组合框_排列方式"_s, 4}, {u"组合框_时间样式"_s, 2}});
         QString outputDuringMessage;
         QString summaryDuringMessage;
-        f.messages.onMessage = [&](const ShownMessage &) {
+        f.messages.onMessage = [&](const Message &) {
             outputDuringMessage = f.content(kOutput);
             summaryDuringMessage = f.content(u"编辑框_摘要字数");
         };
         f.click(u"生成_标签");
 
         QCOMPARE(f.messages.messages.size(), 1);
-        compareMessage(f.messages.messages[0], u"记得写上摘要字数哦，不然是默认的250."_s, NoIcon);
+        compareMessage(f.messages.messages[0], u"记得写上摘要字数哦，不然是默认的250."_s, MessageIcon::None);
         // While the message is up the box shows the title list, with its date; the box of the
         // summary length is still empty.
         QCOMPARE(outputDuringMessage,
@@ -339,10 +339,10 @@ private slots:
         MainWindowFixture f;
         uncheckEveryStyle(f);
         QString outputDuringMessage = u"not shown"_s;
-        f.messages.onMessage = [&](const ShownMessage &) { outputDuringMessage = f.content(kOutput); };
+        f.messages.onMessage = [&](const Message &) { outputDuringMessage = f.content(kOutput); };
         f.click(u"生成_标签");
         QCOMPARE(f.messages.messages.size(), 1);
-        compareMessage(f.messages.messages[0], u"请选择样式。"_s, NoIcon);
+        compareMessage(f.messages.messages[0], u"请选择样式。"_s, MessageIcon::None);
         QCOMPARE(outputDuringMessage, u""); // the message comes before the block
         QCOMPARE(f.content(kOutput), kInitialBlock);
     }
@@ -407,7 +407,7 @@ private slots:
         f.click(u"按钮_输出复制");
         QCOMPARE(ClipboardText(), expected);
         QCOMPARE(f.messages.messages.size(), 1);
-        compareMessage(f.messages.messages[0], u"复制成功！"_s, InformationIcon);
+        compareMessage(f.messages.messages[0], u"复制成功！"_s, MessageIcon::Information);
     }
 };
 

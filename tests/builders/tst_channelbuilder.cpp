@@ -117,9 +117,9 @@ private slots:
         f.click(u"按钮_生成导航");
 
         QCOMPARE(f.messages.messages.size(), 1);
-        const ShownMessage &message = f.messages.messages[0];
+        const Message &message = f.messages.messages[0];
         QCOMPARE(message.text, u"搞混了！上级栏目和本级栏目请不要一次出现，只能填一个空。");
-        QCOMPARE(message.style, WarningIcon);
+        QCOMPARE(message.icon, MessageIcon::Warning);
         QCOMPARE(message.title, u"导航栏目调用野心太大，失败");
         QCOMPARE(f.content(kOutput), kArclistBlock);
         QCOMPARE(f.content(u"编辑框_导航栏目ID"), column);

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(ClipboardText().count(u"\r\n"_s), 32);
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！"_s);
-        QCOMPARE(f.messages.messages[0].style, 64);
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Information);
         QVERIFY(f.messages.messages[0].title.isNull());
     }
 
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(ClipboardText(), QString());
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！"_s);
-        QCOMPARE(f.messages.messages[0].style, 64);
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Information);
         QVERIFY(f.messages.messages[0].title.isNull());
     }
 

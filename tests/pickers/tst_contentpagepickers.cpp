@@ -362,7 +362,7 @@ void ContentPagePickersTest::copiesDiggByteForByte()
     MainWindowFixture f;
     f.click(u"单选框17");
     QString clipboardWhileShown;
-    f.messages.onMessage = [&](const ShownMessage &) { clipboardWhileShown = ClipboardText(); };
+    f.messages.onMessage = [&](const Message &) { clipboardWhileShown = ClipboardText(); };
     f.click(u"按钮2");
 
     QCOMPARE(ClipboardText(), kDigg);
@@ -371,9 +371,9 @@ void ContentPagePickersTest::copiesDiggByteForByte()
     QCOMPARE(ClipboardText().count(u"\r\n"_s), 18);
     QCOMPARE(ClipboardText().count(u'\t'), std::accumulate(kDiggTabs.begin(), kDiggTabs.end(), 0));
     QCOMPARE(f.messages.messages.size(), 1);
-    const ShownMessage shown = f.messages.messages.first();
+    const Message shown = f.messages.messages.first();
     QCOMPARE(shown.text, u"复制成功！"_s);
-    QCOMPARE(shown.style, 64);
+    QCOMPARE(shown.icon, MessageIcon::Information);
     QVERIFY(shown.title.isNull());
 }
 
@@ -395,7 +395,7 @@ void ContentPagePickersTest::copiesEmptyBox()
     QCOMPARE(ClipboardText(), QString(u""_s));
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
-    QCOMPARE(f.messages.messages.first().style, 64);
+    QCOMPARE(f.messages.messages.first().icon, MessageIcon::Information);
     QVERIFY(f.messages.messages.first().title.isNull());
 }
 

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(ClipboardText(), typed.isNull() ? QString() : typed);
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！");
-        QCOMPARE(f.messages.messages[0].style, 64);
+        QCOMPARE(f.messages.messages[0].icon, MessageIcon::Information);
         QVERIFY(f.messages.messages[0].title.isNull());
     }
 

@@ -296,7 +296,7 @@ void ListPagePickersTest::copiesStyleSheetByteForByte()
     MainWindowFixture f;
     f.click(u"单选框20");
     QString clipboardWhileShown;
-    f.messages.onMessage = [&](const ShownMessage &) { clipboardWhileShown = ClipboardText(); };
+    f.messages.onMessage = [&](const Message &) { clipboardWhileShown = ClipboardText(); };
     f.click(u"按钮5");
 
     QCOMPARE(ClipboardText(), kStyleSheet);
@@ -304,9 +304,9 @@ void ListPagePickersTest::copiesStyleSheetByteForByte()
     QVERIFY(ClipboardText().endsWith(u"}\r\n"_s));
     QCOMPARE(clipboardWhileShown, kStyleSheet);
     QCOMPARE(f.messages.messages.size(), 1);
-    const ShownMessage shown = f.messages.messages.first();
+    const Message shown = f.messages.messages.first();
     QCOMPARE(shown.text, u"复制成功！"_s);
-    QCOMPARE(shown.style, 0);
+    QCOMPARE(shown.icon, MessageIcon::None);
     QCOMPARE(shown.title, u"复制"_s);
 }
 
@@ -318,7 +318,7 @@ void ListPagePickersTest::copiesEmptyBox()
     QCOMPARE(ClipboardText(), QString());
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
-    QCOMPARE(f.messages.messages.first().style, 0);
+    QCOMPARE(f.messages.messages.first().icon, MessageIcon::None);
     QCOMPARE(f.messages.messages.first().title, u"复制"_s);
 }
 

@@ -1,24 +1,35 @@
 #include "support/MainWindowFixture.h"
 
-#include "app/MainWindow.h"
+#include "app/EditBoxes.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 
 MainWindowFixture::MainWindowFixture()
-    : m_window(LoadMainWindow())
+    : m_window(std::make_unique<MainWindow>())
 {
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false); // the fixture owns it
+    m_window->show();
+    m_window->installTrayIcon();
 }
 
-MainWindowFixture::~MainWindowFixture()
+MainWindowFixture::~MainWindowFixture() = default;
+
+QString MainWindowFixture::content(QStringView name) const
 {
-    delete m_window->root();
+    return BoxText(*widget(name));
+}
+
+bool MainWindowFixture::checked(QStringView radio) const
+{
+    return widget<QRadioButton>(radio)->isChecked();
 }
 
 void MainWindowFixture::click(QStringView name)
@@ -56,7 +67,7 @@ void MainWindowFixture::select(QStringView combo, int index)
 QHash<QString, QString> MainWindowFixture::editBoxContents() const
 {
     QHash<QString, QString> contents;
-    for (const QWidget *control : m_window->root()->findChildren<QWidget *>()) {
+    for (const QWidget *control : m_window->findChildren<QWidget *>()) {
         if (control->objectName().startsWith(u"编辑框"))
             contents.insert(control->objectName(), content(control->objectName()));
     }

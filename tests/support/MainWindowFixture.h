@@ -1,9 +1,10 @@
 #pragma once
-// The real main window for widget tests: loaded from its form with every handler bound, with
+// The real main window for widget tests: built from its form with every page wired, with
 // message boxes recorded instead of shown and a notification area assumed present.
 
-#include "runtime/Services.h"
-#include "runtime/Window.h"
+#include "app/MainWindow.h"
+#include "app/Messages.h"
+#include "app/TrayAvailability.h"
 
 #include <QHash>
 #include <QWidget>
@@ -15,26 +16,34 @@ public:
     MainWindowFixture();
     ~MainWindowFixture();
 
-    Window &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
 
+    // The control with this object name; the test fails (and aborts) when there is none.
     template <typename T = QWidget>
-    T *widget(QStringView name) const { return m_window->control<T>(name); }
+    T *widget(QStringView name) const
+    {
+        auto *control = m_window->findChild<T *>(name.toString());
+        if (!control)
+            qFatal("No control %s of the expected kind", qUtf8Printable(name.toString()));
+        return control;
+    }
 
     // Brings the control's page to the front and clicks the control with the mouse.
     void click(QStringView name);
     // Replaces the text of an edit box as a user would: select all, then type.
     void type(QStringView name, const QString &text);
-    QString content(QStringView name) const { return ReadProperty(*m_window, name, Content); }
-    bool checked(QStringView radio) const { return ReadProperty(*m_window, radio, Checked); }
+    // An edit box's text as the program reads it: CR LF line breaks in a multi-line box.
+    QString content(QStringView name) const;
+    bool checked(QStringView radio) const;
     void select(QStringView combo, int index);
-    // The content of every edit box of the window, by form name.
+    // The content of every edit box of the window, by object name.
     QHash<QString, QString> editBoxContents() const;
 
     TrayAvailabilityOverride trayPresent{true};
     MessageRecorder messages;
 
 private:
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // The length of a text in bytes of the GBK code page, as the program's texts are counted.

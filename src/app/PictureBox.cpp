@@ -1,0 +1,20 @@
+#include "app/PictureBox.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+PictureBox::PictureBox(const QString &picture, QWidget *parent)
+    : QWidget(parent)
+{
+    if (!picture.isEmpty())
+        m_renderer = new QSvgRenderer(picture, this);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (!m_renderer)
+        return;
+    QPainter painter(this);
+    QRectF target(QPointF(0, 0), m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio));
+    m_renderer->render(&painter, target);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The custom-model page's arclist block with addfields.
+
+#include "core/Message.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The inputs of page "自定义字段", as typed; the defaults are the form's initial state.
+struct AddfieldsRequest {
+    QString channelTypeId;
+    QString columnId;
+    std::array<QString, 5> fieldNames; // boxes 字段名1 to 字段名5; empty ones are skipped
+    int sortIndex = 0;                 // 组合框_自定义字段排序, -1 for none
+    QString rowCount = QStringLiteral("10");
+};
+
+struct AddfieldsResult {
+    QString text;
+    std::optional<Message> message; // shown before the text is written; the text is written all the same
+};
+
+// The opening tag with addfields, one call line per field-name box (empty for an empty box) and
+// the closing tag, all separated by two line breaks. A missing channel type ID gets a reminder.
+AddfieldsResult ComposeAddfields(const AddfieldsRequest &request);

@@ -1,0 +1,34 @@
+#include "core/ChannelComposer.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The kind of columns listed, by item of 组合框_导航属性; no selection (-1) gives no piece.
+const QStringList kTypePieces = {u" type='top'"_s, u" type='self'"_s, u" type='son'"_s};
+
+// A quoted attribute present only when its box is not empty, its text copied as typed.
+QString quotedPiece(const QString &label, const QString &text)
+{
+    return text.isEmpty() ? QString() : label + text + u"'"_s;
+}
+
+} // namespace
+
+ChannelResult ComposeChannel(const ChannelRequest &request)
+{
+    // A column and a parent column would give the tag two typeid attributes: refuse.
+    if (!request.columnId.isEmpty() && !request.parentId.isEmpty()) {
+        return {std::nullopt,
+                Message{u"搞混了！上级栏目和本级栏目请不要一次出现，只能填一个空。"_s, MessageIcon::Warning,
+                        u"导航栏目调用野心太大，失败"_s}};
+    }
+    // The parent column is given with the same attribute as the column.
+    return {u"{dede:channel"_s + kTypePieces.value(request.typeIndex) + quotedPiece(u" typeid ='"_s, request.columnId)
+                + quotedPiece(u" typeid ='"_s, request.parentId) + quotedPiece(u" row ='"_s, request.count) + u"}"_s
+                + u"\r\n\r\n"_s + u"<a href='[field:typelink/]'>[field:typename/]</a> "_s + u"\r\n\r\n\r\n\r\n"_s
+                + u"{/dede:channel}"_s,
+            std::nullopt};
+}

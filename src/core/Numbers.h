@@ -1,0 +1,24 @@
+#pragma once
+// Reading the numbers typed into the form's boxes, and writing numbers into tags.
+//
+// - ReadNumber reads a plain decimal number: an optional sign, ASCII digits with an optional
+//   point (".5" and "5." too), surrounded by optional white space. Anything else (the empty text,
+//   "abc", "5'", "1e3", "0x10", "inf", full-width digits) reads as 0, and so does a number too
+//   large for a double. It looks at each character once, so any length reads in linear time.
+// - ReadInteger reads the same texts, drops any fraction (towards zero) and clamps to the int32
+//   range, so no text leads to undefined behaviour.
+// - NumberText writes a number in plain decimal, never with an exponent: the shortest text that
+//   reads back as the same value (4.5, 0.1, 33554432, 100000000000000000000). Negative zero is
+//   written as "0".
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+double ReadNumber(QStringView text);
+std::int32_t ReadInteger(QStringView text);
+
+QString NumberText(std::int32_t value);
+QString NumberText(float value);
+QString NumberText(double value);

@@ -1,0 +1,13 @@
+#pragma once
+// The slideshow page's script: a Flash player fed by an arclist loop over slideshow documents.
+
+#include <QString>
+
+// The inputs as typed; the defaults are the form's initial state.
+struct SlideshowRequest {
+    QString width = QStringLiteral("280");
+    QString height = QStringLiteral("192");
+    QString pictureCount = QStringLiteral("5");
+};
+
+QString ComposeSlideshow(const SlideshowRequest &request);

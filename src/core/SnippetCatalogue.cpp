@@ -1,0 +1,115 @@
+#include "core/SnippetCatalogue.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+// Q_INIT_RESOURCE declares the resource's init function, so it has to be used at global scope.
+// The resource lives in a static library: registering it here makes sure it is there whichever
+// way the library ends up linked. Registering twice is harmless.
+static void initSnippetResources()
+{
+    Q_INIT_RESOURCE(vellumark_snippets);
+}
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRoot = u":/snippets/"_s;
+const QString kTextSuffix = u".txt"_s;
+const QString kIndexHeader = u"id\tpage\tcontrol\tcaption\toutput"_s;
+
+QByteArray readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Snippet resource %s cannot be read", qUtf8Printable(path));
+    return file.readAll();
+}
+
+} // namespace
+
+SnippetCatalogue::SnippetCatalogue()
+{
+    initSnippetResources();
+    loadEntries();
+    loadIndex();
+}
+
+const SnippetCatalogue &SnippetCatalogue::instance()
+{
+    static const SnippetCatalogue catalogue;
+    return catalogue;
+}
+
+// Every .txt file under :/snippets is an entry; its id is the path below the root without ".txt".
+void SnippetCatalogue::loadEntries()
+{
+    QDirIterator files(kRoot, {u"*.txt"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QString id = path.mid(kRoot.size());
+        id.chop(kTextSuffix.size());
+        // The files hold UTF-8 and nothing else: no byte order mark, no conversion of line breaks.
+        m_texts.insert(id, QString::fromUtf8(readResource(path)));
+        m_ids.append(id);
+    }
+    m_ids.sort();
+}
+
+// index.tsv: a header line, then one TAB-separated row per pick. Fields are taken as they stand,
+// spaces included: a page caption and some descriptions begin or end with one.
+void SnippetCatalogue::loadIndex()
+{
+    const QString index = QString::fromUtf8(readResource(kRoot + u"index.tsv"_s));
+    QStringList lines = index.split(u'\n');
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    if (lines.isEmpty() || lines.first() != kIndexHeader)
+        qFatal("The snippet index does not start with its header line");
+    for (qsizetype number = 1; number < lines.size(); ++number) {
+        const QString &line = lines[number];
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 5)
+            qFatal("Line %lld of the snippet index has %lld fields, not 5", static_cast<long long>(number + 1),
+                   static_cast<long long>(fields.size()));
+        m_picks.append({fields[0], fields[1], fields[2], fields[3], fields[4]});
+    }
+}
+
+QString SnippetCatalogue::text(QStringView id) const
+{
+    const auto entry = m_texts.constFind(id.toString());
+    if (entry == m_texts.cend())
+        qFatal("Unknown snippet %s", qUtf8Printable(id.toString()));
+    return *entry;
+}
+
+bool SnippetCatalogue::contains(QStringView id) const
+{
+    return m_texts.contains(id.toString());
+}
+
+QStringList SnippetCatalogue::ids() const
+{
+    return m_ids;
+}
+
+const QList<SnippetPick> &SnippetCatalogue::picks() const
+{
+    return m_picks;
+}
+
+QList<SnippetPick> SnippetCatalogue::picksOnPage(QStringView page) const
+{
+    QList<SnippetPick> onPage;
+    for (const SnippetPick &pick : m_picks) {
+        if (pick.page == page)
+            onPage.append(pick);
+    }
+    return onPage;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One way a snippet is picked in the window: the radio button that writes it into an output box.
+struct SnippetPick {
+    QString entryId;
+    QString page;    // the tab page's caption
+    QString control; // the radio button's object name; empty for a builder's piece
+    QString caption; // the radio button's caption, or a description of a builder's piece
+    QString output;  // the output box's object name; empty for a builder's piece
+};
+
+// The ready-made texts, compiled in from resources/snippets: one file per entry, bytes exact.
+class SnippetCatalogue {
+public:
+    static const SnippetCatalogue &instance(); // loaded once, on first use
+
+    // The entry's text (CR LF line breaks); aborts with qFatal on an unknown id: ids are fixed in code.
+    QString text(QStringView id) const;
+    bool contains(QStringView id) const;
+    QStringList ids() const;                 // every entry, sorted
+    const QList<SnippetPick> &picks() const; // every row of the index, in order
+    QList<SnippetPick> picksOnPage(QStringView page) const;
+
+    SnippetCatalogue(const SnippetCatalogue &) = delete;
+    SnippetCatalogue &operator=(const SnippetCatalogue &) = delete;
+
+private:
+    SnippetCatalogue();
+
+    void loadEntries();
+    void loadIndex();
+
+    QHash<QString, QString> m_texts; // by entry id
+    QStringList m_ids;               // sorted
+    QList<SnippetPick> m_picks;
+};

@@ -1,0 +1,130 @@
+// Edit boxes, message boxes and the clipboard on real widgets: the texts the program writes
+// must come back, and go out, byte for byte.
+#include "app/EditBoxes.h"
+#include "app/Messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A snippet with every kind of whitespace that must survive: CR LF, TABs, a leading space,
+// trailing spaces, an empty line and a final line break.
+const QString kSnippet = u" <div class=\"x\">\r\n\t\t\t<ul>\r\n             {dede:pagelist/}\r\n\r\n\t\t</div> \r\n"_s;
+
+} // namespace
+
+class EditBoxesAndMessagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textSurvivesByteForByte_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("multi-line box") << true;
+        QTest::newRow("single-line box") << false;
+    }
+
+    void textSurvivesByteForByte()
+    {
+        QFETCH(bool, multiLine);
+        std::unique_ptr<QWidget> box;
+        if (multiLine)
+            box = std::make_unique<QPlainTextEdit>();
+        else
+            box = std::make_unique<QLineEdit>();
+        SetBoxText(*box, kSnippet);
+        QCOMPARE(BoxText(*box), kSnippet);
+        QCOMPARE(BoxText(*box), kSnippet); // every read, not just the first
+    }
+
+    void multiLineBoxHoldsLineFeedsInternally()
+    {
+        QPlainTextEdit box;
+        SetPlainText(box, u"a\r\nb"_s);
+        QCOMPARE(box.toPlainText(), u"a\nb");
+        QCOMPARE(box.document()->blockCount(), 2);
+    }
+
+    void typedLinesReadBackWithCrLf()
+    {
+        QPlainTextEdit box;
+        box.show();
+        box.setFocus();
+        QTest::keyClicks(&box, u"ab"_s);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, u"c"_s);
+        QCOMPARE(PlainText(box), u"ab\r\nc");
+    }
+
+    void messageBoxIconsAndTitles_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("boxIcon");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::newRow("no icon, titled") << int(MessageIcon::None) << u"复制"_s << int(QMessageBox::NoIcon) << u"复制"_s;
+        QTest::newRow("critical") << int(MessageIcon::Critical) << u"频道类型ID(channelid)没有填"_s
+                                  << int(QMessageBox::Critical) << u"频道类型ID(channelid)没有填"_s;
+        QTest::newRow("warning") << int(MessageIcon::Warning) << u"t"_s << int(QMessageBox::Warning) << u"t"_s;
+        QTest::newRow("information, no title") << int(MessageIcon::Information) << QString()
+                                               << int(QMessageBox::Information) << u"Vellumark"_s;
+    }
+
+    void messageBoxIconsAndTitles()
+    {
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        QFETCH(int, boxIcon);
+        QFETCH(QString, expectedTitle);
+        const auto box = MakeMessageBox({u"复制成功！"_s, MessageIcon(icon), title}, nullptr);
+        QCOMPARE(int(box->icon()), boxIcon);
+        QCOMPARE(box->windowTitle(), expectedTitle);
+        QCOMPARE(box->text(), u"复制成功！");
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    }
+
+    void realMessageBoxIsModalAndReturnsWhenClosed()
+    {
+        bool sawBox = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            sawBox = box->isModal() && box->text() == u"请选择样式。";
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessage({u"请选择样式。"_s, MessageIcon::None, QString()}, nullptr);
+        QVERIFY(sawBox);
+    }
+
+    void recorderAnswersWithoutALoop()
+    {
+        MessageRecorder recorder;
+        QString seen;
+        recorder.onMessage = [&](const Message &m) { seen = m.text; };
+        ShowMessage({u"a"_s, MessageIcon::Information, QString()}, nullptr);
+        ShowMessage({u"b"_s, MessageIcon::None, u"复制"_s}, nullptr);
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(seen, u"b");
+        QVERIFY(recorder.messages[0].title.isNull());
+        QCOMPARE(recorder.messages[0].icon, MessageIcon::Information);
+        QCOMPARE(recorder.messages[1].title, u"复制");
+    }
+
+    void clipboardKeepsCrLf()
+    {
+        QGuiApplication::clipboard()->setText(kSnippet);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kSnippet);
+    }
+};
+
+QTEST_MAIN(EditBoxesAndMessagesTest)
+#include "tst_editboxesandmessages.moc"
