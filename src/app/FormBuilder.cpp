@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -56,10 +58,30 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
+// A push button that Return and keypad Enter press as well as Space, as in any form window.
+class FormPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool returnKey = event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier;
+        const bool enterKey = event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0;
+        if (returnKey || enterKey)
+            animateClick();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
 QWidget *makeEditBox(const ControlDefinition &definition, QWidget *parent)
 {
     if (definition.multiLine) {
         auto *box = new QPlainTextEdit(parent);
+        // Tab and Shift+Tab move the focus on, as in any form: a TAB typed into an output box would
+        // trap keyboard users and change the copied text unseen.
+        box->setTabChangesFocus(true);
         box->setVerticalScrollBarPolicy(definition.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (definition.border == Border::Single)
@@ -95,7 +117,7 @@ QWidget *makeControl(const ControlDefinition &definition, QWidget *parent)
     case ControlKind::EditBox:
         return makeEditBox(definition, parent);
     case ControlKind::Button:
-        return new QPushButton(definition.text, parent);
+        return new FormPushButton(definition.text, parent);
     case ControlKind::RadioButton: {
         auto *radio = new FormRadioButton(definition.text, parent);
         radio->setChecked(definition.checked);
@@ -112,8 +134,41 @@ QWidget *makeControl(const ControlDefinition &definition, QWidget *parent)
     Q_UNREACHABLE();
 }
 
+// Each input box and combo box is named by the label that stands to its left on the same row:
+// the label becomes its buddy and gives its accessible name. A box with no label is named by its
+// group's title.
+void labelInputs(const QList<QWidget *> &controls)
+{
+    for (QWidget *input : controls) {
+        if (!qobject_cast<QLineEdit *>(input) && !qobject_cast<QComboBox *>(input))
+            continue;
+        QLabel *nearest = nullptr;
+        int nearestGap = 0;
+        for (QWidget *control : controls) {
+            auto *label = qobject_cast<QLabel *>(control);
+            if (!label || label->parentWidget() != input->parentWidget())
+                continue;
+            const QRect labelBox = label->geometry();
+            const QRect inputBox = input->geometry();
+            const int overlap = std::min(labelBox.bottom(), inputBox.bottom()) - std::max(labelBox.top(), inputBox.top());
+            const int gap = inputBox.left() - labelBox.right();
+            if (overlap < inputBox.height() / 2 || gap < -4 || (nearest && gap >= nearestGap))
+                continue;
+            nearest = label;
+            nearestGap = gap;
+        }
+        if (nearest) {
+            nearest->setBuddy(input);
+            input->setAccessibleName(nearest->text().remove(u'：').trimmed());
+        } else if (auto *group = qobject_cast<QGroupBox *>(input->parentWidget())) {
+            input->setAccessibleName(group->title());
+        }
+    }
+}
+
 void createControls(const QList<ControlDefinition> &controls, QWidget *container)
 {
+    QList<QWidget *> created;
     QHash<QString, QWidget *> groups;
     for (const ControlDefinition &definition : controls) {
         QWidget *parent = definition.parent.isEmpty() ? container : groups.value(definition.parent);
@@ -124,7 +179,9 @@ void createControls(const QList<ControlDefinition> &controls, QWidget *container
         control->setGeometry(definition.geometry);
         if (definition.kind == ControlKind::GroupBox)
             groups.insert(definition.name, control);
+        created.append(control);
     }
+    labelInputs(created);
 }
 
 } // namespace
@@ -154,6 +211,8 @@ void BuildForm(QMainWindow &window, const WindowDefinition &definition)
     }
     createControls(definition.controls, client);
 
+    // The status bar below the form confirms quiet copies; the window grows by its height.
+    window.statusBar()->setSizeGripEnabled(false);
     window.move(definition.geometry.topLeft());
-    window.setFixedSize(definition.geometry.size());
+    window.setFixedSize(definition.geometry.size() + QSize(0, window.statusBar()->sizeHint().height()));
 }

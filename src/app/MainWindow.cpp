@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/Copying.h"
 #include "app/FormBuilder.h"
 #include "app/FormControls.h"
 #include "app/TrayAvailability.h"
@@ -12,31 +13,110 @@
 #include "forms/Pages.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// By page: the generate button that Ctrl+Return presses, and the output box that Ctrl+Shift+C
+// copies with the icon and title of that page's copy confirmation. Empty names: none.
+struct PageKeys {
+    QString generateButton;
+    QString outputBox;
+    MessageIcon copyIcon = MessageIcon::Information;
+    QString copyTitle = {};
+};
+
+const QList<PageKeys> kPageKeys = {
+    {u"生成_标签"_s, u"编辑框_标签输出1"_s},
+    {u"按钮4"_s, u"编辑框_列表页面"_s, MessageIcon::None, u"复制"_s},
+    {{}, u"编辑框_文章页面"_s},
+    {u"按钮_flash"_s, u"编辑框_生成flash"_s},
+    {u"按钮_自定义生成"_s, u"编辑框_自定义字段"_s},
+    {{}, u"编辑框_SQL"_s},
+    {{}, {}},
+};
+
+} // namespace
 
 MainWindow::MainWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     BuildForm(*this, MainWindowForm());
 
-    auto *tabs = FindControl<QTabWidget>(this, u"选择夹1"_s);
-    new HomePage(tabs->widget(0));
-    new ListPage(tabs->widget(1));
-    new ContentPage(tabs->widget(2));
-    new SlideshowPage(tabs->widget(3));
-    new CustomFieldsPage(tabs->widget(4));
-    ConnectSnippetPicks(tabs->widget(5), u"SQL调用整理");
+    m_tabs = FindControl<QTabWidget>(this, u"选择夹1"_s);
+    new HomePage(m_tabs->widget(0));
+    new ListPage(m_tabs->widget(1));
+    new ContentPage(m_tabs->widget(2));
+    new SlideshowPage(m_tabs->widget(3));
+    new CustomFieldsPage(m_tabs->widget(4));
+    ConnectSnippetPicks(m_tabs->widget(5), u"SQL调用整理");
 
     m_programMenu = FindControl<QMenu>(this, u"ProgramMenu"_s);
+    auto *hide = FindControl<QAction>(m_programMenu, u"隐藏"_s);
+    auto *close = FindControl<QAction>(m_programMenu, u"关闭"_s);
+    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(FindControl<QAction>(m_programMenu, u"显示"_s), &QAction::triggered, this, &MainWindow::showWindow);
-    connect(FindControl<QAction>(m_programMenu, u"隐藏"_s), &QAction::triggered, this, &MainWindow::hideWindow);
-    connect(FindControl<QAction>(m_programMenu, u"关闭"_s), &QAction::triggered, this, &MainWindow::close);
+    connect(hide, &QAction::triggered, this, &MainWindow::hideWindow);
+    connect(close, &QAction::triggered, this, &MainWindow::close);
     connect(FindControl<QPushButton>(this, u"按钮1"_s), &QPushButton::clicked, this, &MainWindow::hideWindow);
+
+    m_programMenu->addSeparator();
+    m_quietCopies = m_programMenu->addAction(u"复制后不再提示"_s);
+    m_quietCopies->setObjectName(u"复制后不再提示"_s);
+    m_quietCopies->setCheckable(true);
+
+    addShortcuts();
+}
+
+void MainWindow::addShortcuts()
+{
+    const auto add = [this](const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+        &MainWindow::generateOnCurrentPage);
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &MainWindow::copyCurrentPage);
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        auto *action = new QAction(this);
+        action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + page)));
+        connect(action, &QAction::triggered, m_tabs, [tabs = m_tabs, page] { tabs->setCurrentIndex(page); });
+        addAction(action);
+    }
+}
+
+void MainWindow::generateOnCurrentPage()
+{
+    const QString name = kPageKeys.value(m_tabs->currentIndex()).generateButton;
+    if (!name.isEmpty())
+        FindControl<QPushButton>(this, name)->click();
+}
+
+void MainWindow::copyCurrentPage()
+{
+    const PageKeys keys = kPageKeys.value(m_tabs->currentIndex());
+    if (!keys.outputBox.isEmpty())
+        CopyBoxText(*FindControl<QWidget>(this, keys.outputBox), keys.copyIcon, keys.copyTitle);
+}
+
+bool MainWindow::quietCopies() const
+{
+    return m_quietCopies->isChecked();
+}
+
+void MainWindow::setQuietCopies(bool quiet)
+{
+    m_quietCopies->setChecked(quiet);
 }
 
 void MainWindow::installTrayIcon()
@@ -61,6 +141,12 @@ void MainWindow::hideWindow()
         hide();
     else
         showMinimized();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    emit closing();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason)

@@ -1,11 +1,12 @@
 #pragma once
-// The main window: the form's seven pages wired to the composers, the program menu and the
-// notification-area icon.
+// The main window: the form's seven pages wired to the composers, the program menu, the
+// keyboard shortcuts and the notification-area icon.
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
 class QMenu;
+class QTabWidget;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -23,8 +24,27 @@ public:
     // back, so the window is minimised instead.
     void hideWindow();
 
+    // Ctrl+Return: presses the current page's generate button, if it has one.
+    void generateOnCurrentPage();
+    // Ctrl+Shift+C: copies the current page's output box as its copy button does.
+    void copyCurrentPage();
+
+    // "复制后不再提示": a copy is confirmed in the status bar instead of a message box.
+    bool quietCopies() const;
+    void setQuietCopies(bool quiet);
+
+signals:
+    // The window is about to close for good.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void addShortcuts();
 
+    QTabWidget *m_tabs;
     QMenu *m_programMenu;
+    QAction *m_quietCopies;
 };

@@ -1,5 +1,6 @@
 #include "app/PictureBox.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -17,4 +18,10 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     QRectF target(QPointF(0, 0), m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio));
     m_renderer->render(&painter, target);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A picture box: paints its SVG picture scaled to its size, so it stays crisp at any screen scale.
+// A picture box: paints its SVG picture scaled to its size, so it stays crisp at any screen scale,
+// and reports a click on it.
 
 #include <QWidget>
 
@@ -10,8 +11,12 @@ class PictureBox : public QWidget {
 public:
     PictureBox(const QString &picture, QWidget *parent);
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QSvgRenderer *m_renderer = nullptr;

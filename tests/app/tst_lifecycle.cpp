@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
@@ -54,7 +55,8 @@ private slots:
         QWidget *root = &f.window();
         QVERIFY(root->isVisible());
         QCOMPARE(root->windowTitle(), u"Vellumark");
-        QCOMPARE(root->size(), QSize(627, 571));
+        // The form's 627 by 571, and the status bar below it.
+        QCOMPARE(root->size(), QSize(627, 571 + f.window().statusBar()->height()));
         QVERIFY(root->windowIcon().availableSizes().contains(QSize(128, 128)));
         auto *tabs = f.widget<QTabWidget>(u"选择夹1");
         QCOMPARE(tabs->geometry(), QRect(0, 4, 624, 524));
@@ -66,10 +68,13 @@ private slots:
             QCOMPARE(tabs->tabText(page), captions[page]);
         auto *menu = f.widget<QMenu>(u"ProgramMenu");
         QCOMPARE(menu->title(), u"程序菜单");
-        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions().size(), 5); // the form's three items, a separator and the copy choice
         QCOMPARE(menu->actions()[0]->text(), u"显示");
         QCOMPARE(menu->actions()[1]->text(), u"隐藏");
         QCOMPARE(menu->actions()[2]->text(), u"关闭");
+        QVERIFY(menu->actions()[3]->isSeparator());
+        QCOMPARE(menu->actions()[4]->text(), u"复制后不再提示");
+        QVERIFY(!menu->actions()[4]->isChecked()); // off: the form's message box confirms copies
         QVERIFY(root->findChild<QMenuBar *>()->actions().contains(menu->menuAction()));
         auto *tray = root->findChild<QSystemTrayIcon *>();
         QVERIFY(tray);

@@ -250,7 +250,7 @@ void TestSnippetCatalogue::picks_data()
                                   << u"友情链接"_s;
     QTest::newRow("list pager") << u"单选框19"_s << u"list/pager"_s << u"列表标签"_s << u"编辑框_列表页面"_s
                                 << u"分页标签"_s;
-    // One holder serves the shop group and the software group.
+    // One entry serves the shop group and the software group.
     QTest::newRow("shop date") << u"单选框_上传日期7"_s << u"list/pubdate"_s << u"列表标签"_s << u"编辑框_商品常用"_s
                                << u"上架日期"_s;
     QTest::newRow("software date") << u"单选框_上传日期"_s << u"list/pubdate"_s << u"列表标签"_s
@@ -259,7 +259,7 @@ void TestSnippetCatalogue::picks_data()
                                     << u"编辑框_软件常用"_s << u"浏览次数"_s;
     QTest::newRow("summary") << u"单选框11"_s << u"content/description"_s << u"内容标签"_s << u"编辑框_文章页面"_s
                              << u"文章摘要"_s;
-    // 编辑框_发布时间 is picked from three groups.
+    // content/pubdate is picked from three groups.
     QTest::newRow("article date") << u"单选框7"_s << u"content/pubdate"_s << u"内容标签"_s << u"编辑框_文章页面"_s
                                   << u"发布时间"_s;
     QTest::newRow("software update") << u"单选框34"_s << u"content/pubdate"_s << u"内容标签"_s

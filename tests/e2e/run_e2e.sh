@@ -52,7 +52,7 @@ program_pid=$!
 pids+=("$program_pid")
 
 main_window() { xdotool search --onlyvisible --name '^Vellumark$' | while read -r w; do
-  [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" = 627x571 ] && echo "$w"; done | head -1; }
+  [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^627x(5[7-9][0-9]|6[0-9][0-9])$ ]] && echo "$w"; done | head -1; }
 has_main_window() { [ -n "$(main_window)" ]; }
 retry 150 has_main_window || { echo "FAIL: the main window did not appear"; exit 1; }
 window=$(main_window)
@@ -114,7 +114,8 @@ if [ -n "$menu" ]; then
   read -r menu_x menu_y < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   read -r menu_w menu_h < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   pass "ProgramMenu popped up from the tray icon (${menu_w}x${menu_h} at $menu_x,$menu_y)"
-  xdotool mousemove $((menu_x + menu_w / 2)) $((menu_y + menu_h * 5 / 6)) click 1
+  # The pop-up holds the keyboard: Down three times reaches "关闭", Return chooses it.
+  xdotool key Down Down Down Return
   if retry 100 sh -c "! kill -0 $program_pid"; then
     wait "$program_pid"
     code=$?

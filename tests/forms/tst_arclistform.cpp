@@ -1,5 +1,6 @@
-// The arclist group of the home page as the window opens: its snippet holders byte for byte, its
-// initial inputs and its preview pictures.
+// The arclist group of the home page as the window opens: its initial inputs, the items of its
+// date combo box and its preview pictures. The style templates it fills in are catalogue entries,
+// checked with the arclist composer.
 #include "support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -13,65 +14,6 @@ class ArclistFormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void templateHolders_data()
-    {
-        QTest::addColumn<QString>("holder");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("bytes");
-        QTest::newRow("style 3") << u"编辑框_带图片"_s
-            << u"<table cellspacing=2 cellpadding=0 width=\"98%\" border=0>\r\n"
-               u"<tbody>\r\n"
-               u"<tr>\r\n"
-               u"<td align=middle>[field:imglink/]</td></tr>\r\n"
-               u"<tr>\r\n"
-               u"<td align=middle>[field:textlink/]</td></tr></tbody></table>"_s
-            << 184;
-        QTest::newRow("style 4") << u"编辑框_图片摘要"_s
-            << u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-               u"<tbody>\r\n"
-               u"<tr>\r\n"
-               u"<td align=middle width=\"30%\" rowspan=2>[field:imglink/]</td>\r\n"
-               u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-               u"<tr>\r\n"
-               u"<td>[field:info/]</td></tr></tbody></table>\r\n"_s
-            << 261;
-        QTest::newRow("style 5") << u"编辑框_带摘要"_s
-            << u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-               u"<tbody>\r\n"
-               u"<tr>\r\n"
-               u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-               u"<tr>\r\n"
-               u"<td>[field:info/]</td></tr></tbody></table>"_s
-            << 197;
-    }
-
-    void templateHolders()
-    {
-        QFETCH(QString, holder);
-        QFETCH(QString, text);
-        QFETCH(int, bytes);
-        MainWindowFixture f;
-        QCOMPARE(f.content(holder), text);
-        QCOMPARE(GbkSize(f.content(holder)), bytes);
-        QVERIFY(!f.widget(holder)->isVisible());
-    }
-
-    void dateHoldersAreHidden_data()
-    {
-        QTest::addColumn<QString>("holder");
-        for (int number = 3; number <= 8; ++number) {
-            const QString holder = u"编辑框_时间"_s + QString::number(number);
-            QTest::newRow(qPrintable(holder)) << holder;
-        }
-    }
-
-    void dateHoldersAreHidden()
-    {
-        QFETCH(QString, holder);
-        MainWindowFixture f;
-        QVERIFY(!f.widget(holder)->isVisible());
-    }
-
     void initialInputs()
     {
         MainWindowFixture f;

@@ -178,13 +178,13 @@ start_unpacked() {
   pids+=("$program_pid")
 
   main_window() { xdotool search --onlyvisible --name '^Vellumark$' | while read -r w; do
-    [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" = 627x571 ] && echo "$w"; done | head -1; }
+    [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^627x(5[7-9][0-9]|6[0-9][0-9])$ ]] && echo "$w"; done | head -1; }
   has_main_window() { [ -n "$(main_window)" ]; }
   retry 150 has_main_window || { fail "the main window did not appear"; cat "$scratch/program.log"; finish; }
   local window win_x win_y
   window=$(main_window)
   read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-  pass "main window \"Vellumark\" (627x571) shown at $win_x,$win_y"
+  pass "main window \"Vellumark\" (627 wide, the form and its status bar) shown at $win_x,$win_y"
 
   # Launchers match windows to the desktop entry by the window's class.
   local wm_class startup_class
@@ -206,8 +206,8 @@ start_unpacked() {
   read -r menu_w menu_h < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   pass "\"程序菜单\" popped up (${menu_w}x${menu_h} at $menu_x,$menu_y)"
 
-  # Its third item is "关闭".
-  xdotool mousemove $((menu_x + menu_w / 2)) $((menu_y + menu_h * 5 / 6)) click 1
+  # The pop-up holds the keyboard: Down three times reaches "关闭", Return chooses it.
+  xdotool key Down Down Down Return
   if retry 100 sh -c "! kill -0 $program_pid"; then
     wait "$program_pid"
     local code=$?

@@ -1,5 +1,6 @@
 // Page "内容标签": 47 picks into 编辑框_文章页面, each text checked whole, and the copy button 按钮2.
 #include "support/MainWindowFixture.h"
+#include "support/SnippetIndex.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,10 +57,6 @@ const QString kCart =
 // Leading TABs of the voting box's nineteen lines; the last line adds one space after its TABs.
 const QList<int> kDiggTabs = {3, 4, 5, 5, 5, 6, 6, 5, 4, 4, 5, 5, 5, 6, 6, 5, 4, 3, 3};
 
-const QStringList kHolders = {u"编辑框_发布时间"_s, u"编辑框_点击"_s, u"编辑框_评论链接"_s, u"编辑框_顶一下"_s,
-                              u"编辑框_下载次数"_s, u"编辑框_截止日期"_s, u"编辑框_购物车"_s, u"编辑框_人气"_s,
-                              u"编辑框_收藏"_s, u"编辑框_推荐"_s, u"编辑框_挑错"_s, u"编辑框_打印"_s};
-
 int LeadingTabs(const QString &line)
 {
     int count = 0;
@@ -77,10 +74,10 @@ private slots:
     void opensEmpty();
     void pick_data();
     void pick();
-    void readsItsHolder_data();
-    void readsItsHolder();
-    void holderFigures_data();
-    void holderFigures();
+    void picksItsCatalogueEntry_data();
+    void picksItsCatalogueEntry();
+    void entryFigures_data();
+    void entryFigures();
     void diggKeepsItsTabs();
     void cartKeepsItsIndentation();
     void sharedTexts_data();
@@ -103,8 +100,6 @@ void ContentPagePickersTest::opensEmpty()
     QCOMPARE(radios.size(), 47);
     for (const QRadioButton *radio : radios)
         QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
-    for (const QString &holder : kHolders)
-        QVERIFY2(f.widget(holder)->isHidden(), qPrintable(holder));
     const auto *note = f.widget<QLabel>(u"标签29");
     QCOMPARE(note->text(), u"本页标签只能在内容页面使用"_s);
     QCOMPARE(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -187,7 +182,7 @@ void ContentPagePickersTest::pick()
     f.click(radio);
     QVERIFY(f.checked(radio));
     QCOMPARE(f.content(kOutput), expected);
-    // Nothing but the output box changes: the holders keep their texts.
+    // Nothing but the output box changes.
     QHash<QString, QString> after = f.editBoxContents();
     before.remove(kOutput);
     after.remove(kOutput);
@@ -195,65 +190,72 @@ void ContentPagePickersTest::pick()
     QVERIFY(f.messages.messages.isEmpty());
 }
 
-// Which holder each holder pick reads: a holder's text arrives as it is, line breaks, TABs and
-// spaces at the ends included.
-void ContentPagePickersTest::readsItsHolder_data()
+// Which catalogue entry each radio button with a longer or shared text picks, as the index lists
+// it: the entry's text arrives as it is, line breaks, TABs and spaces at the ends included.
+void ContentPagePickersTest::picksItsCatalogueEntry_data()
 {
     QTest::addColumn<QString>("radio");
-    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("entry");
 
-    QTest::newRow("发布时间") << u"单选框7"_s << u"编辑框_发布时间"_s;
-    QTest::newRow("更新时间") << u"单选框34"_s << u"编辑框_发布时间"_s;
-    QTest::newRow("分类信息 发布时间") << u"单选框42"_s << u"编辑框_发布时间"_s;
-    QTest::newRow("点击次数") << u"单选框10"_s << u"编辑框_点击"_s;
-    QTest::newRow("人气") << u"单选框47"_s << u"编辑框_人气"_s;
-    QTest::newRow("查看评论") << u"单选框16"_s << u"编辑框_评论链接"_s;
-    QTest::newRow("顶一下") << u"单选框17"_s << u"编辑框_顶一下"_s;
-    QTest::newRow("下载次数") << u"单选框29"_s << u"编辑框_下载次数"_s;
-    QTest::newRow("截止日期") << u"单选框38"_s << u"编辑框_截止日期"_s;
-    QTest::newRow("购物车") << u"单选框52"_s << u"编辑框_购物车"_s;
-    QTest::newRow("购买") << u"单选框53"_s << u"编辑框_购物车"_s;
-    QTest::newRow("收藏") << u"单选框_收藏"_s << u"编辑框_收藏"_s;
-    QTest::newRow("推荐") << u"单选框_推荐"_s << u"编辑框_推荐"_s;
-    QTest::newRow("挑错") << u"单选框_挑错"_s << u"编辑框_挑错"_s;
-    QTest::newRow("打印") << u"单选框_打印"_s << u"编辑框_打印"_s;
+    QTest::newRow("发布时间") << u"单选框7"_s << u"content/pubdate"_s;
+    QTest::newRow("更新时间") << u"单选框34"_s << u"content/pubdate"_s;
+    QTest::newRow("分类信息 发布时间") << u"单选框42"_s << u"content/pubdate"_s;
+    QTest::newRow("点击次数") << u"单选框10"_s << u"content/click-counter"_s;
+    QTest::newRow("人气") << u"单选框47"_s << u"content/click-counter"_s;
+    QTest::newRow("查看评论") << u"单选框16"_s << u"content/feedback-link"_s;
+    QTest::newRow("顶一下") << u"单选框17"_s << u"content/digg"_s;
+    QTest::newRow("下载次数") << u"单选框29"_s << u"content/download-count"_s;
+    QTest::newRow("截止日期") << u"单选框38"_s << u"content/endtime"_s;
+    QTest::newRow("购物车") << u"单选框52"_s << u"content/cart-form"_s;
+    QTest::newRow("购买") << u"单选框53"_s << u"content/cart-form"_s;
+    QTest::newRow("收藏") << u"单选框_收藏"_s << u"content/stow"_s;
+    QTest::newRow("推荐") << u"单选框_推荐"_s << u"content/recommend"_s;
+    QTest::newRow("挑错") << u"单选框_挑错"_s << u"content/error-report"_s;
+    QTest::newRow("打印") << u"单选框_打印"_s << u"content/print"_s;
 }
 
-void ContentPagePickersTest::readsItsHolder()
+void ContentPagePickersTest::picksItsCatalogueEntry()
 {
     QFETCH(QString, radio);
-    QFETCH(QString, holder);
+    QFETCH(QString, entry);
+
+    const QList<SnippetPick> rows = IndexRowsOf(radio);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].entryId, entry);
+    QCOMPARE(rows[0].page, u"内容标签"_s);
+    QCOMPARE(rows[0].output, kOutput);
 
     MainWindowFixture f;
-    const QString marked = u"\t "_s + holder + u" \r\n\r\n第二行\t "_s;
-    WriteProperty(f.window(), holder, Content, marked);
+    f.type(kOutput, u"typed by hand"_s);
     f.click(radio);
-    QCOMPARE(f.content(kOutput), marked);
-    QCOMPARE(f.content(holder), marked);
+    QCOMPARE(f.content(kOutput), SnippetCatalogue::instance().text(entry));
 }
 
-// The figures given for the long holders: GBK bytes and lines, no space at a line end and no
-// line break at the end.
-void ContentPagePickersTest::holderFigures_data()
+// The figures of the long texts: GBK bytes and lines, no space at a line end and no line break
+// at the end. The text is the catalogue entry the index lists for the radio button, and the
+// click writes exactly that.
+void ContentPagePickersTest::entryFigures_data()
 {
-    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("radio");
     QTest::addColumn<qsizetype>("gbkSize");
     QTest::addColumn<qsizetype>("lines");
 
-    QTest::newRow("顶一下") << u"编辑框_顶一下"_s << qsizetype(1187) << qsizetype(19);
-    QTest::newRow("购物车") << u"编辑框_购物车"_s << qsizetype(701) << qsizetype(8);
-    QTest::newRow("点击") << u"编辑框_点击"_s << qsizetype(172) << qsizetype(1);
-    QTest::newRow("人气") << u"编辑框_人气"_s << qsizetype(172) << qsizetype(1);
+    QTest::newRow("顶一下") << u"单选框17"_s << qsizetype(1187) << qsizetype(19);
+    QTest::newRow("购物车") << u"单选框52"_s << qsizetype(701) << qsizetype(8);
+    QTest::newRow("点击次数") << u"单选框10"_s << qsizetype(172) << qsizetype(1);
+    QTest::newRow("人气") << u"单选框47"_s << qsizetype(172) << qsizetype(1);
 }
 
-void ContentPagePickersTest::holderFigures()
+void ContentPagePickersTest::entryFigures()
 {
-    QFETCH(QString, holder);
+    QFETCH(QString, radio);
     QFETCH(qsizetype, gbkSize);
     QFETCH(qsizetype, lines);
 
-    MainWindowFixture f;
-    const QString text = f.content(holder);
+    const QList<SnippetPick> rows = IndexRowsOf(radio);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].output, kOutput);
+    const QString text = SnippetCatalogue::instance().text(rows[0].entryId);
     QCOMPARE(GbkSize(text), gbkSize);
     const QStringList split = text.split(u"\r\n"_s);
     QCOMPARE(split.size(), lines);
@@ -261,6 +263,10 @@ void ContentPagePickersTest::holderFigures()
     QCOMPARE(text.count(u'\r'), lines - 1);
     for (const QString &line : split)
         QVERIFY2(!line.isEmpty() && !line.endsWith(u' ') && !line.endsWith(u'\t'), qPrintable(line));
+
+    MainWindowFixture f;
+    f.click(radio);
+    QCOMPARE(f.content(kOutput), text);
 }
 
 void ContentPagePickersTest::diggKeepsItsTabs()
@@ -348,7 +354,7 @@ void ContentPagePickersTest::groupsSelectIndependently()
     for (const QString &radio : oneEach)
         QVERIFY2(f.checked(radio), qPrintable(radio));
     // The output box holds the text of the last click, whichever group it came from.
-    QCOMPARE(f.content(kOutput), f.content(u"编辑框_收藏"));
+    QCOMPARE(f.content(kOutput), SnippetCatalogue::instance().text(u"content/stow"));
 
     f.click(u"单选框8");
     QVERIFY(!f.checked(u"单选框6"));

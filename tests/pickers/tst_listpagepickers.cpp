@@ -1,6 +1,7 @@
 // The fifteen picks of page "列表标签" and its copy button 按钮5.
 
 #include "support/MainWindowFixture.h"
+#include "support/SnippetIndex.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -130,8 +131,6 @@ void ListPagePickersTest::pageOpensUntouched()
         }
     }
     QCOMPARE(radios, 15);
-    for (const QStringView holder : {u"编辑框_分页CSS", u"编辑框_分页标签", u"编辑框_分类", u"编辑框_上传日期"})
-        QVERIFY(f.widget(holder)->isHidden());
 }
 
 void ListPagePickersTest::picks_data()
@@ -176,6 +175,13 @@ void ListPagePickersTest::picks()
     QFETCH(QString, output);
     QFETCH(QString, expected);
     QFETCH(qsizetype, gbkSize);
+
+    // The index lists the radio button with its box, and its entry holds the text.
+    const QList<SnippetPick> rows = IndexRowsOf(radio);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].page, u"列表标签"_s);
+    QCOMPARE(rows[0].output, output);
+    QCOMPARE(SnippetCatalogue::instance().text(rows[0].entryId), expected);
 
     MainWindowFixture f;
     QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
@@ -246,9 +252,9 @@ void ListPagePickersTest::reclickRewritesEdits_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("holder pick") << u"单选框20"_s << kOutputs[0] << kStyleSheet;
-    QTest::newRow("constant pick") << u"单选框_上传日期6"_s << kOutputs[1] << u"[field:trueprice/]"_s;
-    QTest::newRow("shared holder") << u"单选框_上传日期"_s << kOutputs[2] << kPublishingDate;
+    QTest::newRow("long text") << u"单选框20"_s << kOutputs[0] << kStyleSheet;
+    QTest::newRow("short text") << u"单选框_上传日期6"_s << kOutputs[1] << u"[field:trueprice/]"_s;
+    QTest::newRow("text of two groups") << u"单选框_上传日期"_s << kOutputs[2] << kPublishingDate;
 }
 
 void ListPagePickersTest::reclickRewritesEdits()

@@ -1,5 +1,6 @@
 // Page "SQL调用整理": thirteen picks into 编辑框_SQL, each text checked whole.
 #include "support/MainWindowFixture.h"
+#include "support/SnippetIndex.h"
 
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -13,21 +14,21 @@ namespace {
 
 const QString kOutput = u"编辑框_SQL"_s;
 
-// The radio buttons in screen order with their holders.
+// The radio buttons in screen order with the catalogue entries they pick.
 const QList<std::pair<QString, QString>> kPicks = {
-    {u"单选框_内容统计"_s, u"编辑框_内容统计"_s},
-    {u"单选框_内容统计2"_s, u"编辑框_推荐会员"_s},
-    {u"单选框_内容统计5"_s, u"编辑框_会员积分排行"_s},
-    {u"单选框_内容统计10"_s, u"编辑框_企业及企业所属行业"_s},
-    {u"单选框_内容统计9"_s, u"编辑框_企业最新产品"_s},
-    {u"单选框_内容统计11"_s, u"编辑框_推荐企业包含企业简介"_s},
-    {u"单选框_内容统计7"_s, u"编辑框_会员发布的最新10条文档"_s},
-    {u"单选框_内容统计12"_s, u"编辑框_清空文章中关键字字段"_s},
-    {u"单选框_内容统计4"_s, u"编辑框_文章内容批量替换"_s},
-    {u"单选框_UCenterHome会员"_s, u"编辑框_编辑框_UCenterHome会员"_s},
-    {u"单选框_内容统计1"_s, u"编辑框_UCHOME最新日志"_s},
-    {u"单选框_内容统计8"_s, u"编辑框_Discuz论坛附件带图片"_s},
-    {u"单选框_内容统计3"_s, u"编辑框_dz论坛最新主题"_s},
+    {u"单选框_内容统计"_s, u"sql/content-statistics"_s},
+    {u"单选框_内容统计2"_s, u"sql/recommended-members"_s},
+    {u"单选框_内容统计5"_s, u"sql/member-score-ranking"_s},
+    {u"单选框_内容统计10"_s, u"sql/companies-trades"_s},
+    {u"单选框_内容统计9"_s, u"sql/company-products"_s},
+    {u"单选框_内容统计11"_s, u"sql/recommended-companies"_s},
+    {u"单选框_内容统计7"_s, u"sql/member-latest-documents"_s},
+    {u"单选框_内容统计12"_s, u"sql/clear-keywords"_s},
+    {u"单选框_内容统计4"_s, u"sql/replace-body-text"_s},
+    {u"单选框_UCenterHome会员"_s, u"sql/ucenter-home-members"_s},
+    {u"单选框_内容统计1"_s, u"sql/uchome-latest-blogs"_s},
+    {u"单选框_内容统计8"_s, u"sql/discuz-attachments"_s},
+    {u"单选框_内容统计3"_s, u"sql/discuz-latest-threads"_s},
 };
 
 } // namespace
@@ -39,11 +40,11 @@ private slots:
     void opensEmpty();
     void pick_data();
     void pick();
-    void readsItsHolder_data();
-    void readsItsHolder();
-    void holderShape_data();
-    void holderShape();
-    void noTwoHoldersShareAText();
+    void picksItsCatalogueEntry_data();
+    void picksItsCatalogueEntry();
+    void entryShape_data();
+    void entryShape();
+    void noTwoPicksShareAText();
     void outsideAddressesKeepTheirPaths();
     void reclickRewritesEdits();
     void picksAreExclusive();
@@ -60,8 +61,6 @@ void SqlPickersTest::opensEmpty()
     QCOMPARE(radios.size(), 13);
     for (const QRadioButton *radio : radios)
         QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
-    for (const auto &[radio, holder] : kPicks)
-        QVERIFY2(f.widget(holder)->isHidden(), qPrintable(holder));
 }
 
 // Every radio button of the page: its caption and the whole text it writes.
@@ -192,66 +191,73 @@ void SqlPickersTest::pick()
     QVERIFY(f.messages.messages.isEmpty());
 }
 
-// Which holder each radio button reads: a holder's text arrives as it is.
-void SqlPickersTest::readsItsHolder_data()
+// Which catalogue entry each radio button picks, as the index lists it: the entry's text arrives
+// as it is.
+void SqlPickersTest::picksItsCatalogueEntry_data()
 {
     QTest::addColumn<QString>("radio");
-    QTest::addColumn<QString>("holder");
-    for (const auto &[radio, holder] : kPicks)
-        QTest::newRow(qPrintable(radio)) << radio << holder;
+    QTest::addColumn<QString>("entry");
+    for (const auto &[radio, entry] : kPicks)
+        QTest::newRow(qPrintable(radio)) << radio << entry;
 }
 
-void SqlPickersTest::readsItsHolder()
+void SqlPickersTest::picksItsCatalogueEntry()
 {
     QFETCH(QString, radio);
-    QFETCH(QString, holder);
+    QFETCH(QString, entry);
+
+    const QList<SnippetPick> rows = IndexRowsOf(radio);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].entryId, entry);
+    QCOMPARE(rows[0].page, u"SQL调用整理"_s);
+    QCOMPARE(rows[0].output, kOutput);
 
     MainWindowFixture f;
-    const QString marked = u"\t "_s + holder + u" \r\n\r\n第二行\t "_s;
-    WriteProperty(f.window(), holder, Content, marked);
+    f.type(kOutput, u"typed by hand"_s);
     f.click(radio);
-    QCOMPARE(f.content(kOutput), marked);
+    QCOMPARE(f.content(kOutput), SnippetCatalogue::instance().text(entry));
 }
 
-// Each holder's GBK bytes, lines, the lines that end with one space and the empty lines. The
-// two texts that carry an outside site's address have no fixed byte count.
-void SqlPickersTest::holderShape_data()
+// Each picked text's GBK bytes, lines, the lines that end with one space and the empty lines.
+// The two texts that carry an outside site's address have no fixed byte count.
+void SqlPickersTest::entryShape_data()
 {
-    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("radio");
     QTest::addColumn<qsizetype>("gbkSize");
     QTest::addColumn<qsizetype>("lines");
     QTest::addColumn<QList<int>>("spaceEnded");
     QTest::addColumn<QList<int>>("empty");
 
-    const auto row = [](const QString &holder, qsizetype gbkSize, qsizetype lines, const QList<int> &spaceEnded,
+    const auto row = [](const QString &radio, qsizetype gbkSize, qsizetype lines, const QList<int> &spaceEnded,
                         const QList<int> &empty) {
-        QTest::newRow(qPrintable(holder)) << holder << gbkSize << lines << spaceEnded << empty;
+        QTest::newRow(qPrintable(radio)) << radio << gbkSize << lines << spaceEnded << empty;
     };
-    row(u"编辑框_内容统计"_s, 992, 15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {});
-    row(u"编辑框_推荐会员"_s, -1, 17, {2, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15}, {10, 16});
-    row(u"编辑框_会员积分排行"_s, 286, 4, {1, 2, 3, 4}, {});
-    row(u"编辑框_企业及企业所属行业"_s, 345, 4, {1, 2, 3, 4}, {});
-    row(u"编辑框_企业最新产品"_s, 379, 3, {1, 2, 3}, {});
-    row(u"编辑框_推荐企业包含企业简介"_s, 355, 8, {1, 2, 3, 4, 6, 7}, {5});
-    row(u"编辑框_会员发布的最新10条文档"_s, 406, 9, {1, 2, 3, 4, 5, 6, 7, 8}, {});
-    row(u"编辑框_清空文章中关键字字段"_s, 36, 1, {}, {});
-    row(u"编辑框_文章内容批量替换"_s, 162, 2, {1}, {});
-    row(u"编辑框_编辑框_UCenterHome会员"_s, 306, 6, {1, 2, 3, 4, 5, 6}, {});
-    row(u"编辑框_UCHOME最新日志"_s, -1, 3, {1, 2}, {});
-    row(u"编辑框_Discuz论坛附件带图片"_s, 598, 4, {1, 2, 3}, {});
-    row(u"编辑框_dz论坛最新主题"_s, 232, 6, {}, {});
+    row(u"单选框_内容统计"_s, 992, 15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {});
+    row(u"单选框_内容统计2"_s, -1, 17, {2, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15}, {10, 16});
+    row(u"单选框_内容统计5"_s, 286, 4, {1, 2, 3, 4}, {});
+    row(u"单选框_内容统计10"_s, 345, 4, {1, 2, 3, 4}, {});
+    row(u"单选框_内容统计9"_s, 379, 3, {1, 2, 3}, {});
+    row(u"单选框_内容统计11"_s, 355, 8, {1, 2, 3, 4, 6, 7}, {5});
+    row(u"单选框_内容统计7"_s, 406, 9, {1, 2, 3, 4, 5, 6, 7, 8}, {});
+    row(u"单选框_内容统计12"_s, 36, 1, {}, {});
+    row(u"单选框_内容统计4"_s, 162, 2, {1}, {});
+    row(u"单选框_UCenterHome会员"_s, 306, 6, {1, 2, 3, 4, 5, 6}, {});
+    row(u"单选框_内容统计1"_s, -1, 3, {1, 2}, {});
+    row(u"单选框_内容统计8"_s, 598, 4, {1, 2, 3}, {});
+    row(u"单选框_内容统计3"_s, 232, 6, {}, {});
 }
 
-void SqlPickersTest::holderShape()
+void SqlPickersTest::entryShape()
 {
-    QFETCH(QString, holder);
+    QFETCH(QString, radio);
     QFETCH(qsizetype, gbkSize);
     QFETCH(qsizetype, lines);
     QFETCH(QList<int>, spaceEnded);
     QFETCH(QList<int>, empty);
 
-    MainWindowFixture f;
-    const QString text = f.content(holder);
+    const QList<SnippetPick> rows = IndexRowsOf(radio);
+    QCOMPARE(rows.size(), 1);
+    const QString text = SnippetCatalogue::instance().text(rows[0].entryId);
     if (gbkSize >= 0)
         QCOMPARE(GbkSize(text), gbkSize);
     const QStringList split = text.split(u"\r\n"_s);
@@ -266,11 +272,11 @@ void SqlPickersTest::holderShape()
     }
 }
 
-void SqlPickersTest::noTwoHoldersShareAText()
+void SqlPickersTest::noTwoPicksShareAText()
 {
     MainWindowFixture f;
     QSet<QString> texts;
-    for (const auto &[radio, holder] : kPicks) {
+    for (const auto &[radio, entry] : kPicks) {
         f.click(radio);
         texts.insert(f.content(kOutput));
     }

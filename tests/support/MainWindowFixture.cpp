@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 
@@ -74,16 +73,12 @@ QHash<QString, QString> MainWindowFixture::editBoxContents() const
     return contents;
 }
 
-qsizetype GbkSize(const QString &text)
-{
-    QStringEncoder gbk("GBK");
-    Q_ASSERT(gbk.isValid());
-    const QByteArray bytes = gbk.encode(text);
-    Q_ASSERT(!gbk.hasError());
-    return bytes.size();
-}
-
 QString ClipboardText()
 {
     return QGuiApplication::clipboard()->text();
+}
+
+void SetClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }

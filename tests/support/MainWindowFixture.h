@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/TrayAvailability.h"
+#include "support/GbkSize.h"
 
 #include <QHash>
 #include <QWidget>
@@ -46,7 +47,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-// The length of a text in bytes of the GBK code page, as the program's texts are counted.
-qsizetype GbkSize(const QString &text);
 // The text as the clipboard holds it now.
 QString ClipboardText();
+// Puts a text on the clipboard, as another program would.
+void SetClipboardText(const QString &text);

@@ -4,6 +4,7 @@
 #include "app/EditBoxes.h"
 #include "app/FormControls.h"
 #include "app/Messages.h"
+#include "app/PictureBox.h"
 #include "app/pages/SnippetPicks.h"
 #include "core/ArclistComposer.h"
 #include "core/ChannelComposer.h"
@@ -53,6 +54,17 @@ HomePage::HomePage(QWidget *page)
     , m_dateStyle(FindControl<QComboBox>(page, u"组合框_时间样式"_s))
     , m_output(FindControl<QPlainTextEdit>(page, u"编辑框_标签输出1"_s))
 {
+    // A click on a style's preview picture checks that style, and each style button says which
+    // style it is to assistive technology.
+    const QStringList styleNames = {u"样式1：带栏目名的标题列表"_s, u"样式2：带日期的标题列表"_s,
+                                    u"样式3：图片加标题"_s, u"样式4：图片、标题加摘要"_s, u"样式5：标题加摘要"_s};
+    for (std::size_t index = 0; index < m_styles.size(); ++index) {
+        QRadioButton *style = m_styles[index];
+        style->setAccessibleName(styleNames[qsizetype(index)]);
+        auto *preview = FindControl<PictureBox>(page, u"图片框"_s + QString::number(index + 1));
+        connect(preview, &PictureBox::clicked, style, [style] { style->setChecked(true); });
+    }
+
     ConnectSnippetPicks(page, u"首页标签");
     for (const QString &name : kGlobalTagRadios) {
         connect(FindControl<QRadioButton>(page, name), &QRadioButton::clicked, m_outputLabel,

@@ -1,0 +1,257 @@
+// The window as a desktop tool on real widgets: keyboard use, Qt's own words in Chinese, names
+// for assistive technology, and quiet copy confirmations.
+#include "app/Program.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTabWidget *tabs(MainWindowFixture &f)
+{
+    return f.widget<QTabWidget>(u"选择夹1");
+}
+
+void showPage(MainWindowFixture &f, int page)
+{
+    tabs(f)->setCurrentIndex(page);
+    QApplication::processEvents();
+}
+
+// Sends a key to the window as the focused widget would receive it, shortcuts included.
+void pressKeys(MainWindowFixture &f, QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    f.window().activateWindow();
+    focus->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(focus, key, modifiers);
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabLeavesAMultiLineBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("page");
+        QTest::newRow("arclist output") << u"编辑框_标签输出1"_s << 0;
+        QTest::newRow("list page output") << u"编辑框_列表页面"_s << 1;
+        QTest::newRow("slideshow output") << u"编辑框_生成flash"_s << 3;
+        QTest::newRow("custom fields output") << u"编辑框_自定义字段"_s << 4;
+        QTest::newRow("sql output") << u"编辑框_SQL"_s << 5;
+    }
+
+    void tabLeavesAMultiLineBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, page);
+        MainWindowFixture f;
+        showPage(f, page);
+        auto *output = f.widget<QPlainTextEdit>(box);
+        output->setPlainText(u"{dede:x/}"_s);
+        pressKeys(f, output, Qt::Key_Tab);
+        QVERIFY(!output->hasFocus());
+        QCOMPARE(f.content(box), u"{dede:x/}"); // no TAB typed into the text that is copied
+        pressKeys(f, output, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!output->hasFocus());
+        QCOMPARE(f.content(box), u"{dede:x/}");
+    }
+
+    void ctrlTabStillSwitchesPages()
+    {
+        MainWindowFixture f;
+        pressKeys(f, f.widget(u"编辑框_标签输出1"), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs(f)->currentIndex(), 1);
+    }
+
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainWindowFixture f;
+        auto *button = f.widget<QPushButton>(u"生成_标签");
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        pressKeys(f, button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(clicks.size(), 1);
+        QVERIFY(f.content(u"编辑框_标签输出1").startsWith(u"{dede:arclist typeid=1 row=5"));
+    }
+
+    void ctrlReturnGeneratesOnTheCurrentPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("home page: arclist") << 0 << u"编辑框_标签输出1"_s << u"{dede:arclist typeid=1"_s;
+        QTest::newRow("list page") << 1 << u"编辑框_列表页面"_s << u"{dede:list row='20'"_s;
+        QTest::newRow("content page: none") << 2 << u"编辑框_文章页面"_s << QString();
+        QTest::newRow("slideshow") << 3 << u"编辑框_生成flash"_s << u"<script language='javascript'>"_s;
+        QTest::newRow("custom fields") << 4 << u"编辑框_自定义字段"_s << u"{dede:arclist addfields=''"_s;
+        QTest::newRow("sql page: none") << 5 << u"编辑框_SQL"_s << QString();
+    }
+
+    void ctrlReturnGeneratesOnTheCurrentPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, output);
+        QFETCH(QString, start);
+        MainWindowFixture f;
+        showPage(f, page);
+        pressKeys(f, tabs(f)->currentWidget(), Qt::Key_Return, Qt::ControlModifier);
+        if (start.isNull())
+            QCOMPARE(f.content(output), QString());
+        else
+            QVERIFY2(f.content(output).startsWith(start), qPrintable(f.content(output)));
+    }
+
+    void ctrlShiftCCopiesTheCurrentPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("home page") << 0 << u"编辑框_标签输出1"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("list page") << 1 << u"编辑框_列表页面"_s << int(MessageIcon::None) << u"复制"_s;
+        QTest::newRow("content page") << 2 << u"编辑框_文章页面"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("slideshow") << 3 << u"编辑框_生成flash"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("custom fields") << 4 << u"编辑框_自定义字段"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("sql page") << 5 << u"编辑框_SQL"_s << int(MessageIcon::Information) << QString();
+    }
+
+    void ctrlShiftCCopiesTheCurrentPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, output);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        MainWindowFixture f;
+        showPage(f, page);
+        const QString text = u"第一行\r\n\t第二行 "_s;
+        f.widget<QPlainTextEdit>(output)->setPlainText(u"第一行\n\t第二行 "_s);
+        pressKeys(f, tabs(f)->currentWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ClipboardText(), text);
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.messages.messages[0].text, u"复制成功！");
+        QCOMPARE(int(f.messages.messages[0].icon), icon);
+        QCOMPARE(f.messages.messages[0].title, title);
+    }
+
+    void ctrlDigitBringsAPageForward()
+    {
+        MainWindowFixture f;
+        for (int page = 6; page >= 0; --page) {
+            pressKeys(f, tabs(f)->currentWidget(), Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
+            QCOMPARE(tabs(f)->currentIndex(), page);
+        }
+    }
+
+    void menuShowsItsShortcuts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("隐藏") << u"隐藏"_s << QKeySequence(u"Ctrl+H"_s);
+        QTest::newRow("关闭") << u"关闭"_s << QKeySequence(u"Ctrl+Q"_s);
+    }
+
+    void menuShowsItsShortcuts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QKeySequence, keys);
+        MainWindowFixture f;
+        QCOMPARE(f.widget<QMenu>(u"ProgramMenu")->findChild<QAction *>(item)->shortcut(), keys);
+    }
+
+    void ctrlHHidesTheWindow()
+    {
+        MainWindowFixture f;
+        pressKeys(f, tabs(f)->currentWidget(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(!f.window().isVisible());
+    }
+
+    void previewClickChecksItsStyle()
+    {
+        MainWindowFixture f;
+        for (int style = 1; style <= 5; ++style) {
+            f.click(u"图片框"_s + QString::number(style));
+            QVERIFY(f.checked(u"单选框_"_s + QString::number(style)));
+        }
+    }
+
+    void everyInputHasAnAccessibleName()
+    {
+        MainWindowFixture f;
+        QStringList unnamed;
+        for (QWidget *input : f.window().findChildren<QWidget *>()) {
+            if ((qobject_cast<QLineEdit *>(input) || qobject_cast<QComboBox *>(input)) && input->accessibleName().isEmpty()
+                && !input->parentWidget()->inherits("QComboBox"))
+                unnamed << input->objectName();
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
+        QCOMPARE(f.widget(u"编辑框_栏目ID")->accessibleName(), u"栏目ID");
+        QCOMPARE(f.widget(u"编辑框_导航上级栏目")->accessibleName(), u"上级栏目ID");
+        QCOMPARE(f.widget(u"组合框_时间样式")->accessibleName(), u"时间样式");
+        QStringList styleNames;
+        for (int style = 1; style <= 5; ++style)
+            styleNames << f.widget(u"单选框_"_s + QString::number(style))->accessibleName();
+        for (int style = 1; style <= 5; ++style)
+            QVERIFY(styleNames[style - 1].startsWith(u"样式"_s + QString::number(style)));
+    }
+
+    void quietCopiesGoToTheStatusBar()
+    {
+        MainWindowFixture f;
+        f.window().setQuietCopies(true);
+        f.click(u"按钮5");
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(f.window().statusBar()->currentMessage(), u"复制成功！");
+        f.window().setQuietCopies(false);
+        f.click(u"按钮5");
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(f.widget<QMenu>(u"ProgramMenu")->findChild<QAction *>(u"复制后不再提示"_s)->isCheckable());
+    }
+
+    void qtsOwnWordsAreChinese()
+    {
+        InstallQtTranslation(*QCoreApplication::instance());
+        QMessageBox box(QMessageBox::NoIcon, u"t"_s, u"x"_s, QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定");
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList captions;
+        for (const QAction *action : menu->actions())
+            captions << action->text();
+        const QString all = captions.join(u' ');
+        // Qt's Chinese translation writes Undo as 撤消, the older form of 撤销.
+        QVERIFY2(all.contains(u"撤销") || all.contains(u"撤消"), qPrintable(all));
+        for (const QString &word : {u"剪切"_s, u"复制"_s, u"粘贴"_s})
+            QVERIFY2(all.contains(word), qPrintable(all));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"

@@ -1,0 +1,106 @@
+// Channel navigation blocks from the composer: the texts byte for byte, and the refusal of a
+// column together with a parent column.
+#include "core/ChannelComposer.h"
+#include "support/GbkSize.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The top-level column menu: every box empty, "顶级栏目" selected. 102 bytes.
+const QString kTopLevelMenu =
+    u"{dede:channel type='top'}\r\n"
+    u"\r\n"
+    u"<a href='[field:typelink/]'>[field:typename/]</a> \r\n"
+    u"\r\n"
+    u"\r\n"
+    u"\r\n"
+    u"{/dede:channel}"_s;
+
+// What follows every opening tag.
+const QString kRest = u"\r\n\r\n<a href='[field:typelink/]'>[field:typename/]</a> \r\n\r\n\r\n\r\n{/dede:channel}"_s;
+
+} // namespace
+
+class ChannelComposerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void topLevelMenu()
+    {
+        const ChannelResult result = ComposeChannel(ChannelRequest());
+        QVERIFY(result.text.has_value());
+        QCOMPARE(*result.text, kTopLevelMenu);
+        QCOMPARE(GbkSize(*result.text), 102);
+        QVERIFY(!result.message);
+    }
+
+    void block_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("typeItem");
+        QTest::addColumn<QString>("openingTag");
+        QTest::newRow("all empty, top level") << u""_s << u""_s << u""_s << 0 << u"{dede:channel type='top'}"_s;
+        QTest::newRow("all empty, same level") << u""_s << u""_s << u""_s << 1 << u"{dede:channel type='self'}"_s;
+        QTest::newRow("all empty, sub-columns") << u""_s << u""_s << u""_s << 2 << u"{dede:channel type='son'}"_s;
+        QTest::newRow("all empty, no type") << u""_s << u""_s << u""_s << -1 << u"{dede:channel}"_s;
+        QTest::newRow("parent column and count")
+            << u""_s << u"3"_s << u"8"_s << 2 << u"{dede:channel type='son' typeid ='3' row ='8'}"_s;
+        QTest::newRow("column") << u"5"_s << u""_s << u""_s << 1 << u"{dede:channel type='self' typeid ='5'}"_s;
+        QTest::newRow("column of one space") << u" "_s << u""_s << u""_s << 0 << u"{dede:channel type='top' typeid =' '}"_s;
+        QTest::newRow("count copied as typed") << u""_s << u""_s << u"abc"_s << 0 << u"{dede:channel type='top' row ='abc'}"_s;
+        QTest::newRow("quote copied as typed") << u"5'"_s << u""_s << u""_s << -1 << u"{dede:channel typeid ='5''}"_s;
+        QTest::newRow("type, column, count") << u"7"_s << u""_s << u"4"_s << 1
+            << u"{dede:channel type='self' typeid ='7' row ='4'}"_s;
+        QTest::newRow("parent and count without type")
+            << u""_s << u"3"_s << u"8"_s << -1 << u"{dede:channel typeid ='3' row ='8'}"_s;
+    }
+
+    void block()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, parent);
+        QFETCH(QString, count);
+        QFETCH(int, typeItem);
+        QFETCH(QString, openingTag);
+        const ChannelResult result =
+            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .typeIndex = typeItem});
+        QVERIFY(result.text.has_value());
+        QCOMPARE(*result.text, openingTag + kRest);
+        QVERIFY(!result.message);
+    }
+
+    void columnAndParentConflict_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("typeItem");
+        QTest::newRow("both with count and type") << u"5"_s << u"3"_s << u"8"_s << 2;
+        QTest::newRow("both without count or type") << u"5"_s << u"3"_s << u""_s << -1;
+        QTest::newRow("column of one space") << u" "_s << u"3"_s << u""_s << 0;
+    }
+
+    // No text, so the output box keeps what it holds, and a warning with its own title.
+    void columnAndParentConflict()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, parent);
+        QFETCH(QString, count);
+        QFETCH(int, typeItem);
+        const ChannelResult result =
+            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .typeIndex = typeItem});
+        QVERIFY(!result.text);
+        QVERIFY(result.message.has_value());
+        QCOMPARE(result.message->text, u"搞混了！上级栏目和本级栏目请不要一次出现，只能填一个空。");
+        QCOMPARE(result.message->icon, MessageIcon::Warning);
+        QCOMPARE(result.message->title, u"导航栏目调用野心太大，失败");
+    }
+};
+
+QTEST_APPLESS_MAIN(ChannelComposerTest)
+#include "tst_channelcomposer.moc"
