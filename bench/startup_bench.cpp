@@ -96,7 +96,6 @@ int runChild(int argc, char **argv, const char *kind)
         auto *window = new MainWindow; // never deleted: the child leaves right after the paint
         window->installEventFilter(&watcher);
         window->show();
-        window->installTrayIcon();
     } else {
         auto *bare = new QWidget;
         bare->resize(627, 571);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever of the given groups is missing: "build" (compiler,
-# CMake, Qt 6, a CJK font so that Chinese captions never draw as boxes), "test" (Xvfb, a tray
-# host and X tools for the end-to-end test; the packaging tools). Installs nothing when all is there.
+# CMake, Qt 6 and its Chinese translation, a CJK font so that Chinese captions never draw as
+# boxes), "test" (Xvfb, a tray host and X tools for the end-to-end test; the packaging tools).
+# Installs nothing when all is there.
 set -euo pipefail
 
-build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev fonts-wqy-microhei)
+build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei)
 test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file)
 
 wanted=()

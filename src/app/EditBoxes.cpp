@@ -16,7 +16,8 @@ QString PlainText(const QPlainTextEdit &box)
 void SetPlainText(QPlainTextEdit &box, const QString &text)
 {
     QString lines = text;
-    box.setPlainText(lines.replace(u"\r\n"_s, u"\n"_s));
+    // Set on the document: the box's own setPlainText lays the text out twice.
+    box.document()->setPlainText(lines.replace(u"\r\n"_s, u"\n"_s));
 }
 
 QString BoxText(const QWidget &box)

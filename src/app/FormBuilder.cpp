@@ -1,19 +1,19 @@
 #include "app/FormBuilder.h"
 
+#include "app/FormFit.h"
+#include "app/FormWidgets.h"
 #include "app/PictureBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -32,47 +32,23 @@ public:
     {
         page->installEventFilter(this);
         page->parentWidget()->installEventFilter(this); // the tab control's page stack
+        follow();
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            m_canvas->setGeometry(QRect(-m_page->mapTo(m_tabs, QPoint(0, 0)), m_tabs->size()));
+            follow();
         return false;
     }
 
 private:
+    void follow() { m_canvas->setGeometry(QRect(-m_page->mapTo(m_tabs, QPoint(0, 0)), m_tabs->size())); }
+
     QTabWidget *m_tabs;
     QWidget *m_page;
     QWidget *m_canvas;
-};
-
-// A radio button that responds to a click anywhere in its rectangle, as the form's radio buttons
-// do, not only on its dot and caption.
-class FormRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
-};
-
-// A push button that Return and keypad Enter press as well as Space, as in any form window.
-class FormPushButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const bool returnKey = event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier;
-        const bool enterKey = event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0;
-        if (returnKey || enterKey)
-            animateClick();
-        else
-            QPushButton::keyPressEvent(event);
-    }
 };
 
 QWidget *makeEditBox(const ControlDefinition &definition, QWidget *parent)
@@ -119,13 +95,19 @@ QWidget *makeControl(const ControlDefinition &definition, QWidget *parent)
     case ControlKind::Button:
         return new FormPushButton(definition.text, parent);
     case ControlKind::RadioButton: {
-        auto *radio = new FormRadioButton(definition.text, parent);
+        auto *radio = new FormRadioButton(definition.text, definition.indicatorOnly, parent);
         radio->setChecked(definition.checked);
         return radio;
     }
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
         combo->addItems(definition.items);
+        // The list that drops down shows every item whole, however narrow the box.
+        int widest = 0;
+        for (const QString &item : definition.items)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(item));
+        combo->view()->setMinimumWidth(widest + 2 * combo->view()->frameWidth()
+                                       + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
         return combo;
     }
     case ControlKind::PictureBox:
@@ -166,7 +148,7 @@ void labelInputs(const QList<QWidget *> &controls)
     }
 }
 
-void createControls(const QList<ControlDefinition> &controls, QWidget *container)
+void createControls(const QList<ControlDefinition> &controls, QWidget *container, double scale)
 {
     QList<QWidget *> created;
     QHash<QString, QWidget *> groups;
@@ -176,7 +158,7 @@ void createControls(const QList<ControlDefinition> &controls, QWidget *container
             qFatal("Control %s names a parent that comes later or does not exist", qUtf8Printable(definition.name));
         QWidget *control = makeControl(definition, parent);
         control->setObjectName(definition.name);
-        control->setGeometry(definition.geometry);
+        control->setGeometry(Scaled(definition.geometry, scale));
         if (definition.kind == ControlKind::GroupBox)
             groups.insert(definition.name, control);
         created.append(control);
@@ -186,33 +168,56 @@ void createControls(const QList<ControlDefinition> &controls, QWidget *container
 
 } // namespace
 
-void BuildForm(QMainWindow &window, const WindowDefinition &definition)
+void BuildWindow(QMainWindow &window, const WindowDefinition &definition)
 {
     window.setObjectName(definition.name);
     window.setWindowTitle(definition.caption);
-    window.setWindowIcon(QIcon(definition.icon));
 
     auto *menu = window.menuBar()->addMenu(definition.menu.caption);
     menu->setObjectName(definition.menu.name);
     for (const QString &item : definition.menu.items)
         menu->addAction(item)->setObjectName(item);
 
+    // The form's pixels grow with the font.
+    const double scale = FormScale(window.font());
     auto *client = new QWidget(&window);
     window.setCentralWidget(client);
     auto *tabs = new QTabWidget(client);
     tabs->setObjectName(definition.tabName);
-    tabs->setGeometry(definition.tabGeometry);
-    for (const PageDefinition &pageDefinition : definition.pages) {
-        auto *page = new QWidget;
-        auto *canvas = new QWidget(page);
-        createControls(pageDefinition.controls, canvas);
-        tabs->addTab(page, pageDefinition.caption);
-        new PageCanvasFollower(tabs, page, canvas);
+    tabs->setGeometry(Scaled(definition.tabGeometry, scale));
+    for (const PageDefinition &page : definition.pages)
+        tabs->addTab(new QWidget, page.caption);
+
+    // Window-level controls stand in front of the tab control: they grow with their text where
+    // they stand.
+    createControls(definition.controls, client, scale);
+    for (const ControlDefinition &control : definition.controls) {
+        auto *widget = client->findChild<QWidget *>(control.name);
+        widget->resize(widget->size() + TextShortfall(*widget));
     }
-    createControls(definition.controls, client);
 
     // The status bar below the form confirms quiet copies; the window grows by its height.
     window.statusBar()->setSizeGripEnabled(false);
     window.move(definition.geometry.topLeft());
-    window.setFixedSize(definition.geometry.size() + QSize(0, window.statusBar()->sizeHint().height()));
+    window.setFixedSize(Scaled(definition.geometry, scale).size() + QSize(0, window.statusBar()->sizeHint().height()));
+}
+
+void BuildPage(QMainWindow &window, const WindowDefinition &definition, int index)
+{
+    auto *tabs = window.findChild<QTabWidget *>(definition.tabName);
+    QWidget *page = tabs->widget(index);
+    auto *canvas = new QWidget(page);
+    canvas->resize(tabs->size());
+    createControls(definition.pages[index].controls, canvas, FormScale(window.font()));
+    FitToText(*canvas);
+    new PageCanvasFollower(tabs, page, canvas);
+    canvas->show();
+
+    // A page whose text needs more room than the form's grows the tab control, and the window
+    // with it.
+    const QSize growth = canvas->size().expandedTo(tabs->size()) - tabs->size();
+    if (!growth.isNull()) {
+        tabs->resize(tabs->size() + growth);
+        window.setFixedSize(window.size() + growth);
+    }
 }

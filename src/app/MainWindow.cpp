@@ -46,17 +46,14 @@ const QList<PageKeys> kPageKeys = {
 } // namespace
 
 MainWindow::MainWindow()
+    : m_form(MainWindowForm())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    BuildForm(*this, MainWindowForm());
-
-    m_tabs = FindControl<QTabWidget>(this, u"选择夹1"_s);
-    new HomePage(m_tabs->widget(0));
-    new ListPage(m_tabs->widget(1));
-    new ContentPage(m_tabs->widget(2));
-    new SlideshowPage(m_tabs->widget(3));
-    new CustomFieldsPage(m_tabs->widget(4));
-    ConnectSnippetPicks(m_tabs->widget(5), u"SQL调用整理");
+    BuildWindow(*this, m_form);
+    m_tabs = FindControl<QTabWidget>(this, m_form.tabName);
+    Q_ASSERT(m_tabs->count() == int(m_pagesBuilt.size()));
+    ensurePage(m_tabs->currentIndex());
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::ensurePage);
 
     m_programMenu = FindControl<QMenu>(this, u"ProgramMenu"_s);
     auto *hide = FindControl<QAction>(m_programMenu, u"隐藏"_s);
@@ -74,6 +71,43 @@ MainWindow::MainWindow()
     m_quietCopies->setCheckable(true);
 
     addShortcuts();
+}
+
+void MainWindow::ensurePage(int index)
+{
+    if (index < 0 || index >= int(m_pagesBuilt.size()) || m_pagesBuilt[std::size_t(index)])
+        return;
+    m_pagesBuilt[std::size_t(index)] = true;
+    BuildPage(*this, m_form, index);
+    QWidget *page = m_tabs->widget(index);
+    switch (index) {
+    case 0:
+        new HomePage(page);
+        break;
+    case 1:
+        new ListPage(page);
+        break;
+    case 2:
+        new ContentPage(page);
+        break;
+    case 3:
+        new SlideshowPage(page);
+        break;
+    case 4:
+        new CustomFieldsPage(page);
+        break;
+    case 5:
+        ConnectSnippetPicks(page, m_form.pages[index].caption);
+        break;
+    default:
+        break; // the contact page only shows the program's name and version
+    }
+}
+
+void MainWindow::ensureAllPages()
+{
+    for (int index = 0; index < m_tabs->count(); ++index)
+        ensurePage(index);
 }
 
 void MainWindow::addShortcuts()
@@ -119,8 +153,21 @@ void MainWindow::setQuietCopies(bool quiet)
     m_quietCopies->setChecked(quiet);
 }
 
-void MainWindow::installTrayIcon()
+bool MainWindow::event(QEvent *event)
 {
+    const bool handled = QMainWindow::event(event);
+    // An update request of the window paints it whole: what waits for the first paint comes next.
+    if (event->type() == QEvent::UpdateRequest && !m_startUpComplete)
+        QMetaObject::invokeMethod(this, &MainWindow::completeStartUp, Qt::QueuedConnection);
+    return handled;
+}
+
+void MainWindow::completeStartUp()
+{
+    if (m_startUpComplete)
+        return;
+    m_startUpComplete = true;
+    setWindowIcon(QIcon(m_form.icon));
     auto *tray = new QSystemTrayIcon(QIcon(u":/icons/vellumark-tray.ico"_s), this);
     tray->setToolTip(u"Vellumark"_s);
     connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);

@@ -2,8 +2,12 @@
 // The main window: the form's seven pages wired to the composers, the program menu, the
 // keyboard shortcuts and the notification-area icon.
 
+#include "forms/FormDefinition.h"
+
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+
+#include <array>
 
 class QMenu;
 class QTabWidget;
@@ -11,12 +15,18 @@ class QTabWidget;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the form and wires every page. The window is deleted when it is closed.
+    // Builds the window and its first page; every other page is built and wired when it is
+    // first shown. The window is deleted when it is closed.
     MainWindow();
 
-    // Puts the icon in the notification area: a click shows the window, a context click pops up
-    // the program menu.
-    void installTrayIcon();
+    // Builds and wires the page if that has not happened yet.
+    void ensurePage(int index);
+    void ensureAllPages();
+
+    // What the first paint need not wait for, done right after it (or now, when called): the
+    // window's icon, and the icon in the notification area (a click shows the window, a context
+    // click pops up the program menu).
+    void completeStartUp();
 
     // Shows the window, restored from minimised and raised.
     void showWindow();
@@ -38,12 +48,16 @@ signals:
     void closing();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void addShortcuts();
 
+    const WindowDefinition m_form;
+    std::array<bool, 7> m_pagesBuilt = {};
+    bool m_startUpComplete = false;
     QTabWidget *m_tabs;
     QMenu *m_programMenu;
     QAction *m_quietCopies;

@@ -11,6 +11,13 @@ PictureBox::PictureBox(const QString &picture, QWidget *parent)
         m_renderer = new QSvgRenderer(picture, this);
 }
 
+int PictureBox::pictureHeight() const
+{
+    if (!m_renderer)
+        return height();
+    return m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio).height();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     if (!m_renderer)

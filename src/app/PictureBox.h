@@ -11,6 +11,9 @@ class PictureBox : public QWidget {
 public:
     PictureBox(const QString &picture, QWidget *parent);
 
+    // The height the picture takes when drawn at the box's width; the box's height without one.
+    int pictureHeight() const;
+
 signals:
     void clicked();
 

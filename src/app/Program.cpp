@@ -31,7 +31,6 @@ int RunProgram(SingleInstance *instance)
     if (instance)
         QObject::connect(instance, &SingleInstance::showRequested, window, &MainWindow::showWindow);
     window->show();
-    window->installTrayIcon();
     QApplication::exec();
     return 0;
 }

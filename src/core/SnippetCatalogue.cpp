@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <algorithm>
+
 // Q_INIT_RESOURCE declares the resource's init function, so it has to be used at global scope.
 // The resource lives in a static library: registering it here makes sure it is there whichever
 // way the library ends up linked. Registering twice is harmless.
@@ -43,15 +45,13 @@ const SnippetCatalogue &SnippetCatalogue::instance()
 }
 
 // Every .txt file under :/snippets is an entry; its id is the path below the root without ".txt".
+// The texts are read when they are first asked for: the window starts without unpacking them.
 void SnippetCatalogue::loadEntries()
 {
     QDirIterator files(kRoot, {u"*.txt"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QString path = files.next();
-        QString id = path.mid(kRoot.size());
+        QString id = files.next().mid(kRoot.size());
         id.chop(kTextSuffix.size());
-        // The files hold UTF-8 and nothing else: no byte order mark, no conversion of line breaks.
-        m_texts.insert(id, QString::fromUtf8(readResource(path)));
         m_ids.append(id);
     }
     m_ids.sort();
@@ -83,15 +83,20 @@ void SnippetCatalogue::loadIndex()
 
 QString SnippetCatalogue::text(QStringView id) const
 {
-    const auto entry = m_texts.constFind(id.toString());
-    if (entry == m_texts.cend())
-        qFatal("Unknown snippet %s", qUtf8Printable(id.toString()));
-    return *entry;
+    const QString key = id.toString();
+    if (const auto cached = m_texts.constFind(key); cached != m_texts.cend())
+        return *cached;
+    if (!contains(id))
+        qFatal("Unknown snippet %s", qUtf8Printable(key));
+    // The files hold UTF-8 and nothing else: no byte order mark, no conversion of line breaks.
+    const QString text = QString::fromUtf8(readResource(kRoot + key + kTextSuffix));
+    m_texts.insert(key, text);
+    return text;
 }
 
 bool SnippetCatalogue::contains(QStringView id) const
 {
-    return m_texts.contains(id.toString());
+    return std::binary_search(m_ids.cbegin(), m_ids.cend(), id.toString());
 }
 
 QStringList SnippetCatalogue::ids() const

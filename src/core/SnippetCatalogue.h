@@ -15,6 +15,7 @@ struct SnippetPick {
 };
 
 // The ready-made texts, compiled in from resources/snippets: one file per entry, bytes exact.
+// Used from the thread that runs the window and the command line only.
 class SnippetCatalogue {
 public:
     static const SnippetCatalogue &instance(); // loaded once, on first use
@@ -35,7 +36,7 @@ private:
     void loadEntries();
     void loadIndex();
 
-    QHash<QString, QString> m_texts; // by entry id
+    mutable QHash<QString, QString> m_texts; // by entry id, each read on first use
     QStringList m_ids;               // sorted
     QList<SnippetPick> m_picks;
 };

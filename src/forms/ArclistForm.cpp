@@ -21,7 +21,7 @@ ControlDefinition Preview(const QString &name, const QString &picture, QRect geo
 ControlDefinition StyleRadio(const QString &name, const QString &caption, QRect geometry, bool checked = false)
 {
     return {.kind = ControlKind::RadioButton, .name = name, .parent = kGroup, .geometry = geometry, .text = caption,
-            .checked = checked};
+            .checked = checked, .indicatorOnly = true};
 }
 
 // A centred single-line input box.

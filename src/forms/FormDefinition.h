@@ -25,6 +25,7 @@ struct ControlDefinition {
     QString text = {};      // caption, or an edit box's initial content (byte for byte)
     QStringList items = {}; // combo box items; a combo box opens on item 0
     bool checked = false;   // radio button
+    bool indicatorOnly = false; // radio button: only its button shows, caption or not
     bool multiLine = false; // edit box
     bool scrollBar = false; // multi-line edit box: vertical scroll bar
     bool centred = false;   // edit box: centre-aligned text

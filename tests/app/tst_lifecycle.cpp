@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -84,6 +85,34 @@ private slots:
         QCOMPARE(combos.size(), 6);
         for (auto *combo : combos)
             QVERIFY2(combo->currentIndex() == 0, qPrintable(combo->objectName())); // every combo box opens on item 0
+    }
+
+    // Only the page in front is built at start-up; another is built, wired and fitted when it is
+    // first shown, and then works like any other.
+    void pagesAreBuiltWhenFirstShown()
+    {
+        MessageRecorder noBoxes;
+        MainWindow window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QVERIFY(window.findChild<QWidget *>(u"编辑框_标签输出1"_s));
+        QVERIFY(!window.findChild<QWidget *>(u"编辑框_列表页面"_s));
+        QVERIFY(!window.findChild<QWidget *>(u"编辑框_SQL"_s));
+        const QSize size = window.size();
+
+        auto *tabs = window.findChild<QTabWidget *>(u"选择夹1"_s);
+        tabs->setCurrentIndex(1);
+        auto *generate = window.findChild<QPushButton *>(u"按钮4"_s);
+        QVERIFY(generate);
+        QVERIFY(generate->isVisible());
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(window.findChild<QPlainTextEdit *>(u"编辑框_列表页面"_s)->toPlainText().startsWith(u"{dede:list row='20'"));
+        QVERIFY(!window.findChild<QWidget *>(u"编辑框_SQL"_s));
+        QCOMPARE(window.size(), size); // at the form's font no page needs more room
+
+        window.ensureAllPages();
+        QVERIFY(window.findChild<QWidget *>(u"编辑框_SQL"_s));
+        QCOMPARE(window.findChildren<QPushButton *>(u"按钮4"_s).size(), 1); // each page built once
     }
 
     void contactPageShowsNameAndVersion()

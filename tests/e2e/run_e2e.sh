@@ -11,9 +11,12 @@ expected_dir=$(dirname "$0")/expected
 pids=()
 failures=0
 
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vellumark-e2e.XXXXXX")
+
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP PIPE
@@ -32,16 +35,17 @@ retry() {
   return 1
 }
 
-for ((n = 90; n < 140; n++)); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-export DISPLAY=:$n
 export LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The program's remembered place and page go to a configuration folder of this test's own.
+export XDG_CONFIG_HOME=$scratch/config
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it into the file when it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
-retry 100 xdpyinfo || { echo "FAIL: Xvfb did not start on $DISPLAY"; exit 1; }
+retry 100 test -s "$scratch/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -1 "$scratch/display")
+retry 100 xdpyinfo || { echo "FAIL: Xvfb on $DISPLAY does not answer"; exit 1; }
 
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 28 --transparent false >/dev/null 2>&1 &
 pids+=($!)
@@ -100,17 +104,19 @@ icon=$(xwininfo -tree -id "$panel" | grep -m1 '"Vellumark"')
 if [ -n "$icon" ]; then pass "tray icon embedded in the tray host"; else fail "no tray icon in the tray host"; fi
 read -r icon_w icon_h icon_x icon_y < <(echo "$icon" | sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-\{0,1\}[0-9]*+-\{0,1\}[0-9]* *+\([0-9]*\)+\([0-9]*\).*/\1 \2 \3 \4/p')
 
-# A context click on it pops up ProgramMenu; its third item "关闭" ends the program with code 0.
-xdotool mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3
-menu=""
-tries=0
-while [ -z "$menu" ] && [ $((tries++)) -lt 50 ]; do
-  menu=$(xdotool search --onlyvisible --class vellumark | while read -r w; do
-    size=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')
-    [ "$w" != "$window" ] && [ "$size" != "${icon_w}x${icon_h}" ] && echo "$w"; done | head -1)
-  [ -n "$menu" ] || sleep 0.1
-done
-if [ -n "$menu" ]; then
+# A context click on the tray icon pops up ProgramMenu; its third item "关闭" ends the program
+# with code 0.
+close_by_tray_menu() {
+  xdotool mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3
+  local menu="" tries=0
+  while [ -z "$menu" ] && [ $((tries++)) -lt 50 ]; do
+    menu=$(xdotool search --onlyvisible --class vellumark | while read -r w; do
+      size=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')
+      [ "$w" != "$window" ] && [ "$size" != "${icon_w}x${icon_h}" ] && echo "$w"; done | head -1)
+    [ -n "$menu" ] || sleep 0.1
+  done
+  [ -n "$menu" ] || { fail "no pop-up menu after a context click on the tray icon"; return; }
+  local menu_x menu_y menu_w menu_h code
   read -r menu_x menu_y < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   read -r menu_w menu_h < <(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   pass "ProgramMenu popped up from the tray icon (${menu_w}x${menu_h} at $menu_x,$menu_y)"
@@ -123,8 +129,55 @@ if [ -n "$menu" ]; then
   else
     fail "the program still runs after \"关闭\""
   fi
-else
-  fail "no pop-up menu after a context click on the tray icon"
+}
+
+start_program() {
+  "$program" 2>/dev/null &
+  program_pid=$!
+  pids+=("$program_pid")
+  retry 150 has_main_window || { fail "the main window did not appear"; return 1; }
+  window=$(main_window)
+  read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+}
+
+close_by_tray_menu
+
+# A second run opens on the page the first one showed last, the slideshow page: its buttons
+# answer at once.
+if start_program; then
+  click_on_tabs $((24 + 64)) $((150 + 13))
+  click_on_tabs $((224 + 56)) $((468 + 16))
+  expect_clipboard "second run, on the page shown last" "$(file_hex "$expected_dir/slideshow-initial.txt")"
+  dismiss_message
+
+  # Hidden to the tray with 按钮1 (520,480 in the window's client area, 90x29), the window comes
+  # back when the program is started again; that second process ends with code 0.
+  xdotool windowmove "$window" 120 90
+  retry 50 sh -c "xdotool getwindowgeometry $window | grep -q 'Position: 120,90'"
+  read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+  xdotool mousemove $((win_x + 520 + 45)) $((win_y + menu_bar + 480 + 14)) click 1
+  if retry 50 sh -c "! xdotool search --onlyvisible --name '^Vellumark\$' | grep -qx $window"; then
+    pass "按钮1 hid the window"
+  else
+    fail "按钮1 did not hide the window"
+  fi
+  timeout 20 "$program" >/dev/null 2>&1
+  code=$?
+  if [ "$code" -eq 0 ]; then pass "a second start ended with exit code 0"; else fail "a second start ended with code $code"; fi
+  if retry 50 has_main_window && [ "$(xdotool search --onlyvisible --name '^Vellumark$' | wc -l)" -eq 1 ]; then
+    pass "the second start showed the running window, and no other"
+  else
+    fail "the running window was not shown, or a second one appeared"
+  fi
+  kill -0 "$program_pid" 2>/dev/null || fail "the first program ended"
+  close_by_tray_menu
+fi
+
+# A third run opens where the second one was closed.
+if start_program; then
+  if [ "$win_x,$win_y" = "120,90" ]; then pass "the window opened where it was last closed (120,90)"
+  else fail "the window opened at $win_x,$win_y, not where it was last closed (120,90)"; fi
+  close_by_tray_menu
 fi
 
 echo "e2e: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"

@@ -139,7 +139,7 @@ deb_package() {
   [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
   value=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $value"
-  for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc\\+\\+6; do
+  for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libc6 libstdc\\+\\+6 qt6-translations-l10n; do
     echo "$value" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package"
   done
   [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wqy-microhei | fonts-noto-cjk" ] \
@@ -165,6 +165,7 @@ start_unpacked() {
   local program=$1 desktop=$2
   export LC_ALL=C.UTF-8
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  export XDG_CONFIG_HOME=$scratch/config # never the user's remembered place and page
   # Xvfb picks a free display number itself and writes it into the file when it accepts clients.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   pids+=($!)

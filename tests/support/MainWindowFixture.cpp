@@ -15,8 +15,9 @@ MainWindowFixture::MainWindowFixture()
     : m_window(std::make_unique<MainWindow>())
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose, false); // the fixture owns it
+    m_window->ensureAllPages();
     m_window->show();
-    m_window->installTrayIcon();
+    m_window->completeStartUp();
 }
 
 MainWindowFixture::~MainWindowFixture() = default;

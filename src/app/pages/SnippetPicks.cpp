@@ -14,7 +14,8 @@ void ConnectSnippetPicks(QWidget *page, QStringView pageCaption)
             continue; // a builder's piece
         auto *radio = FindControl<QRadioButton>(page, pick.control);
         auto *output = FindControl<QWidget>(page, pick.output);
-        const QString text = catalogue.text(pick.entryId);
-        QObject::connect(radio, &QRadioButton::clicked, output, [output, text] { SetBoxText(*output, text); });
+        QObject::connect(radio, &QRadioButton::clicked, output, [output, id = pick.entryId] {
+            SetBoxText(*output, SnippetCatalogue::instance().text(id));
+        });
     }
 }

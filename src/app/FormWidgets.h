@@ -1,0 +1,32 @@
+#pragma once
+// The form's own kinds of button.
+
+#include <QPushButton>
+#include <QRadioButton>
+
+// A radio button that responds to a click anywhere in its rectangle, as the form's radio buttons
+// do, not only on its dot and caption. One that shows only its button keeps its small size
+// whatever its caption.
+class FormRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    FormRadioButton(const QString &caption, bool indicatorOnly, QWidget *parent);
+
+    bool indicatorOnly() const { return m_indicatorOnly; }
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    bool m_indicatorOnly;
+};
+
+// A push button that Return and keypad Enter press as well as Space, as in any form window.
+class FormPushButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
