@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -156,9 +157,10 @@ void MainWindow::setQuietCopies(bool quiet)
 bool MainWindow::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    // An update request of the window paints it whole: what waits for the first paint comes next.
+    // An update request of the window paints it whole: what waits for the first paint comes once
+    // that paint is on the screen.
     if (event->type() == QEvent::UpdateRequest && !m_startUpComplete)
-        QMetaObject::invokeMethod(this, &MainWindow::completeStartUp, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, &MainWindow::completeStartUp);
     return handled;
 }
 

@@ -1,6 +1,5 @@
 #include "core/SnippetCatalogue.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -34,27 +33,19 @@ QByteArray readResource(const QString &path)
 SnippetCatalogue::SnippetCatalogue()
 {
     initSnippetResources();
-    loadEntries();
     loadIndex();
+    // Every entry has a row in the index; its text is read when it is first asked for, so the
+    // window starts without unpacking any.
+    for (const SnippetPick &pick : std::as_const(m_picks))
+        m_ids.append(pick.entryId);
+    m_ids.sort();
+    m_ids.removeDuplicates();
 }
 
 const SnippetCatalogue &SnippetCatalogue::instance()
 {
     static const SnippetCatalogue catalogue;
     return catalogue;
-}
-
-// Every .txt file under :/snippets is an entry; its id is the path below the root without ".txt".
-// The texts are read when they are first asked for: the window starts without unpacking them.
-void SnippetCatalogue::loadEntries()
-{
-    QDirIterator files(kRoot, {u"*.txt"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QString id = files.next().mid(kRoot.size());
-        id.chop(kTextSuffix.size());
-        m_ids.append(id);
-    }
-    m_ids.sort();
 }
 
 // index.tsv: a header line, then one TAB-separated row per pick. Fields are taken as they stand,

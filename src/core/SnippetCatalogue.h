@@ -23,7 +23,7 @@ public:
     // The entry's text (CR LF line breaks); aborts with qFatal on an unknown id: ids are fixed in code.
     QString text(QStringView id) const;
     bool contains(QStringView id) const;
-    QStringList ids() const;                 // every entry, sorted
+    QStringList ids() const;                 // every entry, sorted; each has a row in the index
     const QList<SnippetPick> &picks() const; // every row of the index, in order
     QList<SnippetPick> picksOnPage(QStringView page) const;
 
@@ -33,7 +33,6 @@ public:
 private:
     SnippetCatalogue();
 
-    void loadEntries();
     void loadIndex();
 
     mutable QHash<QString, QString> m_texts; // by entry id, each read on first use
