@@ -2,6 +2,7 @@
 // what the window is asked to show around them.
 #include "core/ArclistComposer.h"
 #include "core/SnippetCatalogue.h"
+#include "support/ArclistTexts.h"
 #include "support/GbkSize.h"
 
 #include <QTest>
@@ -14,14 +15,6 @@ Q_DECLARE_METATYPE(ArclistRequest)
 
 namespace {
 
-// The block of the form's initial state, style 2: 134 bytes.
-const QString kInitialBlock =
-    u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n"
-    u"\r\n"
-    u"<a href='[field:arcurl/]'>[field:title/]</a>  <br/>\r\n"
-    u"\r\n"
-    u"{/dede:arclist}"_s;
-
 // What follows the opening tag in style 2 without a date.
 const QString kTitleListRest =
     u"\r\n"
@@ -29,31 +22,6 @@ const QString kTitleListRest =
     u"<a href='[field:arcurl/]'>[field:title/]</a>  <br/>\r\n"
     u"\r\n"
     u"{/dede:arclist}"_s;
-
-const QString kPictureTemplate =
-    u"<table cellspacing=2 cellpadding=0 width=\"98%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle>[field:imglink/]</td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle>[field:textlink/]</td></tr></tbody></table>"_s;
-
-const QString kPictureSummaryTemplate =
-    u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle width=\"30%\" rowspan=2>[field:imglink/]</td>\r\n"
-    u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td>[field:info/]</td></tr></tbody></table>\r\n"_s;
-
-const QString kSummaryTemplate =
-    u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td>[field:info/]</td></tr></tbody></table>"_s;
 
 // The form's initial request with a row's changes.
 ArclistRequest Request(const std::function<void(ArclistRequest &)> &change)

@@ -2,6 +2,7 @@
 // shared output box is written, messages come through the message boxes in order with the box
 // as it stands while they are up, and the clear and copy buttons work. The composers' own tables
 // are in tests/core; the header and footer picks in tests/pickers.
+#include "support/ArclistTexts.h"
 #include "support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -20,14 +21,6 @@ namespace {
 
 const QString kOutput = u"编辑框_标签输出1"_s;
 
-// The block of the window as it opens, style 2: 134 bytes.
-const QString kInitialBlock =
-    u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n"
-    u"\r\n"
-    u"<a href='[field:arcurl/]'>[field:title/]</a>  <br/>\r\n"
-    u"\r\n"
-    u"{/dede:arclist}"_s;
-
 // The top-level column menu: every navigation box empty, "顶级栏目" selected. 102 bytes.
 const QString kTopLevelMenu =
     u"{dede:channel type='top'}\r\n"
@@ -37,31 +30,6 @@ const QString kTopLevelMenu =
     u"\r\n"
     u"\r\n"
     u"{/dede:channel}"_s;
-
-const QString kPictureTemplate =
-    u"<table cellspacing=2 cellpadding=0 width=\"98%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle>[field:imglink/]</td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle>[field:textlink/]</td></tr></tbody></table>"_s;
-
-const QString kPictureSummaryTemplate =
-    u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td align=middle width=\"30%\" rowspan=2>[field:imglink/]</td>\r\n"
-    u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td>[field:info/]</td></tr></tbody></table>\r\n"_s;
-
-const QString kSummaryTemplate =
-    u"<table cellspacing=2 cellpadding=2 width=\"100%\" border=0>\r\n"
-    u"<tbody>\r\n"
-    u"<tr>\r\n"
-    u"<td width=\"70%\"><a href=\"[field:filename/]\">[field:title/]</a></td></tr>\r\n"
-    u"<tr>\r\n"
-    u"<td>[field:info/]</td></tr></tbody></table>"_s;
 
 const QStringList kInputBoxes = {
     u"编辑框_栏目ID"_s, u"编辑框_标题字数"_s, u"编辑框_调用条数"_s, u"编辑框_摘要字数"_s, u"编辑框_图片高"_s,
