@@ -238,13 +238,15 @@ void FitToText(QWidget &container)
             break;
     }
 
-    // Grow the container to hold its children, a group's frame included.
+    // Grow the container to hold its children, inside a group's frame. A group inside a group
+    // may touch the outer frame, as the form draws it.
     const int margin = qobject_cast<QGroupBox *>(&container) ? kGap : 0;
-    int right = container.width() - 1 - margin;
-    int bottom = container.height() - 1 - margin;
+    int right = container.width() - 1;
+    int bottom = container.height() - 1;
     for (const QWidget *child : std::as_const(children)) {
-        right = std::max(right, child->geometry().right());
-        bottom = std::max(bottom, child->geometry().bottom());
+        const int childMargin = qobject_cast<const QGroupBox *>(child) ? 0 : margin;
+        right = std::max(right, child->geometry().right() + childMargin);
+        bottom = std::max(bottom, child->geometry().bottom() + childMargin);
     }
-    container.resize(right + 1 + margin, bottom + 1 + margin);
+    container.resize(right + 1, bottom + 1);
 }

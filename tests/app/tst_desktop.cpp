@@ -1,5 +1,6 @@
 // The window as a desktop tool on real widgets: keyboard use, Qt's own words in Chinese, names
 // for assistive technology, and quiet copy confirmations.
+#include "app/Preferences.h"
 #include "app/Program.h"
 #include "support/MainWindowFixture.h"
 
@@ -12,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -47,6 +50,47 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Remembered settings go to a folder of the test's own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(u"Vellumark"_s);
+        QCoreApplication::setApplicationName(u"Vellumark"_s);
+        QSettings().clear();
+    }
+
+    void remembersPlacePageAndQuietCopies_data()
+    {
+        QTest::addColumn<QPoint>("closedAt");
+        QTest::addColumn<QPoint>("opensAt");
+        QTest::newRow("on the screen") << QPoint(120, 90) << QPoint(120, 90);
+        QTest::newRow("off every screen") << QPoint(-5000, -4000) << QPoint(50, 50);
+    }
+
+    void remembersPlacePageAndQuietCopies()
+    {
+        QFETCH(QPoint, closedAt);
+        QFETCH(QPoint, opensAt);
+        {
+            MainWindowFixture f;
+            RestorePreferences(f.window());
+            QCOMPARE(f.window().pos(), QPoint(50, 50)); // nothing remembered yet
+            QCOMPARE(tabs(f)->currentIndex(), 0);
+            f.window().move(closedAt);
+            showPage(f, 4);
+            f.window().setQuietCopies(true);
+            f.type(u"编辑框_频道类型ID", u"7"_s); // a typed value is not remembered
+            SavePreferences(f.window());
+        }
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(f.window().pos(), opensAt);
+        QCOMPARE(tabs(f)->currentIndex(), 4);
+        QVERIFY(f.window().quietCopies());
+        QCOMPARE(f.content(u"编辑框_频道类型ID"), QString());
+        QSettings().clear();
+    }
+
     void tabLeavesAMultiLineBox_data()
     {
         QTest::addColumn<QString>("box");

@@ -4,6 +4,7 @@
 // from the window's fitting code. With VELLUMARK_SCREENSHOTS set to a folder, every page is
 // saved there as a picture to look at.
 #include "app/FormWidgets.h"
+#include "forms/Pages.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractItemView>
@@ -170,6 +171,29 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // At the font the form was drawn for, the form keeps its pixels but where text needs room:
+    // this lists every control that differs, so that each difference is a choice.
+    void designFontKeepsTheFormsGeometry()
+    {
+        QFont font = QApplication::font();
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        MainWindowFixture f;
+        QStringList differences;
+        const WindowDefinition form = MainWindowForm();
+        for (const PageDefinition &page : form.pages) {
+            for (const ControlDefinition &control : page.controls) {
+                const QWidget *widget = f.widget(control.name);
+                if (widget->geometry() != control.geometry)
+                    differences << u"%1 %2,%3 %4x%5"_s.arg(control.name).arg(widget->x()).arg(widget->y())
+                                       .arg(widget->width()).arg(widget->height());
+            }
+        }
+        qInfo().noquote() << differences.join(u"; "_s);
+        QCOMPARE(f.window().width(), 627);
+        QCOMPARE(f.widget<QTabWidget>(u"选择夹1")->geometry(), QRect(0, 4, 624, 524));
     }
 
     // At the font the form was drawn for, the window keeps the form's size.

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# --help and --version answer on the terminal with exit code 0, with no display at all.
+# Usage: terminal_answers.sh PATH_TO_VELLUMARK VERSION
+set -uo pipefail
+program=$1
+version=$2
+failures=0
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+check() { # description, expected exit code, pattern, command...
+  local description=$1 code=$2 pattern=$3 output status
+  shift 3
+  output=$("$@" 2>&1)
+  status=$?
+  if [ "$status" -eq "$code" ] && grep -Eq "$pattern" <<<"$output"; then
+    echo "PASS: $description"
+  else
+    echo "FAIL: $description: exit code $status, output: $output"
+    failures=$((failures + 1))
+  fi
+}
+
+check "--version" 0 "^Vellumark $version\$" "$program" --version
+check "-v" 0 "^Vellumark $version\$" "$program" -v
+check "--help" 0 "Usage: .*vellumark \\[options\\]" "$program" --help
+check "--help lists --version" 0 "--version" "$program" --help
+check "no display and no option" 1 "needs a graphical display" "$program"
+
+echo "terminal answers: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
+[ "$failures" -eq 0 ]
