@@ -44,14 +44,14 @@ const QStringList kClosingLines = {
     u"  else texts += \"|\"+textarr[i];"_s,
     u"}"_s,
     u"document.write('<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\" codebase=\"http://download.macromedia.com/pub/shockwave/cabs/flash/swflash.cab#version=6,0,0,0\" width=\"'+ swf_width +'\" height=\"'+ swf_height +'\">');"_s,
-    u"document.write('<param name=\"movie\" value=\"{dede:global.$cfg_templeturl/}/images/bcastr3.swf\"><param name=\"quality\" value=\"high\">');"_s,
+    u"document.write('<param name=\"movie\" value=\"{dede:global.cfg_templeturl/}/images/bcastr3.swf\"><param name=\"quality\" value=\"high\">');"_s,
     u"document.write('<param name=\"menu\" value=\"false\"><param name=wmode value=\"opaque\">');"_s,
     u"document.write('<param name=\"FlashVars\" value=\"bcastr_file='+files+'&bcastr_link='+links+'&bcastr_title='+texts+'\">');"_s,
-    u"document.write('<embed src=\"{dede:global.cfg_templeturl/}/images/bcastr3.swf\" wmode=\"opaque\" FlashVars=\"bcastr_file='+files+'&bcastr_link='+links+'&bcastr_title='+texts+'& menu=\"false\" quality=\"high\" width=\"'+ swf_width +'\" height=\"'+ swf_height +'\" type=\"application/x-shockwave-flash\" pluginspage=\"http://www.macromedia.com/go/getflashplayer\" />'); document.write('</object>'); "_s,
+    u"document.write('<embed src=\"{dede:global.cfg_templeturl/}/images/bcastr3.swf\" wmode=\"opaque\" FlashVars=\"bcastr_file='+files+'&bcastr_link='+links+'&bcastr_title='+texts+'\" menu=\"false\" quality=\"high\" width=\"'+ swf_width +'\" height=\"'+ swf_height +'\" type=\"application/x-shockwave-flash\" pluginspage=\"http://www.macromedia.com/go/getflashplayer\" />'); document.write('</object>'); "_s,
     u"</script>"_s,
 };
 
-const qsizetype kInitialScriptBytes = 1732;
+const qsizetype kInitialScriptBytes = 1731;
 
 QStringList Lines(const QString &text)
 {

@@ -40,11 +40,11 @@ const QList<ExpectedEntry> kExpectedEntries = {
     {u"content/brand"_s, 19, "cedf4cf94b81800cb197bc8e3bc382ad4235c09d257d107608ac9f279d7b7e15"},
     {u"content/cart-form"_s, 701, "360ededb130fc89cfe089c1113d16b7c29df00e2f7dab05c89fcb68ec9c09f56"},
     {u"content/click-counter"_s, 172, "234979a6cb48e2bb1c45bb9800241bd77c2ccc9974c6b2726fce57f98c295b17"},
-    {u"content/description"_s, 24, "804513ecc3430a44343103172bf864fcf332bb633b2746bd14618e4b3dc1741c"},
+    {u"content/description"_s, 25, "a7d7affee610fa133502510ddff022d21e2fd6c1b4e8008794f99df6b72910d0"},
     {u"content/digg"_s, 1187, "3ec89d58ad6ef91e6cfb3b19c0ac093e028f373b09437ff0fd6f2aeddfa0bdaf"},
     {u"content/download-count"_s, 98, "5f0e157172a89c6bb3cd9c3cec2d73b8f858553aaf04f56097b7f6716d511f34"},
     {u"content/email"_s, 19, "2e524a05c6c00cde32d28413f6b3328c71cc5d10104c5abd1f19b795a71ab515"},
-    {u"content/endtime"_s, 57, "c86cd6f7d2a9ba2358a26283798c40a8d6210c9b19eba0a1b2d9e51c5e980e19"},
+    {u"content/endtime"_s, 57, "1977b84f30e23023c0c5fc176f64a74f168d2b1e58c182a8c9a1114586cad347"},
     {u"content/error-report"_s, 124, "bde0008d55585638d5de62bedb11b570ca56ff30df41a94e8b2d039ef53ef10b"},
     {u"content/feedback-link"_s, 88, "7c4fb2956aea1739ae8ec2ee88f54a8af9b0694aed21bf591a2676641ed12560"},
     {u"content/filetype"_s, 22, "859a488a3e0f0ffe2730969eabd4f99ce2f57d6d10cd04046b9abc86b424bc85"},
@@ -97,19 +97,19 @@ const QList<ExpectedEntry> kExpectedEntries = {
     {u"list/thumbnail"_s, 75, "45f7a12dca6aff5ae105342d25ac76a113a0d4c51951a60a6a4380981146b725"},
     {u"list/trueprice"_s, 18, "e90736d2977d1beffe57bd4c4ee09cd512665a50f02b637728faa681c1254460"},
     {u"slideshow/attributes-lead"_s, 88, "0cce18293d132b4b2c0bba85fdce0daec55f67bf3264d8e73c6a335f286f8acb"},
-    {u"slideshow/end"_s, 1488, "b04b9470dbb64bee7567b4320dad95a68a5e33ab3fbb500a36bbbdca258f70a9"},
+    {u"slideshow/end"_s, 1487, "621b3cdee1a521b6747a7ffb522b32391ad75f0d4ae79cdacbd3bc6a1427c599"},
     {u"slideshow/height-lead"_s, 18, "5d90e19cd2f3cd735685e10299b1c1c324f550e35660ae073ec1c7b768947c45"},
     {u"slideshow/width-lead"_s, 117, "2834bac4f8b81eaa37ef9a0808e667446fa94318b3055f4ed9c60fa180ff34a6"},
     {u"sql/clear-keywords"_s, 36, "833fa3f589df25038ba46fb956875a7ad6f5ac96a72f27b004379431ab512cfc"},
     {u"sql/companies-trades"_s, 345, "a07aca0601bf8f2bb202416c85741e7860ecf5dac8b60dded0badf7a79fe62c7"},
     {u"sql/company-products"_s, 379, "9587d5d2070aafd630ad0ed3c8abf095636b181c9ccd66a1763ab83cd39561b2"},
     {u"sql/content-statistics"_s, 992, "e4d0241cfdf164f7cefdcceddaef27f43c15a66bcde0e4be7749d947ca5e933b"},
-    {u"sql/discuz-attachments"_s, 598, "6d57f5ac5085d09a213a692d5023de8d68335d500809ef65c1c73996ef4c8b3e"},
-    {u"sql/discuz-latest-threads"_s, 232, "b81cbe9353ac99dcc70e221397870f86a9702ee66675a40fe70a81e211c17743"},
+    {u"sql/discuz-attachments"_s, 592, "1246844899d91bdb96e2608fddbef3800d5e3825ce1870c90b31847ef3a9395c"},
+    {u"sql/discuz-latest-threads"_s, 232, "6ea5aede11f6cc6c8577d989cbb84e941738f867ce732f0a7f685b47a99d33b0"},
     {u"sql/member-latest-documents"_s, 406, "cf465f598e39cb27db551c087e3aa0c343533560f95db972399451d6cc5a8e2c"},
     {u"sql/member-score-ranking"_s, 286, "33b67e86fd68aa7cea1f49695b70c5ffd1ba51c7645e37772a111799418fb1dd"},
-    {u"sql/recommended-companies"_s, 355, "bc81fefba27e55603d4786a893188beb53c7b567eec42908987430e578ef9693"},
-    {u"sql/recommended-members"_s, 641, "b2a8c3dfd55425adea97f48bc6386a299ff13f0d9c62d9bfc913af49906c8f98"},
+    {u"sql/recommended-companies"_s, 355, "8ecb3a349b67f7c28bc1414f489c9a5c421b417959e457f19e7b8482180fce18"},
+    {u"sql/recommended-members"_s, 635, "f981be10795e35e22a726745843bfe047e563d22c3c4d8a5c6be7b3e0bf9a6ef"},
     {u"sql/replace-body-text"_s, 162, "3fdca7605823fe54e3ec90638758dd48306f593e5471457e630fbfc18fc58999"},
     {u"sql/ucenter-home-members"_s, 306, "382ba8a78922d54b603343d243c26aceb94c90f062faa4eb49aa16e8eaf1592b"},
     {u"sql/uchome-latest-blogs"_s, 264, "94ca20327d98ca9af3c0a59b868b8ce4537e1e7c1e5df8f538bf94d207f3fd41"},
@@ -400,7 +400,7 @@ void TestSnippetCatalogue::knownTexts()
 {
     const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
     QCOMPARE(catalogue.text(u"header/webname"), u"{dede:global.cfg_webname/}"_s);
-    QCOMPARE(catalogue.text(u"content/description"), u"{dede:field.description}"_s);
+    QCOMPARE(catalogue.text(u"content/description"), u"{dede:field.description/}"_s);
     QCOMPARE(catalogue.text(u"content/pubdate"), u"{dede:field.pubdate function=\"MyDate('Y-m-d H:i',@me)\"/}"_s);
     // The two field-body picks differ by a space.
     QCOMPARE(catalogue.text(u"content/body"), u"{dede:field.body/}"_s);

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOutput = u"编辑框_生成flash"_s;
-const qsizetype kInitialScriptBytes = 1732;
+const qsizetype kInitialScriptBytes = 1731;
 
 QStringList Lines(const QString &text)
 {

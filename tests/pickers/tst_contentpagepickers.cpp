@@ -120,7 +120,7 @@ void ContentPagePickersTest::pick_data()
     row(u"单选框8"_s, u"文章来源"_s, u"{dede:field.source/}"_s);
     row(u"单选框9"_s, u"文章作者"_s, u"{dede:field.writer/}"_s);
     row(u"单选框10"_s, u"点击次数"_s, kClickCounter);
-    row(u"单选框11"_s, u"文章摘要"_s, u"{dede:field.description}"_s);
+    row(u"单选框11"_s, u"文章摘要"_s, u"{dede:field.description/}"_s);
     row(u"单选框12"_s, u"文章主体"_s, u"{dede:field.body/}"_s);
     row(u"单选框13"_s, u"内容分页"_s, u"{dede:pagebreak/}"_s);
     row(u"单选框14"_s, u"上一篇"_s, u"{dede:prenext get='pre'/}"_s);
@@ -146,7 +146,7 @@ void ContentPagePickersTest::pick_data()
     row(u"单选框36"_s, u"软件好评"_s, u"{dede:field.goodpost/}"_s);
     row(u"单选框37"_s, u"所属地区"_s, u"{dede:field.nativeplace /}"_s);
     row(u"单选框41"_s, u"信息类型"_s, u"{dede:field.infotype /}"_s);
-    row(u"单选框38"_s, u"截止日期"_s, u"{dede:field.endtime function=\"MyDate('Y-m-d H:m',@me)\" /}"_s);
+    row(u"单选框38"_s, u"截止日期"_s, u"{dede:field.endtime function=\"MyDate('Y-m-d H:i',@me)\" /}"_s);
     row(u"单选框42"_s, u"发布时间"_s, kPublished);
     row(u"单选框39"_s, u"联系电话"_s, u"{dede:field.tel /}"_s);
     row(u"单选框43"_s, u"电子邮箱"_s, u"{dede:field.email/}"_s);
@@ -312,7 +312,7 @@ void ContentPagePickersTest::sharedTexts_data()
     QTest::newRow("文章主体 and 描述") << u"单选框12"_s << u"单选框45"_s << u"{dede:field.body/}"_s
                                    << u"{dede:field.body /}"_s;
     QTest::newRow("截止日期 and 发布时间") << u"单选框38"_s << u"单选框7"_s
-                                     << u"{dede:field.endtime function=\"MyDate('Y-m-d H:m',@me)\" /}"_s
+                                     << u"{dede:field.endtime function=\"MyDate('Y-m-d H:i',@me)\" /}"_s
                                      << kPublished;
 }
 
@@ -342,7 +342,7 @@ void ContentPagePickersTest::reclickRewritesEdits()
     f.click(u"单选框11");
     f.type(kOutput, u"{dede:field.description/}"_s);
     f.click(u"单选框11");
-    QCOMPARE(f.content(kOutput), u"{dede:field.description}"_s);
+    QCOMPARE(f.content(kOutput), u"{dede:field.description/}"_s);
 }
 
 void ContentPagePickersTest::groupsSelectIndependently()

@@ -101,7 +101,7 @@ void SqlPickersTest::pick_data()
         u"{/dede:sql} \r\n"
         u"\r\n"
         u"[field:face runphp='yes'] \r\n"
-        u"if(!@me)@me = 'https://bbs.dedecms.com/p_w_picpath/post/smile/default/14.gif'; \r\n"
+        u"if(!@me)@me = 'https://bbs.dedecms.com/image/post/smile/default/14.gif'; \r\n"
         u"[/field:face] \r\n"
         u"为用户头像图片 \r\n"
         u"[img]https://bbs.dedecms.com/attachment/upload/87/11787.gif[/img] \r\n"
@@ -128,7 +128,7 @@ void SqlPickersTest::pick_data()
         u"LIMIT 0 , 5\"} \r\n"
         u"\r\n"
         u"企业名称：<a href='[field:global name='cfg_cmspath'/]/member/?[field:userid/]/'>[field:comname/]</a> \r\n"
-        u"企业简介：[field:cominfo function=\"cn_substr(ClearHtml(@me),100)\"/] \r\n"
+        u"企业简介：[field:cominfo function=\"cn_substr(Html2Text(@me),100)\"/] \r\n"
         u"{/dede:sql}"_s);
     row(u"单选框_内容统计7"_s, u"会员发布的最新10条文档"_s,
         u"{dede:sql sql=\"SELECT f.title,f.url,m.uname,m.id as uid \r\n"
@@ -157,14 +157,14 @@ void SqlPickersTest::pick_data()
         u"<li><A href=\"https://www.dedecms.com/space.php?uid=[field:uid/]&do=blog&id=[field:blogid/]\">[field:subject function=\"cn_substr('@me',24)\" /]</A></li> \r\n"
         u"{/dede:sql}"_s);
     row(u"单选框_内容统计8"_s, u"调用Discuz论坛附件带图片的贴子"_s,
-        u"{dede:sql sql=\"SELECT` cdb_p_w_uploads`.`aid`, `cdb_p_w_uploads`.`p_w_upload`,`cdb_threads`.`tid`, `cdb_threads`.`fid`, `cdb_threads`.`subject` FROM `cdb_p_w_uploads` LEFT JOIN `cdb_threads` ON `cdb_threads`.`tid`=`cdb_p_w_uploads`.`tid` WHERE `cdb_p_w_uploads`.`readperm`='0' AND `displayorder`>='0' AND `filetype`='p_w_picpath/pjpeg' GROUP BY tid LIMIT 0,2\"} \r\n"
-        u"<li><A href=\"/bbs/viewthread.php?tid=[field:tid /]\"><IMG src=\"/bbs/p_w_uploads/[field:p_w_upload/]\"></A></li> \r\n"
+        u"{dede:sql sql=\"SELECT `cdb_attachments`.`aid`, `cdb_attachments`.`attachment`,`cdb_threads`.`tid`, `cdb_threads`.`fid`, `cdb_threads`.`subject` FROM `cdb_attachments` LEFT JOIN `cdb_threads` ON `cdb_threads`.`tid`=`cdb_attachments`.`tid` WHERE `cdb_attachments`.`readperm`='0' AND `displayorder`>='0' AND `filetype`='image/pjpeg' GROUP BY tid LIMIT 0,2\"} \r\n"
+        u"<li><A href=\"/bbs/viewthread.php?tid=[field:tid /]\"><IMG src=\"/bbs/attachments/[field:attachment/]\"></A></li> \r\n"
         u"<li><A href=\"/bbs/viewthread.php?tid=[field:tid /]\">[field:subject function=\"cn_substr('@me',30)\" /]</A></li> \r\n"
         u"{/dede:sql}"_s);
     row(u"单选框_内容统计3"_s, u"dz论坛最新主题"_s,
         u"{dede:loop table=\"cdb_threads\" sort=\"tid\" row=\"10\"}\r\n"
         u"<a href=\"/dz/viewthread.php?tid=[field:tid /]\">\r\n"
-        u"·[field:subject function=\"cn_substr('@me',30)\" /]([field:lastpost function=\"date('m-d H:M','@me')\" /])\r\n"
+        u"·[field:subject function=\"cn_substr('@me',30)\" /]([field:lastpost function=\"date('m-d H:i','@me')\" /])\r\n"
         u"</a>\r\n"
         u"<br/>\r\n"
         u"{/dede:loop}"_s);
@@ -243,7 +243,7 @@ void SqlPickersTest::entryShape_data()
     row(u"单选框_内容统计4"_s, 162, 2, {1}, {});
     row(u"单选框_UCenterHome会员"_s, 306, 6, {1, 2, 3, 4, 5, 6}, {});
     row(u"单选框_内容统计1"_s, -1, 3, {1, 2}, {});
-    row(u"单选框_内容统计8"_s, 598, 4, {1, 2, 3}, {});
+    row(u"单选框_内容统计8"_s, 592, 4, {1, 2, 3}, {});
     row(u"单选框_内容统计3"_s, 232, 6, {}, {});
 }
 
@@ -294,7 +294,7 @@ void SqlPickersTest::outsideAddressesKeepTheirPaths()
     const auto avatar = QRegularExpression(
         u"^if\\(!@me\\)@me = '"_s + site + u"/attachment/upload/87/11787\\.gif'; $"_s).match(members[5]);
     const auto smile = QRegularExpression(
-        u"^if\\(!@me\\)@me = '"_s + site + u"/p_w_picpath/post/smile/default/14\\.gif'; $"_s).match(members[11]);
+        u"^if\\(!@me\\)@me = '"_s + site + u"/image/post/smile/default/14\\.gif'; $"_s).match(members[11]);
     const auto shown = QRegularExpression(
         u"^\\[img\\]"_s + site + u"/attachment/upload/87/11787\\.gif\\[/img\\] $"_s).match(members[14]);
     QVERIFY2(avatar.hasMatch(), qPrintable(members[5]));
