@@ -47,11 +47,11 @@ QString optionalPiece(const QString &label, const QString &text, const QString &
 QString openingTag(const ArclistRequest &request)
 {
     // The title length is held in single precision, then doubled and written in double precision.
-    const float titleLength = static_cast<float>(ReadNumber(request.titleLength));
+    const float titleLength = ToSingle(ReadNumber(request.titleLength));
     // The summary length is doubled in double precision, then held and written in single precision.
     const QString summary = request.summaryLength.isEmpty()
         ? QString()
-        : u" infolen="_s + NumberText(static_cast<float>(ReadNumber(request.summaryLength) * 2.0));
+        : u" infolen="_s + NumberText(ToSingle(Twice(ReadNumber(request.summaryLength))));
     const QString order = kOrderPieces.value(request.orderIndex);
     // The order text's trailing space separates the picture width from it. Without an order piece
     // the picture width brings its own space, or DedeCMS would read it as part of the attribute
@@ -61,7 +61,7 @@ QString openingTag(const ArclistRequest &request)
     return u"{dede:arclist typeid="_s + NumberText(ReadInteger(request.columnId)) + u" row="_s
         + NumberText(ReadInteger(request.rowCount)) + kChannelPieces.value(request.channelIndex)
         + optionalPiece(u" col="_s, request.columns) + u" titlelen="_s
-        + NumberText(2.0 * static_cast<double>(titleLength)) + summary + kFlagPieces.value(request.flagIndex) + order
+        + NumberText(Twice(double(titleLength))) + summary + kFlagPieces.value(request.flagIndex) + order
         + optionalPiece(widthLabel, request.imageWidth) + optionalPiece(u" imgheight="_s, request.imageHeight)
         + optionalPiece(u" keyword='"_s, request.keyword, u"'"_s) + optionalPiece(u" subday="_s, request.days)
         + u"}"_s;

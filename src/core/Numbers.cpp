@@ -71,6 +71,21 @@ std::int32_t ReadInteger(QStringView text)
     return static_cast<std::int32_t>(value);
 }
 
+float ToSingle(double value)
+{
+    // Checked before the conversion: converting a double beyond the float range is undefined.
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return 0;
+    const float single = static_cast<float>(value);
+    return std::isfinite(single) ? single : 0; // rounding up at the very edge of the range
+}
+
+double Twice(double value)
+{
+    const double twice = value * 2.0;
+    return std::isfinite(twice) ? twice : 0;
+}
+
 QString NumberText(std::int32_t value)
 {
     return QString::number(value);

@@ -10,6 +10,9 @@
 // - NumberText writes a number in plain decimal, never with an exponent: the shortest text that
 //   reads back as the same value (4.5, 0.1, 33554432, 100000000000000000000). Negative zero is
 //   written as "0".
+// - A number the program cannot hold reads as 0, like any other number it cannot read: a value
+//   beyond single precision where the tag holds a single, a doubled value beyond double
+//   precision. No tag ever says "inf" or "nan".
 
 #include <QString>
 #include <QStringView>
@@ -18,6 +21,11 @@
 
 double ReadNumber(QStringView text);
 std::int32_t ReadInteger(QStringView text);
+
+// The value in single precision, rounded to nearest; 0 beyond the single range.
+float ToSingle(double value);
+// Twice the value; 0 when that is beyond the double range.
+double Twice(double value);
 
 QString NumberText(std::int32_t value);
 QString NumberText(float value);

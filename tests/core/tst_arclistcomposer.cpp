@@ -168,6 +168,20 @@ private slots:
         row("fractional summary length rendered in single precision",
             [](ArclistRequest &r) { r.summaryLength = u"0.1"_s; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=0.2 orderby='pubdate' }"_s);
+        // Numbers the tag cannot hold read as 0: never "inf".
+        row("title length beyond single precision", [](ArclistRequest &r) { r.titleLength = QString(39, u'9'); },
+            u"{dede:arclist typeid=1 row=5 titlelen=0 orderby='pubdate' }"_s);
+        row("negative title length beyond single precision",
+            [](ArclistRequest &r) { r.titleLength = u"-"_s + QString(39, u'9'); },
+            u"{dede:arclist typeid=1 row=5 titlelen=0 orderby='pubdate' }"_s);
+        row("title length at the single edge", [](ArclistRequest &r) { r.titleLength = u"340282346638528859811704183484516925440"_s; },
+            u"{dede:arclist typeid=1 row=5 titlelen=680564693277057719623408366969033850880 orderby='pubdate' }"_s);
+        row("summary length beyond single precision once doubled",
+            [](ArclistRequest &r) { r.summaryLength = u"2"_s + QString(38, u'0'); },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=0 orderby='pubdate' }"_s);
+        row("summary length beyond double precision once doubled",
+            [](ArclistRequest &r) { r.summaryLength = u"1"_s + QString(308, u'0'); },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=0 orderby='pubdate' }"_s);
         row("column ID and row count read as whole numbers",
             [](ArclistRequest &r) {
                 r.columnId = u" 12 "_s;

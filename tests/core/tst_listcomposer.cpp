@@ -54,6 +54,11 @@ private slots:
                                                 << u"{dede:list row='20' pagesize='20' titlelen='0'}"_s;
         QTest::newRow("non-numeric title reads as 0")
             << Request(rows, u"abc"_s, pageSize) << u"{dede:list row='20' pagesize='20' titlelen='0'}"_s;
+        // A doubled title length beyond double precision reads as 0: never "inf".
+        QTest::newRow("title beyond double once doubled") << Request(rows, u"1"_s + QString(308, u'0'), pageSize)
+                                                          << u"{dede:list row='20' pagesize='20' titlelen='0'}"_s;
+        QTest::newRow("negative title beyond double once doubled")
+            << Request(rows, u"-1"_s + QString(308, u'0'), pageSize) << u"{dede:list row='20' pagesize='20' titlelen='0'}"_s;
         QTest::newRow("empty row count") << Request(QString(), title, pageSize)
                                          << u"{dede:list row='' pagesize='20' titlelen='30'}"_s;
         QTest::newRow("row count keeps its space") << Request(u" 8"_s, title, pageSize)

@@ -121,6 +121,34 @@ private slots:
         QCOMPARE(NumberText(std::int32_t(-2147483647 - 1)), u"-2147483648");
     }
 
+    void singleAndTwice_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<float>("single");
+        QTest::addColumn<double>("twice");
+        QTest::newRow("ordinary") << 10.0 << 10.0f << 20.0;
+        QTest::newRow("rounded to single") << 16777217.0 << 16777216.0f << 33554434.0;
+        QTest::newRow("largest single") << double(std::numeric_limits<float>::max())
+                                        << std::numeric_limits<float>::max()
+                                        << 2.0 * double(std::numeric_limits<float>::max());
+        QTest::newRow("beyond single") << 1e39 << 0.0f << 2e39;
+        QTest::newRow("beyond single, negative") << -1e39 << 0.0f << -2e39;
+        QTest::newRow("twice beyond double") << 1e308 << 0.0f << 0.0;
+        QTest::newRow("twice beyond double, negative") << -1e308 << 0.0f << 0.0;
+    }
+
+    // A number the tag cannot hold reads as 0, so no tag ever says "inf".
+    void singleAndTwice()
+    {
+        QFETCH(double, value);
+        QFETCH(float, single);
+        QFETCH(double, twice);
+        QCOMPARE(ToSingle(value), single);
+        QCOMPARE(Twice(value), twice);
+        QVERIFY(!NumberText(ToSingle(value)).contains(u"inf"));
+        QVERIFY(!NumberText(Twice(value)).contains(u"inf"));
+    }
+
     // The reader looks at each character once: a long run of digits that turns out not to be a
     // number is refused without backtracking, and the verdict is the same as for a short one.
     void readsLongTextsInLinearTime_data()
