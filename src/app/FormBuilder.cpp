@@ -54,7 +54,7 @@ private:
 QWidget *makeEditBox(const ControlDefinition &definition, QWidget *parent)
 {
     if (definition.multiLine) {
-        auto *box = new QPlainTextEdit(parent);
+        auto *box = new FormTextEdit(parent);
         // Tab and Shift+Tab move the focus on, as in any form: a TAB typed into an output box would
         // trap keyboard users and change the copied text unseen.
         box->setTabChangesFocus(true);
@@ -66,7 +66,7 @@ QWidget *makeEditBox(const ControlDefinition &definition, QWidget *parent)
         box->setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return box;
     }
-    auto *box = new QLineEdit(parent);
+    auto *box = new FormLineEdit(parent);
     box->setMaxLength(std::max(box->maxLength(), int(definition.text.size())));
     box->setText(definition.text);
     box->setCursorPosition(0);

@@ -1,6 +1,8 @@
 #pragma once
 // The form's own kinds of button.
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -29,4 +31,24 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A multi-line box whose copies (Ctrl+C, Ctrl+X, the context menu, a drag) carry CR LF line
+// breaks, as the copy buttons do: the box keeps LF inside.
+class FormTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+};
+
+// A single-line box that never holds a line break. From text pasted or dropped into it, it keeps
+// the first line, as a native single-line box does; and where its length limit cuts the text,
+// it cuts between characters, never inside one.
+class FormLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FormLineEdit(QWidget *parent);
 };
