@@ -1,5 +1,7 @@
 #include "app/Messages.h"
 
+#include <QPointer>
+
 namespace {
 
 MessageRecorder *activeRecorder = nullptr;
@@ -38,7 +40,22 @@ void ShowMessage(const Message &message, QWidget *parent)
             activeRecorder->onMessage(message);
         return;
     }
-    MakeMessageBox(message, parent)->exec();
+    if (!parent) {
+        MakeMessageBox(message, nullptr)->exec();
+        return;
+    }
+    // One box for all messages to a window, made on the first and deleted with the window: every
+    // new box would leave behind memory of its own (its standard button's icon).
+    static QPointer<QMessageBox> box;
+    if (!box || box->parentWidget() != parent) {
+        delete box;
+        box = MakeMessageBox(message, parent).release();
+    } else {
+        box->setIcon(BoxIcon(message.icon));
+        box->setWindowTitle(message.title.isNull() ? kProgramName : message.title);
+        box->setText(message.text);
+    }
+    box->exec();
 }
 
 MessageRecorder::MessageRecorder()

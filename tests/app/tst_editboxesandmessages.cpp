@@ -105,6 +105,31 @@ private slots:
         QVERIFY(sawBox);
     }
 
+    // Every message to a window comes in the same box, set anew: no box is left behind.
+    void messagesToAWindowReuseOneBox()
+    {
+        QWidget window;
+        window.show();
+        QList<QMessageBox *> boxes;
+        QStringList texts;
+        const auto answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            boxes << box;
+            texts << box->windowTitle() + u' ' + box->text() + u' ' + QString::number(box->icon());
+            box->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, answer);
+        ShowMessage({u"复制成功！"_s, MessageIcon::Information, QString()}, &window);
+        QTimer::singleShot(0, answer);
+        ShowMessage({u"搞混了！"_s, MessageIcon::Warning, u"失败"_s}, &window);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0], boxes[1]);
+        QCOMPARE(texts, QStringList({u"Vellumark 复制成功！ %1"_s.arg(int(QMessageBox::Information)),
+                                     u"失败 搞混了！ %1"_s.arg(int(QMessageBox::Warning))}));
+        QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
+    }
+
     void recorderAnswersWithoutALoop()
     {
         MessageRecorder recorder;
