@@ -2,6 +2,7 @@
 // hands over to a program already running for this user, then runs the program.
 
 #include "app/Program.h"
+#include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "core/Version.h"
 
@@ -49,6 +50,29 @@ int answerOnTerminal(int argc, char *argv[])
     return 0;
 }
 
+// Qt ends the process when its platform plugin cannot reach the display, with a few lines of
+// its own and advice to reinstall. Until the application object stands, its messages wait here:
+// a fatal one becomes one plain line that names the display and the exit code 1; otherwise they
+// go out as usual once the application object stands.
+QStringList startMessages;
+
+void reportUnreachableDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        startMessages.append(message);
+        return;
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString named = display.isEmpty() ? QString() : u"X display \""_s + display + u'"';
+    if (!wayland.isEmpty())
+        named += (named.isEmpty() ? QString() : u" or "_s) + u"Wayland display \""_s + wayland + u'"';
+    if (named.isEmpty())
+        named = u"a display for platform \""_s + qEnvironmentVariable("QT_QPA_PLATFORM") + u"\" (DISPLAY is not set)"_s;
+    std::fprintf(stderr, "Vellumark cannot reach %s.\n", qUtf8Printable(named));
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,14 +87,20 @@ int main(int argc, char *argv[])
                    stderr);
         return 1;
     }
+    qInstallMessageHandler(reportUnreachableDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    for (const QString &message : std::as_const(startMessages))
+        qWarning("%s", qUtf8Printable(message));
     // Lets a Wayland desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(u"io.github.vellumark.Vellumark"_s);
     InstallQtTranslation(app);
 
+    // Caught from here on: a signal that comes before the window exists closes it at once.
+    QuitSignals quitSignals;
     SingleInstance instance;
     if (instance.forwardToRunningInstance())
         return 0;
     instance.listen();
-    return RunProgram(&instance);
+    return RunProgram(&instance, &quitSignals);
 }

@@ -130,7 +130,7 @@ deb_package() {
 
   # Control fields: the name and version, dependencies found from the linked libraries, the font.
   local field value failures_before=$failures
-  for field in Package Version Section Maintainer Recommends; do
+  for field in Package Version Section Maintainer; do
     printf '%s: %s\n' "$field" "$(dpkg-deb -f "$deb" "$field")"
   done
   [ "$(dpkg-deb -f "$deb" Package)" = vellumark ] || fail "Package is not vellumark"
@@ -142,8 +142,7 @@ deb_package() {
   for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libc6 libstdc\\+\\+6 qt6-translations-l10n; do
     echo "$value" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package"
   done
-  [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wqy-microhei | fonts-noto-cjk" ] \
-    || fail "Recommends is not the CJK fonts"
+  echo "$value" | grep -Fq "fonts-wqy-microhei | fonts-noto-cjk" || fail "Depends lacks a Chinese font"
   # Every entry owned by root, as it will be on the installed system.
   dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }' \
     || fail "entries not owned by root/root"
