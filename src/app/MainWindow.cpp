@@ -72,6 +72,10 @@ MainWindow::MainWindow()
     m_quietCopies->setCheckable(true);
 
     addShortcuts();
+
+    m_trayWatch = new QTimer(this);
+    m_trayWatch->setInterval(500);
+    connect(m_trayWatch, &QTimer::timeout, this, &MainWindow::checkTrayWhileHidden);
 }
 
 void MainWindow::ensurePage(int index)
@@ -186,10 +190,24 @@ void MainWindow::showWindow()
 
 void MainWindow::hideWindow()
 {
-    if (IsTrayAvailable())
+    if (IsTrayAvailable()) {
         hide();
-    else
+        m_trayWatch->start();
+    } else {
         showMinimized();
+    }
+}
+
+void MainWindow::checkTrayWhileHidden()
+{
+    if (isVisible()) {
+        m_trayWatch->stop();
+    } else if (!IsTrayAvailable()) {
+        // The notification area went away (a panel restart, a crash) and took the only way back
+        // to the window with it: bring the window back, minimised.
+        m_trayWatch->stop();
+        showMinimized();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 
 class QMenu;
 class QTabWidget;
+class QTimer;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     // Shows the window, restored from minimised and raised.
     void showWindow();
     // Hides the window to the notification area. Without one nothing could bring a hidden window
-    // back, so the window is minimised instead.
+    // back, so the window is minimised instead; and should the notification area go away while
+    // the window is hidden, the window comes back minimised.
     void hideWindow();
 
     // Ctrl+Return: presses the current page's generate button, if it has one.
@@ -54,6 +56,7 @@ protected:
 private:
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void addShortcuts();
+    void checkTrayWhileHidden();
 
     const WindowDefinition m_form;
     std::array<bool, 7> m_pagesBuilt = {};
@@ -61,4 +64,5 @@ private:
     QTabWidget *m_tabs;
     QMenu *m_programMenu;
     QAction *m_quietCopies;
+    QTimer *m_trayWatch;
 };

@@ -225,6 +225,21 @@ private slots:
         QVERIFY(root->isMinimized());
     }
 
+    // Hidden to the tray, the window comes back minimised when the notification area goes away.
+    void theWindowIsNotStrandedWhenTheTrayGoes()
+    {
+        MainWindowFixture f;
+        f.click(u"按钮1");
+        QVERIFY(!f.window().isVisible());
+        QTest::qWait(700);
+        QVERIFY(!f.window().isVisible()); // the tray is still there
+        {
+            TrayAvailabilityOverride trayGone(false);
+            QTRY_VERIFY_WITH_TIMEOUT(f.window().isVisible(), 3000);
+            QVERIFY(f.window().isMinimized());
+        }
+    }
+
     void everyPageKeepsItsContentsThroughHideAndShow()
     {
         MainWindowFixture f;
