@@ -1,0 +1,67 @@
+#pragma once
+// What DedeCMS does with each tag it knows: how the tag is written, which attributes it reads and
+// what their values may be. One table (TagRules.cpp) that the template checker consults.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// How a tag is written.
+enum class TagForm {
+    Single, // {dede:name .../} only; without the slash it swallows the text after it
+    Block,  // {dede:name ...}...{/dede:name} only
+    Either, // both are read
+};
+
+// What a block holds between its header and its end tag.
+enum class TagBody {
+    Template, // text with {dede:} tags and [field:] inner tags, read again by the tag
+    Raw,      // PHP code or text taken as it stands: nothing in it is a tag
+};
+
+// What an attribute's value may be. An empty value always passes: it means the default.
+enum class ValueKind {
+    Text,        // anything
+    Number,      // digits
+    TypeIds,     // digits, a comma-separated list of numbers, or "top"
+    NumberList,  // a comma-separated list of numbers
+    Range,       // "n" or "n,m", as after LIMIT
+    Choice,      // one of the choices, spelled exactly
+    ChoiceParts, // choices joined with "." or ",", e.g. "image.commend"
+    Letters,     // a comma-separated list of single letters from the choices
+    Words,       // a comma-separated list of words from the choices
+    GlobalName,  // the name of a PHP global, without "$"
+    Function,    // a PHP expression in which @me stands for the value
+};
+
+struct AttributeRule {
+    QStringList names;           // the usual spelling first; the others are read the same way
+    ValueKind kind = ValueKind::Text;
+    QStringList choices = {};    // for Choice, ChoiceParts, Letters and Words
+    bool intoSql = false;        // the value is written into an SQL statement as it stands
+    QString needs = {};          // the attribute is ignored unless this one is set to a non-zero value
+};
+
+struct TagRule {
+    QString name;                    // lower case, as the tag is looked up
+    TagForm form = TagForm::Block;
+    TagBody body = TagBody::Template;
+    bool checksAttributes = true;    // false: which attributes the tag reads is not known here
+    QList<AttributeRule> attributes = {};
+};
+
+// The rule of a tag by its lower-case name (for "field.title" and "global.name", the part before
+// the dot), or nullptr for a tag the table does not know.
+const TagRule *FindTagRule(QStringView lowerName);
+
+// The rule of one of the tag's attributes by its lower-case name, or nullptr if the tag never
+// reads it.
+const AttributeRule *FindAttributeRule(const TagRule &tag, QStringView lowerName);
+
+// Attributes that give a length in bytes of the site's character set (titlelen and the like), on
+// any tag.
+bool CountsBytes(QStringView lowerName);
+
+// Every tag in the table, in table order.
+const QList<TagRule> &TagRules();

@@ -1,0 +1,1023 @@
+#include "core/TemplateChecker.h"
+
+#include "core/TagRules.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+// Q_INIT_RESOURCE declares the resource's init function, so it has to be used at global scope.
+// The resource lives in a static library: registering it here makes sure it is there whichever
+// way the library ends up linked. Registering twice is harmless.
+static void initCheckerResources()
+{
+    Q_INIT_RESOURCE(vellumark_checker);
+}
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How DedeCMS's parser reads a tag. A header is "{dede:name attributes}" or, inside a block,
+// "[field:name attributes]"; single tags end their header with "/".
+const QString kTagOpen = u"{dede:"_s;
+const QString kEndTagOpen = u"{/dede:"_s;
+const QString kFieldOpen = u"[field:"_s;
+constexpr qsizetype kMaxHeaderBytes = 1024; // a longer header is dropped, tag and all
+constexpr qsizetype kMaxNameBytes = 64;
+constexpr qsizetype kShownLength = 40; // characters of a value quoted in a message
+
+// ---- Text helpers ------------------------------------------------------------------------------
+
+// DedeCMS's parser treats these alike and collapses runs of them to one space.
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v';
+}
+
+bool isDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A comma-separated list of numbers; spaces around each are allowed.
+bool isNumberList(QStringView text)
+{
+    for (QStringView part : text.tokenize(u',')) {
+        if (!isDigits(part.trimmed()))
+            return false;
+    }
+    return true;
+}
+
+// PHP identifiers: ASCII letters, digits, "_" and every byte from 0x80 up, so any non-ASCII
+// character.
+bool isIdentifierStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_' || u >= 0x80;
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return isIdentifierStart(c) || (c >= u'0' && c <= u'9');
+}
+
+// Bytes of the text in UTF-8.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            bytes += 1;
+        } else if (u < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// The text on one line with whitespace runs collapsed, as DedeCMS reads it.
+QString collapsed(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool space = false;
+    for (QChar c : text) {
+        if (isSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && !out.isEmpty())
+            out += u' ';
+        space = false;
+        out += c;
+    }
+    if (space && !out.isEmpty())
+        out += u' ';
+    return out;
+}
+
+// A piece of the template quoted in a message: on one line and not too long.
+QString shown(QStringView text)
+{
+    QString out = collapsed(text);
+    if (out.size() > kShownLength)
+        out = out.left(kShownLength) + u'…';
+    return out;
+}
+
+QString quoted(QStringView text)
+{
+    return u'"' + shown(text) + u'"';
+}
+
+QString listed(const QStringList &choices)
+{
+    return choices.join(u'、');
+}
+
+// Whether a quoted value is still open at the end of a header's text. As in the attribute
+// parser, a quote opens a value only right after "=".
+bool endsInsideQuotes(QStringView text)
+{
+    QChar quote;
+    QChar previous;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote && text[i - 1] != u'\\')
+                quote = QChar();
+            continue;
+        }
+        if ((c == u'\'' || c == u'"') && previous == u'=')
+            quote = c;
+        else if (!isSpace(c))
+            previous = c;
+    }
+    return !quote.isNull();
+}
+
+// ---- Function names ----------------------------------------------------------------------------
+
+QSet<QString> readNames(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Checker resource %s cannot be read", qUtf8Printable(path));
+    QSet<QString> names;
+    const QString content = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringView(content).tokenize(u'\n')) {
+        line = line.trimmed();
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            names.insert(line.toString().toLower());
+    }
+    return names;
+}
+
+// PHP's own functions and DedeCMS's, in lower case: PHP does not tell function names apart by case.
+const QSet<QString> &knownFunctions()
+{
+    static const QSet<QString> names = [] {
+        initCheckerResources();
+        QSet<QString> all = readNames(u":/checker/php-functions.txt"_s);
+        all.unite(readNames(u":/checker/dedecms-functions.txt"_s));
+        return all;
+    }();
+    return names;
+}
+
+// Words PHP reads as language constructs, not functions, though they may be followed by "(".
+bool isLanguageConstruct(const QString &lowerName)
+{
+    static const QSet<QString> words = {
+        u"array"_s, u"list"_s, u"isset"_s, u"empty"_s, u"unset"_s, u"eval"_s, u"exit"_s, u"die"_s,
+        u"print"_s, u"echo"_s, u"include"_s, u"include_once"_s, u"require"_s, u"require_once"_s,
+        u"function"_s, u"fn"_s, u"new"_s, u"return"_s, u"if"_s, u"elseif"_s, u"while"_s, u"for"_s,
+        u"foreach"_s, u"switch"_s, u"match"_s, u"and"_s, u"or"_s, u"xor"_s, u"clone"_s, u"declare"_s,
+        u"static"_s, u"self"_s, u"parent"_s};
+    return words.contains(lowerName);
+}
+
+// ---- Attributes as the parser reads them -------------------------------------------------------
+
+struct Attribute {
+    qsizetype nameStart = 0;    // the name's first character
+    qsizetype nameEnd = 0;      // just past the name, trailing whitespace left out
+    QString name;               // trimmed, whitespace collapsed, lower case
+    bool hasValue = false;      // an "=" follows the name
+    QChar quote = {};           // the opening quote, or null for a bare value
+    qsizetype valueStart = 0;   // the opening quote or the bare value's first character
+    qsizetype contentStart = 0; // the value without its quotes
+    qsizetype contentEnd = 0;
+    bool open = false;          // a quoted value still open at the end of the header
+    bool cut = false;           // the closing quote is followed by more text: a quote inside cut the value
+    bool endsAtSpace = false;   // a bare value that ended at whitespace inside the header
+    bool broken = false;        // leftovers of a cut, or a value that is not read as written
+    bool effective = true;      // false for an earlier duplicate: the last one wins
+};
+
+// Whether the text at `at` reads as "name=": a missing space between two attributes rather than
+// leftovers of a value cut by a quote.
+bool startsAnotherAttribute(QStringView text, qsizetype at, qsizetype end)
+{
+    qsizetype i = at;
+    while (i < end && (isIdentifierPart(text[i]) || text[i] == u'-'))
+        ++i;
+    if (i == at)
+        return false;
+    while (i < end && isSpace(text[i]))
+        ++i;
+    return i < end && text[i] == u'=';
+}
+
+// Reads the attributes in text[begin, end) as DedeCMS's parser does: a name runs to "=" and is
+// trimmed; a quoted value ends at the next same quote not preceded by "\"; a bare value ends at
+// whitespace.
+QList<Attribute> parseAttributes(QStringView text, qsizetype begin, qsizetype end)
+{
+    QList<Attribute> attributes;
+    qsizetype i = begin;
+    for (;;) {
+        while (i < end && isSpace(text[i]))
+            ++i;
+        if (i >= end)
+            break;
+        Attribute attribute;
+        attribute.nameStart = i;
+        qsizetype equals = i;
+        while (equals < end && text[equals] != u'=')
+            ++equals;
+        qsizetype nameEnd = equals;
+        while (nameEnd > i && isSpace(text[nameEnd - 1]))
+            --nameEnd;
+        attribute.nameEnd = nameEnd;
+        attribute.name = collapsed(text.sliced(i, nameEnd - i)).toLower();
+        if (equals >= end) {
+            attributes.append(attribute);
+            break;
+        }
+        attribute.hasValue = true;
+        i = equals + 1;
+        while (i < end && isSpace(text[i]))
+            ++i;
+        attribute.valueStart = i;
+        attribute.contentStart = i;
+        attribute.contentEnd = i;
+        if (i < end && (text[i] == u'\'' || text[i] == u'"')) {
+            const QChar quote = text[i];
+            attribute.quote = quote;
+            attribute.contentStart = i + 1;
+            qsizetype j = i + 1;
+            while (j < end && !(text[j] == quote && text[j - 1] != u'\\'))
+                ++j;
+            attribute.contentEnd = j;
+            if (j >= end) {
+                attribute.open = true;
+                i = end;
+            } else {
+                i = j + 1;
+                attribute.cut = i < end && !isSpace(text[i]) && !startsAnotherAttribute(text, i, end);
+            }
+        } else {
+            qsizetype j = i;
+            while (j < end && !isSpace(text[j]))
+                ++j;
+            attribute.contentEnd = j;
+            attribute.endsAtSpace = j < end;
+            i = j;
+        }
+        attributes.append(attribute);
+    }
+    return attributes;
+}
+
+// ---- The checker -------------------------------------------------------------------------------
+
+// One header as written: "{dede:name ...}" or "[field:name ...]".
+struct Header {
+    qsizetype start = 0;     // "{" or "["
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    qsizetype close = 0;     // the "}" or "]" that ends it
+    qsizetype attributesEnd = 0; // the close, or a single tag's "/"
+    bool single = false;
+    bool dropped = false;    // over 1,024 bytes: DedeCMS drops the tag
+    QChar closeChar = {};
+    QString name;            // as written
+    QString lowerName;
+    QString label;           // the tag as a message names it, e.g. {dede:arclist} or {dede:field.title/}
+    QString shortLabel;      // without the single tag's slash
+};
+
+// What reading a tag leaves to do: go on at `next`, or first read the block body [bodyStart, bodyEnd)
+// and then go on at `next`.
+struct Step {
+    qsizetype next = 0;
+    qsizetype bodyStart = -1;
+    qsizetype bodyEnd = -1;
+};
+
+class Checker {
+public:
+    explicit Checker(QStringView text) : m_text(text) {}
+
+    QList<Finding> run();
+
+private:
+    struct Pending {
+        qsizetype offset = 0;
+        Severity severity = Severity::Error;
+        QString rule;
+        QString message;
+    };
+    struct EndTag {
+        qsizetype at = 0;
+        qsizetype length = 0;
+    };
+    struct Search {
+        qsizetype from = -1;
+        qsizetype found = -1;
+    };
+
+    void add(qsizetype offset, Severity severity, const QString &rule, const QString &message)
+    {
+        m_findings.append({offset, severity, rule, message});
+    }
+
+    bool startsAt(qsizetype at, qsizetype end, QStringView prefix) const
+    {
+        return at + prefix.size() <= end && m_text.sliced(at, prefix.size()) == prefix;
+    }
+
+    QStringView slice(qsizetype begin, qsizetype end) const { return m_text.sliced(begin, end - begin); }
+    QStringView content(const Attribute &attribute) const
+    {
+        return slice(attribute.contentStart, attribute.contentEnd);
+    }
+
+    void collectEndTags();
+    qsizetype findUnescaped(Search &cache, QChar wanted, qsizetype from);
+    const EndTag *findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const;
+    qsizetype readName(qsizetype from, qsizetype end, QChar closeChar) const;
+    bool readHeader(Header &header, qsizetype start, qsizetype prefixLength, qsizetype end, QChar closeChar,
+                    Search &cache, const QString &unclosedRule);
+
+    Step readTag(qsizetype at, qsizetype end);
+    qsizetype readField(qsizetype at, qsizetype end);
+    qsizetype readStrayEndTag(qsizetype at, qsizetype end);
+
+    bool checkSyntax(const Header &header, QList<Attribute> &attributes, const QString &earlyEndRule);
+    void markDuplicates(const Header &header, QList<Attribute> &attributes);
+    void checkKnownAttributes(const Header &header, const TagRule &rule, const QList<Attribute> &attributes);
+    void checkValue(const Header &header, const Attribute &attribute, const AttributeRule &rule);
+    void checkFunction(const Header &header, const Attribute &attribute);
+    void checkGlobalName(const Header &header, qsizetype at, QStringView name);
+    void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
+
+    QStringView m_text;
+    QList<Pending> m_findings;
+    QHash<QString, QList<EndTag>> m_endTags; // by lower-case name, in text order
+    Search m_braceSearch;
+    Search m_bracketSearch;
+};
+
+// Every "{/dede:name}" in the text, so that finding a block's end is a binary search instead of
+// a scan of the rest of the text.
+void Checker::collectEndTags()
+{
+    qsizetype at = 0;
+    while ((at = m_text.indexOf(kEndTagOpen, at)) >= 0) {
+        const qsizetype nameStart = at + kEndTagOpen.size();
+        qsizetype i = nameStart;
+        while (i < m_text.size() && i - nameStart <= kMaxNameBytes && m_text[i] != u'}' && !isSpace(m_text[i])
+               && m_text[i] != u'{')
+            ++i;
+        if (i < m_text.size() && m_text[i] == u'}' && i > nameStart)
+            m_endTags[slice(nameStart, i).toString().toLower()].append({at, i + 1 - at});
+        at = nameStart;
+    }
+}
+
+// The first `wanted` at or after `from` not preceded by "\", or the text's length. Remembers the
+// last answer: the headers met one after another search overlapping stretches, and a stretch
+// without the character is never searched twice.
+qsizetype Checker::findUnescaped(Search &cache, QChar wanted, qsizetype from)
+{
+    if (cache.from >= 0 && cache.from <= from && from <= cache.found)
+        return cache.found;
+    qsizetype at = from;
+    for (;;) {
+        at = m_text.indexOf(wanted, at);
+        if (at < 0) {
+            at = m_text.size();
+            break;
+        }
+        if (at == 0 || m_text[at - 1] != u'\\')
+            break;
+        ++at;
+    }
+    cache = {from, at};
+    return at;
+}
+
+// The first "{/dede:name}" at or after `from` that ends by `end`.
+const Checker::EndTag *Checker::findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const
+{
+    const auto found = m_endTags.constFind(lowerName);
+    if (found == m_endTags.cend())
+        return nullptr;
+    const QList<EndTag> &tags = *found;
+    const auto it = std::lower_bound(tags.cbegin(), tags.cend(), from,
+                                     [](const EndTag &tag, qsizetype position) { return tag.at < position; });
+    if (it == tags.cend() || it->at + it->length > end)
+        return nullptr;
+    return &*it;
+}
+
+// A tag's name runs to the first "/", whitespace or closing character.
+qsizetype Checker::readName(qsizetype from, qsizetype end, QChar closeChar) const
+{
+    qsizetype i = from;
+    while (i < end && m_text[i] != u'/' && m_text[i] != closeChar && !isSpace(m_text[i]))
+        ++i;
+    return i;
+}
+
+// Reads a header's name and finds its end. False when there is no tag to read further: no name,
+// a name too long, or no closing character before `end`.
+bool Checker::readHeader(Header &header, qsizetype start, qsizetype prefixLength, qsizetype end, QChar closeChar,
+                         Search &cache, const QString &unclosedRule)
+{
+    const QString prefix = slice(start, start + prefixLength).toString();
+    header.start = start;
+    header.closeChar = closeChar;
+    header.nameStart = start + prefixLength;
+    header.nameEnd = readName(header.nameStart, end, closeChar);
+    if (header.nameEnd == header.nameStart)
+        return false;
+    header.name = slice(header.nameStart, header.nameEnd).toString();
+    header.lowerName = header.name.toLower();
+    if (utf8Size(header.name) > kMaxNameBytes) {
+        add(start, Severity::Error, u"tag-name-too-long"_s,
+            u"%1%2 的标签名超过 %3 字节，DedeCMS 不把它当作标签"_s.arg(prefix, shown(header.name)).arg(kMaxNameBytes));
+        return false;
+    }
+    header.shortLabel = prefix + header.name + closeChar;
+    header.label = header.shortLabel;
+    header.close = findUnescaped(cache, closeChar, header.nameEnd);
+    if (header.close >= end) {
+        add(start, Severity::Error, unclosedRule,
+            u"%1%2 没有结尾的 %3，DedeCMS 不把它当作标签"_s.arg(prefix, header.name, QString(closeChar)));
+        return false;
+    }
+    // Another tag opens before this one's end: the closing character is missing or mistyped
+    // (e.g. "[field:arcurl/}"), and DedeCMS would take the next tag for this one's attributes.
+    // A tag inside a quoted value is left to the attribute checks: the value is what is wrong.
+    const QStringView inside = slice(header.nameEnd, header.close);
+    if (const qsizetype nested = inside.indexOf(prefix); nested >= 0 && !endsInsideQuotes(inside.first(nested))) {
+        add(start, Severity::Error, unclosedRule,
+            u"%1%2 在下一个 %1 之前没有结尾的 %3"_s.arg(prefix, header.name, QString(closeChar)));
+        return false;
+    }
+    // A single tag's header ends with "/" before the closing character, spaces allowed between.
+    qsizetype last = header.close;
+    while (last > header.nameEnd && isSpace(m_text[last - 1]))
+        --last;
+    header.single = last - 1 >= header.nameEnd && m_text[last - 1] == u'/';
+    header.attributesEnd = header.single ? last - 1 : header.close;
+    if (header.single)
+        header.label = prefix + header.name + u'/' + closeChar;
+    // The whole header as written, from its "{" to its "}".
+    const qsizetype bytes = utf8Size(slice(start, header.close + 1));
+    if (bytes > kMaxHeaderBytes) {
+        add(start, Severity::Error, u"header-too-long"_s,
+            u"%1 的标签头有 %2 字节（按 UTF-8 计），超过 %3 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)
+                .arg(bytes)
+                .arg(kMaxHeaderBytes));
+        header.dropped = true;
+    }
+    return true;
+}
+
+// Errors in how the attributes are written: values cut by a quote or a space, words without "=",
+// a quoted value that the closing character ended early. Marks what is not read as written.
+// Returns whether the header ended early, inside a quoted value.
+bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, const QString &earlyEndRule)
+{
+    bool endedEarly = false;
+    for (qsizetype k = 0; k < attributes.size(); ++k) {
+        Attribute &attribute = attributes[k];
+        if (attribute.broken)
+            continue;
+        const Attribute *previous = k > 0 ? &attributes[k - 1] : nullptr;
+        const bool nameHasSpace = attribute.name.contains(u' ');
+        // The first word as written: what became a stray attribute.
+        qsizetype wordEnd = attribute.nameStart;
+        while (wordEnd < attribute.nameEnd && !isSpace(m_text[wordEnd]))
+            ++wordEnd;
+        const QStringView word = slice(attribute.nameStart, wordEnd);
+        if (previous && previous->endsAtSpace && !previous->broken && (nameHasSpace || !attribute.hasValue)) {
+            add(attribute.nameStart, Severity::Error, u"space-in-bare-value"_s,
+                u"%1 的值没有引号，在空格处截断为 %2，其后的 %3 成了多余的属性"_s.arg(previous->name, quoted(content(*previous)),
+                                                                                     quoted(word)));
+            attribute.broken = true;
+            continue;
+        }
+        if (attribute.name.isEmpty()) {
+            add(attribute.nameStart, Severity::Error, u"stray-text"_s, u"%1 的 = 前面缺少属性名"_s.arg(header.label));
+            attribute.broken = true;
+            continue;
+        }
+        if (nameHasSpace) {
+            QString message = u"%1 不是属性（后面没有 =）"_s.arg(quoted(word));
+            if (attribute.hasValue) {
+                const QString lost = attribute.name.section(u' ', -1);
+                message += u"，它和其后的 %1 连成了属性名 %2，%1 读不到"_s.arg(lost, quoted(attribute.name));
+            }
+            add(attribute.nameStart, Severity::Error, u"stray-text"_s, message);
+            attribute.broken = true;
+            continue;
+        }
+        if (attribute.cut) {
+            qsizetype strayEnd = attribute.contentEnd + 1;
+            while (strayEnd < header.attributesEnd && !isSpace(m_text[strayEnd]))
+                ++strayEnd;
+            add(attribute.contentEnd, Severity::Error, u"quote-in-value"_s,
+                u"%1 的值被引号截断为 %2，其后的 %3 成了多余的属性"_s.arg(
+                    attribute.name, quoted(content(attribute)), quoted(slice(attribute.contentEnd + 1, strayEnd))));
+            attribute.broken = true;
+            if (k + 1 < attributes.size())
+                attributes[k + 1].broken = true; // the leftovers, already named
+            continue;
+        }
+        if (attribute.open) {
+            attribute.broken = true;
+            // A "}" inside the value ended the header when the same quote turns up again right
+            // after it; otherwise the closing quote is simply missing.
+            bool quoteFollows = false;
+            for (qsizetype i = header.close + 1, limit = std::min(m_text.size(), header.close + 1 + kMaxHeaderBytes);
+                 i < limit && m_text[i] != u'\n' && m_text[i] != u'\r' && m_text[i] != u'{'; ++i) {
+                if (m_text[i] == attribute.quote && m_text[i - 1] != u'\\') {
+                    quoteFollows = true;
+                    break;
+                }
+            }
+            if (quoteFollows) {
+                endedEarly = true;
+                add(header.close, Severity::Error, earlyEndRule,
+                    u"%1 的标签头在 %2 的值里的 %3 处提前结束（引号挡不住 %3），值只剩 %4"_s.arg(
+                        header.shortLabel, attribute.name, QString(header.closeChar), quoted(content(attribute))));
+            } else {
+                add(attribute.valueStart, Severity::Warning, u"unclosed-quote"_s,
+                    u"%1 的值缺少结尾的引号 %2"_s.arg(attribute.name, QString(attribute.quote)));
+            }
+        }
+    }
+    return endedEarly;
+}
+
+// The last of several same-named attributes wins; the earlier ones are reported.
+void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
+{
+    QHash<QString, qsizetype> last;
+    for (qsizetype k = 0; k < attributes.size(); ++k) {
+        if (!attributes[k].broken)
+            last.insert(attributes[k].name, k);
+    }
+    if (last.size() == attributes.size())
+        return;
+    for (qsizetype k = 0; k < attributes.size(); ++k) {
+        Attribute &attribute = attributes[k];
+        if (attribute.broken)
+            continue;
+        const qsizetype winner = last.value(attribute.name);
+        if (winner == k)
+            continue;
+        attribute.effective = false;
+        add(attribute.nameStart, Severity::Warning, u"duplicate-attribute"_s,
+            u"%1 的 %2 写了不止一次，只有最后一个（%3）有效"_s.arg(header.label, attribute.name,
+                                                               quoted(content(attributes[winner]))));
+    }
+}
+
+void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, const QList<Attribute> &attributes)
+{
+    for (const Attribute &attribute : attributes) {
+        if (attribute.broken || !attribute.effective)
+            continue;
+        const AttributeRule *attributeRule = FindAttributeRule(rule, attribute.name);
+        if (!attributeRule) {
+            add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s,
+                u"%1 不读 %2 属性，写了不起作用"_s.arg(header.label, attribute.name));
+            continue;
+        }
+        checkValue(header, attribute, *attributeRule);
+        if (attributeRule->needs.isEmpty())
+            continue;
+        // The attribute this one needs: set, non-empty and not zero.
+        bool needed = false;
+        for (const Attribute &other : attributes) {
+            if (other.broken || !other.effective || other.name != attributeRule->needs)
+                continue;
+            const QStringView value = content(other).trimmed();
+            needed = !value.isEmpty() && !(isDigits(value) && value.toULongLong() == 0);
+        }
+        if (!needed)
+            add(attribute.nameStart, Severity::Warning, attribute.name + u"-without-"_s + attributeRule->needs,
+                u"%1 的 %2 要有 %3 才起作用，这里没有设 %3"_s.arg(header.label, attribute.name, attributeRule->needs));
+    }
+}
+
+void Checker::checkValue(const Header &header, const Attribute &attribute, const AttributeRule &rule)
+{
+    const QStringView value = content(attribute);
+    const QStringView trimmed = value.trimmed();
+    if (rule.kind == ValueKind::Function) {
+        checkFunction(header, attribute);
+        return;
+    }
+    if (trimmed.isEmpty())
+        return; // the default
+    const QString tag = header.label;
+    auto notANumber = [&](const QString &expected) {
+        QString message = u"%1 的 %2 应为%3，却是 %4"_s.arg(tag, attribute.name, expected, quoted(value));
+        if (rule.intoSql)
+            message += u"，会原样写进 SQL 语句"_s;
+        add(attribute.valueStart, Severity::Warning, u"not-a-number"_s, message);
+    };
+    auto badPart = [&](QStringView part, const QString &what) {
+        add(attribute.valueStart, Severity::Warning, u"bad-value"_s,
+            u"%1 的 %2 里的 %3 不是%4（可用：%5）"_s.arg(tag, attribute.name, quoted(part), what, listed(rule.choices)));
+    };
+    switch (rule.kind) {
+    case ValueKind::Text:
+    case ValueKind::Function:
+        break;
+    case ValueKind::Number:
+        if (!isDigits(trimmed))
+            notANumber(u"数字"_s);
+        break;
+    case ValueKind::TypeIds:
+        if (trimmed != u"top" && !isNumberList(trimmed))
+            notANumber(u"数字、逗号分隔的数字或 top"_s);
+        break;
+    case ValueKind::NumberList:
+        if (!isNumberList(trimmed))
+            notANumber(u"逗号分隔的数字"_s);
+        break;
+    case ValueKind::Range: {
+        const qsizetype comma = trimmed.indexOf(u',');
+        const bool good = comma < 0 ? isDigits(trimmed)
+                                    : isDigits(trimmed.first(comma).trimmed()) && isDigits(trimmed.sliced(comma + 1).trimmed());
+        if (!good)
+            notANumber(u" n 或 n,m 形式的数字"_s);
+        break;
+    }
+    case ValueKind::Choice:
+        // Compared as written: DedeCMS does not trim or lower-case these values.
+        if (!rule.choices.contains(value))
+            add(attribute.valueStart, Severity::Warning, u"bad-value"_s,
+                u"%1 的 %2 不认得 %3（可用：%4）"_s.arg(tag, attribute.name, quoted(value), listed(rule.choices)));
+        break;
+    case ValueKind::ChoiceParts:
+        for (QStringView part : trimmed.tokenize(u'.')) {
+            for (QStringView piece : part.tokenize(u',')) {
+                piece = piece.trimmed();
+                if (!piece.isEmpty() && !rule.choices.contains(piece)) {
+                    badPart(piece, u"可用的值"_s);
+                    return;
+                }
+            }
+        }
+        break;
+    case ValueKind::Letters:
+        for (QStringView part : trimmed.tokenize(u',')) {
+            part = part.trimmed();
+            if (!part.isEmpty() && !rule.choices.contains(part)) {
+                badPart(part, u"属性字母"_s);
+                return;
+            }
+        }
+        break;
+    case ValueKind::Words:
+        for (QStringView part : trimmed.tokenize(u',')) {
+            part = part.trimmed();
+            if (!part.isEmpty() && !rule.choices.contains(part)) {
+                badPart(part, u"可用的项"_s);
+                return;
+            }
+        }
+        break;
+    case ValueKind::GlobalName:
+        checkGlobalName(header, attribute.contentStart, value);
+        break;
+    }
+}
+
+// A global's name is a PHP variable's name without its "$".
+void Checker::checkGlobalName(const Header &header, qsizetype at, QStringView name)
+{
+    const qsizetype dollar = name.indexOf(u'$');
+    if (dollar < 0)
+        return;
+    QString bare = name.toString();
+    bare.remove(u'$');
+    add(at + dollar, Severity::Warning, u"global-dollar"_s,
+        u"%1 的全局变量名 %2 不该带 $，应写 %3"_s.arg(header.label, quoted(name), quoted(bare)));
+}
+
+// function="...": a PHP expression with @me for the value. Its quotes and parentheses must pair
+// up, and every name it calls must be a PHP function or one of DedeCMS's.
+void Checker::checkFunction(const Header &header, const Attribute &attribute)
+{
+    const QStringView value = content(attribute);
+    int depth = 0;
+    bool closedTooSoon = false;
+    QChar quote;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (!quote.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            closedTooSoon = true;
+    }
+    if (!quote.isNull() || depth != 0 || closedTooSoon) {
+        const QString what = !quote.isNull() ? u"引号"_s : u"括号"_s;
+        add(attribute.valueStart, Severity::Error, u"function-unbalanced"_s,
+            u"%1 的 function 值 %2 的%3不配对"_s.arg(header.label, quoted(value), what));
+        return;
+    }
+    // Names followed by "(", outside strings; not methods, variables or language constructs.
+    quote = QChar();
+    QString previousWord;
+    for (qsizetype i = 0; i < value.size();) {
+        const QChar c = value[i];
+        if (!quote.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            ++i;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            ++i;
+            continue;
+        }
+        if (!isIdentifierStart(c) || (i > 0 && isIdentifierPart(value[i - 1]))) {
+            if (!isSpace(c))
+                previousWord.clear();
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < value.size() && isIdentifierPart(value[i]))
+            ++i;
+        const QString name = value.sliced(start, i - start).toString();
+        const QString lowerName = name.toLower();
+        qsizetype after = i;
+        while (after < value.size() && isSpace(value[after]))
+            ++after;
+        const bool called = after < value.size() && value[after] == u'(';
+        qsizetype before = start;
+        while (before > 0 && isSpace(value[before - 1]))
+            --before;
+        const QChar previous = before > 0 ? value[before - 1] : QChar();
+        const bool member = previous == u'$' || previous == u'>' || previous == u':' || previous == u'\\';
+        const bool constructed = previousWord == u"new" || previousWord == u"function";
+        if (called && !member && !constructed && !isLanguageConstruct(lowerName)
+            && !knownFunctions().contains(lowerName))
+            add(attribute.contentStart + start, Severity::Warning, u"unknown-function"_s,
+                u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数"_s.arg(header.label, name));
+        previousWord = lowerName;
+    }
+}
+
+// titlelen and infolen count bytes of the site's character set, not characters.
+void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attributes)
+{
+    QStringList names;
+    QStringList counts;
+    qsizetype first = -1;
+    for (const Attribute &attribute : attributes) {
+        if (attribute.broken || !attribute.effective || !CountsBytes(attribute.name))
+            continue;
+        if (first < 0)
+            first = attribute.nameStart;
+        names.append(attribute.name);
+        const QStringView value = content(attribute).trimmed();
+        if (isDigits(value) && value.size() < 9) {
+            const int bytes = value.toInt();
+            if (bytes > 0)
+                counts.append(u"%1=%2 约合 %3 个（GBK）或 %4 个（UTF-8）汉字"_s.arg(attribute.name).arg(bytes).arg(bytes / 2).arg(bytes / 3));
+        }
+    }
+    if (first < 0)
+        return;
+    QString message = u"%1 的 %2 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节"_s.arg(
+        header.label, names.join(u'、'));
+    if (!counts.isEmpty())
+        message += u"；"_s + counts.join(u'，');
+    add(first, Severity::Note, u"byte-length"_s, message);
+}
+
+// A "{dede:" tag: its header, its attributes and, for a block, where its body is.
+Step Checker::readTag(qsizetype at, qsizetype end)
+{
+    Header header;
+    if (!readHeader(header, at, kTagOpen.size(), end, u'}', m_braceSearch, u"tag-not-closed"_s))
+        return {.next = std::max(header.nameEnd, at + kTagOpen.size())};
+    const bool dropped = header.dropped;
+
+    // {dede:field.title/} and {dede:global.name/}: the part after the dot is the name.
+    QString base = header.lowerName;
+    qsizetype dot = -1;
+    if (header.lowerName.startsWith(u"field.") || header.lowerName.startsWith(u"global.")) {
+        dot = header.lowerName.indexOf(u'.');
+        base = header.lowerName.left(dot);
+    }
+    const TagRule *rule = FindTagRule(base);
+
+    QList<Attribute> attributes = parseAttributes(m_text, header.nameEnd, header.attributesEnd);
+    const bool endedEarly = checkSyntax(header, attributes, u"brace-in-header"_s);
+    if (!dropped) {
+        markDuplicates(header, attributes);
+        if (rule && rule->checksAttributes) {
+            checkKnownAttributes(header, *rule, attributes);
+        } else if (!rule) {
+            for (const Attribute &attribute : std::as_const(attributes)) {
+                if (!attribute.broken && attribute.effective && attribute.name == u"function")
+                    checkFunction(header, attribute);
+            }
+        }
+        if (dot >= 0 && base == u"global")
+            checkGlobalName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
+        noteByteLengths(header, attributes);
+    }
+
+    const qsizetype afterHeader = header.close + 1;
+    if (header.single)
+        return {.next = afterHeader};
+    // A header without "/" is a block up to its end tag; a dotted field or global may end with
+    // the full name or the tag's own.
+    const EndTag *endTag = findEndTag(header.lowerName, afterHeader, end);
+    if (dot >= 0) {
+        const EndTag *baseEnd = findEndTag(base, afterHeader, end);
+        if (baseEnd && (!endTag || baseEnd->at < endTag->at))
+            endTag = baseEnd;
+    }
+    if (endTag) {
+        const qsizetype next = endTag->at + endTag->length;
+        if (rule && rule->body == TagBody::Raw)
+            return {.next = next};
+        return {.next = next, .bodyStart = afterHeader, .bodyEnd = endTag->at};
+    }
+    if (endedEarly)
+        return {.next = afterHeader}; // already reported: the "}" in the value is the cause
+    const TagForm form = rule ? rule->form : TagForm::Block;
+    const QString shortLabel = kTagOpen + header.name + u'}';
+    if (form == TagForm::Block) {
+        QString message = u"%1 没有对应的 {/dede:%2}"_s.arg(shortLabel, header.name);
+        if (!rule)
+            message += u"；若是单标签，应以 /} 结尾"_s;
+        add(at, Severity::Error, u"unclosed-block"_s, message);
+    } else {
+        add(at, Severity::Error, u"missing-slash"_s,
+            u"%1 没有以 /} 结尾，也没有 {/dede:%2}，它会吞掉其后直到下一个 /} 的文字"_s.arg(shortLabel, header.name));
+    }
+    return {.next = afterHeader};
+}
+
+// A "[field:" inner tag in a block's body; it ends at "]".
+qsizetype Checker::readField(qsizetype at, qsizetype end)
+{
+    Header header;
+    if (!readHeader(header, at, kFieldOpen.size(), end, u']', m_bracketSearch, u"field-not-closed"_s))
+        return std::max(header.nameEnd, at + kFieldOpen.size());
+    const bool dropped = header.dropped;
+    QList<Attribute> attributes = parseAttributes(m_text, header.nameEnd, header.attributesEnd);
+    checkSyntax(header, attributes, u"bracket-in-field"_s);
+    if (!dropped) {
+        markDuplicates(header, attributes);
+        const bool global = header.lowerName == u"global";
+        for (const Attribute &attribute : std::as_const(attributes)) {
+            if (attribute.broken || !attribute.effective)
+                continue;
+            if (attribute.name == u"function")
+                checkFunction(header, attribute);
+            else if (global && attribute.name == u"name")
+                checkGlobalName(header, attribute.contentStart, content(attribute));
+        }
+        if (header.lowerName.startsWith(u"global."))
+            checkGlobalName(header, header.nameStart + 7, slice(header.nameStart + 7, header.nameEnd));
+    }
+    return header.close + 1;
+}
+
+// An end tag that closes nothing: DedeCMS leaves it in the page as text.
+qsizetype Checker::readStrayEndTag(qsizetype at, qsizetype end)
+{
+    const qsizetype nameStart = at + kEndTagOpen.size();
+    qsizetype i = nameStart;
+    while (i < end && i - nameStart <= kMaxNameBytes && m_text[i] != u'}' && m_text[i] != u'{' && !isSpace(m_text[i]))
+        ++i;
+    if (i < end && m_text[i] == u'}' && i > nameStart) {
+        const QStringView name = slice(nameStart, i);
+        add(at, Severity::Warning, u"stray-end-tag"_s,
+            u"{/dede:%1} 前面没有对应的 {dede:%1}，会原样留在页面上"_s.arg(name));
+        return i + 1;
+    }
+    return nameStart;
+}
+
+QList<Finding> Checker::run()
+{
+    collectEndTags();
+
+    // Blocks nest: each frame is a body being read; [field:] tags count only inside a body.
+    struct Frame {
+        qsizetype end = 0;
+        qsizetype resume = 0;
+    };
+    QList<Frame> frames = {{.end = m_text.size(), .resume = m_text.size()}};
+    qsizetype at = 0;
+    const QChar *data = m_text.data();
+    while (!frames.isEmpty()) {
+        const Frame frame = frames.last();
+        if (at >= frame.end) {
+            frames.removeLast();
+            at = frame.resume;
+            continue;
+        }
+        const bool inBody = frames.size() > 1;
+        const char16_t c = data[at].unicode();
+        if (c == u'{') {
+            if (startsAt(at, frame.end, kTagOpen)) {
+                const Step step = readTag(at, frame.end);
+                if (step.bodyStart >= 0) {
+                    frames.append({.end = step.bodyEnd, .resume = step.next});
+                    at = step.bodyStart;
+                } else {
+                    at = step.next;
+                }
+                continue;
+            }
+            if (startsAt(at, frame.end, kEndTagOpen)) {
+                at = readStrayEndTag(at, frame.end);
+                continue;
+            }
+        } else if (c == u'[' && inBody && startsAt(at, frame.end, kFieldOpen)) {
+            at = readField(at, frame.end);
+            continue;
+        }
+        ++at;
+    }
+
+    std::stable_sort(m_findings.begin(), m_findings.end(),
+                     [](const Pending &a, const Pending &b) { return a.offset < b.offset; });
+
+    // Offsets to lines and columns in one walk: LF, CR LF and a lone CR end a line; a surrogate
+    // pair is one character.
+    QList<Finding> findings;
+    findings.reserve(m_findings.size());
+    int line = 1;
+    int column = 1;
+    qsizetype position = 0;
+    for (const Pending &pending : std::as_const(m_findings)) {
+        for (; position < pending.offset; ++position) {
+            const char16_t u = data[position].unicode();
+            if (u == u'\n' || (u == u'\r' && (position + 1 >= m_text.size() || data[position + 1] != u'\n'))) {
+                ++line;
+                column = 1;
+            } else if (u == u'\r') {
+                // the CR of a CR LF: the LF ends the line
+            } else if (!(QChar::isLowSurrogate(u) && position > 0 && QChar::isHighSurrogate(data[position - 1].unicode()))) {
+                ++column;
+            }
+        }
+        findings.append({pending.severity, line, column, pending.rule, pending.message});
+    }
+    return findings;
+}
+
+} // namespace
+
+QList<Finding> CheckTemplate(QStringView text)
+{
+    return Checker(text).run();
+}
+
+QString SeverityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return u"error"_s;
+    case Severity::Warning:
+        return u"warning"_s;
+    case Severity::Note:
+        return u"note"_s;
+    }
+    return {};
+}

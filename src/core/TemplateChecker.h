@@ -1,0 +1,25 @@
+#pragma once
+// Reads a template text the way DedeCMS's template parser reads it and reports what DedeCMS would
+// not read as written (errors), what it reads but ignores or misreads (warnings), and what is
+// worth knowing (notes). The text is only read, never changed.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+enum class Severity { Error, Warning, Note };
+
+struct Finding {
+    Severity severity = Severity::Error;
+    int line = 1;    // 1-based
+    int column = 1;  // 1-based, in characters: a surrogate pair counts as one
+    QString rule;    // a short stable id, e.g. "header-too-long", "unknown-attribute"
+    QString message; // one line naming the tag, attribute or value concerned
+};
+
+// Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.
+// Linear in the length of the text.
+QList<Finding> CheckTemplate(QStringView text);
+
+// "error", "warning" or "note".
+QString SeverityName(Severity severity);

@@ -1,0 +1,11 @@
+# The template checker's lists of function names (src/core/TemplateChecker.cpp): PHP's own, made
+# by tools/make_php_functions.sh, and DedeCMS's helpers. Every file is listed: a new one must be
+# added here.
+function(vellumark_add_checker_lists target)
+  set(dir ${CMAKE_SOURCE_DIR}/resources/checker)
+  qt_add_resources(${target} "vellumark_checker" PREFIX "/checker" BASE ${dir}
+    FILES
+      ${dir}/dedecms-functions.txt
+      ${dir}/php-functions.txt
+  )
+endfunction()
