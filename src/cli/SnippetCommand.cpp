@@ -1,0 +1,136 @@
+#include "cli/SnippetCommand.h"
+
+#include "cli/CommandOutput.h"
+
+#include <QTextStream>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool OnPage(const SnippetPick &pick, const QString &page)
+{
+    return page.isEmpty() || pick.page.trimmed() == page.trimmed();
+}
+
+void WriteRow(QTextStream &stream, const SnippetPick &pick)
+{
+    stream << pick.entryId << u'\t' << pick.page << u'\t' << pick.caption << u'\n';
+}
+
+void WriteHelp(QTextStream &out)
+{
+    out << u"Usage: vellumark snippet --list [--page PAGE]\n"
+           u"       vellumark snippet KEY [--page PAGE] [--lf]\n\n"
+           u"--list writes one line per row of the catalogue's index: the entry's id, its page and the\n"
+           u"caption of the radio button that picks it (or what a builder uses it for), separated by\n"
+           u"TABs. An entry picked by several radio buttons has a line for each.\n\n"
+           u"With a KEY, writes the entry's text as the window writes it into its output box, byte for\n"
+           u"byte (CR LF line ends, no line break added). KEY is an entry's id (content/title), a\n"
+           u"caption (文章标题) or the last part of an id (title).\n\n"
+           u"Options:\n"
+           u"  --page PAGE     only the rows of this page (首页标签, 列表标签, 内容标签, SQL调用整理, ...)\n"
+           u"  --lf            LF line ends instead of CR LF\n"
+           u"  -h, --help      this help\n"_s;
+}
+
+} // namespace
+
+SnippetMatch FindSnippet(const QList<SnippetPick> &index, const QString &key, const QString &page)
+{
+    SnippetMatch match;
+    const auto add = [&match](const SnippetPick &pick) {
+        match.picks.append(pick);
+        if (!match.ids.contains(pick.entryId))
+            match.ids.append(pick.entryId);
+    };
+    for (const SnippetPick &pick : index) {
+        if (pick.entryId == key)
+            add(pick);
+    }
+    if (!match.ids.isEmpty())
+        return match;
+    const QString trimmedKey = key.trimmed();
+    if (trimmedKey.isEmpty())
+        return match;
+    for (const SnippetPick &pick : index) {
+        if (OnPage(pick, page)
+            && (pick.caption.trimmed() == trimmedKey || pick.entryId.section(u'/', -1) == trimmedKey))
+            add(pick);
+    }
+    return match;
+}
+
+int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QString prefix = u"vellumark snippet: "_s;
+    const QString seeHelp = u"; see \"vellumark snippet --help\".\n"_s;
+    bool list = false;
+    bool lf = false;
+    QString page;
+    std::optional<QString> key;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments[index];
+        if (argument == u"--help"_s || argument == u"-h"_s) {
+            WriteHelp(out);
+            return 0;
+        }
+        if (argument == u"--list"_s) {
+            list = true;
+        } else if (argument == u"--lf"_s) {
+            lf = true;
+        } else if (argument == u"--page"_s) {
+            if (index + 1 == arguments.size()) {
+                err << prefix << u"--page needs a value"_s << seeHelp;
+                return 2;
+            }
+            page = arguments[++index];
+        } else if (argument.startsWith(u"--page="_s)) {
+            page = argument.mid(7);
+        } else if (argument.startsWith(u"--"_s)) {
+            err << prefix << u"unknown option "_s << argument << seeHelp;
+            return 2;
+        } else if (key) {
+            err << prefix << u"one entry at a time: \""_s << *key << u"\" and \""_s << argument << u"\""_s << seeHelp;
+            return 2;
+        } else {
+            key = argument;
+        }
+    }
+
+    const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
+    if (list) {
+        if (key) {
+            err << prefix << u"--list takes no entry"_s << seeHelp;
+            return 2;
+        }
+        for (const SnippetPick &pick : catalogue.picks()) {
+            if (OnPage(pick, page))
+                WriteRow(out, pick);
+        }
+        return 0;
+    }
+    if (!key) {
+        err << prefix << u"name an entry, or give --list"_s << seeHelp;
+        return 2;
+    }
+
+    const SnippetMatch match = FindSnippet(catalogue.picks(), *key, page);
+    if (match.ids.isEmpty()) {
+        err << prefix << u"no entry is named \""_s << *key << u"\""_s
+            << (page.isEmpty() ? QString() : u" on page \""_s + page + u"\""_s)
+            << u"; \"vellumark snippet --list\" lists them.\n"_s;
+        return 1;
+    }
+    if (match.ids.size() > 1) {
+        err << prefix << u"\""_s << *key << u"\" names "_s << match.ids.size()
+            << u" entries; give one of their ids, or --page:\n"_s;
+        for (const SnippetPick &pick : match.picks)
+            WriteRow(err, pick);
+        return 1;
+    }
+    out << WithLineEnds(catalogue.text(match.ids.first()), lf);
+    return 0;
+}
