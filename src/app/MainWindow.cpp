@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Copying.h"
+#include "app/Findings.h"
 #include "app/FormBuilder.h"
 #include "app/FormControls.h"
 #include "app/TrayAvailability.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow()
     m_quietCopies->setCheckable(true);
 
     addShortcuts();
+    statusBar()->addWidget(new FindingsLine(statusBar()), 1);
 
     m_trayWatch = new QTimer(this);
     m_trayWatch->setInterval(500);

@@ -21,6 +21,9 @@ QList<ControlDefinition> SlideshowPageControls()
         input(u"编辑框_flash数目"_s, {104, 112, 48, 20}, u"5"_s),
         {.kind = ControlKind::Button, .name = u"按钮_flash"_s, .parent = {}, .geometry = {24, 150, 128, 26},
          .text = u"生成FLASH"_s},
+        // The slideshow that today's browsers play, on the same row.
+        {.kind = ControlKind::Button, .name = u"按钮_html5"_s, .parent = {}, .geometry = {168, 150, 160, 26},
+         .text = u"生成HTML5幻灯片"_s},
         {.kind = ControlKind::EditBox, .name = u"编辑框_生成flash"_s, .parent = {}, .geometry = {11, 188, 592, 266},
          .multiLine = true, .scrollBar = true, .border = Border::Sunken},
         {.kind = ControlKind::Button, .name = u"按钮3"_s, .parent = {}, .geometry = {224, 468, 112, 32},

@@ -1,6 +1,12 @@
 // The template checker: each rule with a text that sets it off and a like text that does not,
 // where findings point (lines, columns in characters), and real templates that must pass.
 
+#include "core/AddfieldsComposer.h"
+#include "core/ArclistComposer.h"
+#include "core/ChannelComposer.h"
+#include "core/Html5SlideshowComposer.h"
+#include "core/ListComposer.h"
+#include "core/SlideshowComposer.h"
 #include "core/SnippetCatalogue.h"
 #include "core/TemplateChecker.h"
 
@@ -461,25 +467,45 @@ private slots:
         QCOMPARE(SeverityName(Severity::Note), u"note"_s);
     }
 
-    // The program's own arclist, list and channel texts read as DedeCMS reads them; the pieces
-    // that are fragments of a larger text (the slideshow's) are left out.
-    void catalogueTextsHaveNoHeaderErrors()
+    // Every text the program writes as it stands when the window opens, read as DedeCMS reads
+    // it: every catalogue entry and every builder at the form's initial values. None may give an
+    // error; each warning that remains is listed here with the reason it stays.
+    void theProgramsOwnTextsAreRead_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("warnings"); // rule ids, in text order
         const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
         for (const QString &id : catalogue.ids()) {
             if (id.startsWith(u"slideshow/"))
-                continue;
-            const QList<Finding> findings = CheckTemplate(catalogue.text(id));
-            for (const Finding &finding : findings) {
-                // Known in the catalogue: the content page's description tag has no slash.
-                if (id == u"content/description" && finding.rule == u"missing-slash")
-                    continue;
-                // Known in the catalogue: an sql text calls ClearHtml, which is in neither list.
-                if (finding.rule == u"unknown-function" && finding.message.contains(u"ClearHtml"))
-                    continue;
-                QVERIFY2(finding.severity == Severity::Note, qPrintable(id + u": "_s + describe({finding})));
-            }
+                continue; // pieces of the slideshow script, checked whole below
+            QTest::addRow("%s", qPrintable(id)) << catalogue.text(id) << QStringList();
         }
+        for (int style = 0; style <= 5; ++style) {
+            ArclistRequest request;
+            request.style = style;
+            QTest::addRow("arclist, style %d", style) << ComposeArclist(request).text << QStringList();
+        }
+        // The form writes row= on the list tag, and users rely on it; DedeCMS reads pagesize.
+        QTest::newRow("list") << ComposeList({}) << QStringList{u"unknown-attribute"_s};
+        QTest::newRow("channel") << *ComposeChannel({}).text << QStringList();
+        // The form opens with the channel type ID empty, and the window asks for one when the
+        // block is made; the block it writes all the same names no channel yet.
+        QTest::newRow("custom fields") << ComposeAddfields({}).text << QStringList{u"addfields-without-channelid"_s};
+        QTest::newRow("slideshow, Flash") << ComposeSlideshow({}) << QStringList();
+        QTest::newRow("slideshow, HTML5") << ComposeHtml5Slideshow({}) << QStringList();
+    }
+
+    void theProgramsOwnTextsAreRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, warnings);
+        QStringList found;
+        for (const Finding &finding : CheckTemplate(text)) {
+            QVERIFY2(finding.severity != Severity::Error, qPrintable(describe({finding})));
+            if (finding.severity == Severity::Warning)
+                found << finding.rule;
+        }
+        QCOMPARE(found, warnings);
     }
 };
 

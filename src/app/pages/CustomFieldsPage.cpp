@@ -1,6 +1,7 @@
 #include "app/pages/CustomFieldsPage.h"
 
 #include "app/EditBoxes.h"
+#include "app/Findings.h"
 #include "app/FormControls.h"
 #include "app/Messages.h"
 #include "core/AddfieldsComposer.h"
@@ -40,4 +41,5 @@ void CustomFieldsPage::buildBlock()
     if (result.message)
         ShowMessage(*result.message, m_output->window());
     SetPlainText(*m_output, result.text);
+    ReportFindings(*m_output);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Copying.h"
 #include "app/EditBoxes.h"
+#include "app/Findings.h"
 #include "app/FormControls.h"
 #include "app/Messages.h"
 #include "app/PictureBox.h"
@@ -113,6 +114,7 @@ void HomePage::buildArclist()
     if (result.summaryLength)
         m_summaryLength->setText(*result.summaryLength);
     SetPlainText(*m_output, result.text);
+    ReportFindings(*m_output);
 }
 
 void HomePage::clearArclist()
@@ -138,8 +140,10 @@ void HomePage::buildChannel()
                                                  .typeIndex = m_channelType->currentIndex()});
     if (result.message)
         ShowMessage(*result.message, m_output->window());
-    if (result.text)
+    if (result.text) {
         SetPlainText(*m_output, *result.text);
+        ReportFindings(*m_output);
+    }
 }
 
 void HomePage::copyHeaderFooterOutput()

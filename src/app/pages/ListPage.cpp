@@ -2,6 +2,7 @@
 
 #include "app/Copying.h"
 #include "app/EditBoxes.h"
+#include "app/Findings.h"
 #include "app/FormControls.h"
 #include "app/pages/SnippetPicks.h"
 #include "core/ListComposer.h"
@@ -29,6 +30,7 @@ void ListPage::buildList()
     SetPlainText(*m_output, ComposeList({.rowCount = m_rowCount->text(),
                                          .titleLength = m_titleLength->text(),
                                          .pageSize = m_pageSize->text()}));
+    ReportFindings(*m_output);
 }
 
 void ListPage::copyOutput()

@@ -1,5 +1,7 @@
 #pragma once
-// Page " 幻灯片": the slideshow script and its copy button.
+// Page " 幻灯片": the Flash slideshow script, the HTML5 slideshow and their copy button.
+
+#include "core/SlideshowComposer.h"
 
 #include <QObject>
 
@@ -13,11 +15,16 @@ public:
     explicit SlideshowPage(QWidget *page);
 
     void buildScript();
+    // Each block gets a number of its own, so that two on one page do not clash.
+    void buildHtml5Slideshow();
     void copyOutput();
 
 private:
+    SlideshowRequest request() const;
+
     QLineEdit *m_width;
     QLineEdit *m_height;
     QLineEdit *m_pictureCount;
     QPlainTextEdit *m_output;
+    int m_html5Serial;
 };

@@ -1,6 +1,7 @@
 #include "app/pages/SnippetPicks.h"
 
 #include "app/EditBoxes.h"
+#include "app/Findings.h"
 #include "app/FormControls.h"
 #include "core/SnippetCatalogue.h"
 
@@ -16,6 +17,7 @@ void ConnectSnippetPicks(QWidget *page, QStringView pageCaption)
         auto *output = FindControl<QWidget>(page, pick.output);
         QObject::connect(radio, &QRadioButton::clicked, output, [output, id = pick.entryId] {
             SetBoxText(*output, SnippetCatalogue::instance().text(id));
+            ReportFindings(*output);
         });
     }
 }

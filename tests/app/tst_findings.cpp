@@ -1,0 +1,97 @@
+// What DedeCMS would make of each output, in the window's status bar after every generate and
+// every pick, on the real widgets.
+#include "app/Findings.h"
+#include "core/Html5SlideshowComposer.h"
+#include "support/MainWindowFixture.h"
+
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *findingsLine(MainWindowFixture &f)
+{
+    return f.window().statusBar()->findChild<FindingsLine *>();
+}
+
+} // namespace
+
+class FindingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aQuoteInTheKeywordIsOneError()
+    {
+        MainWindowFixture f;
+        f.type(u"编辑框_关键词", u"it's"_s);
+        f.click(u"生成_标签");
+        const QString output = f.content(u"编辑框_标签输出1");
+        QVERIFY(output.contains(u"keyword='it's'")); // the check never changes the text
+        QLabel *line = findingsLine(f);
+        QVERIFY2(line->text().startsWith(u"错误 第1行"), qPrintable(line->text()));
+        QVERIFY2(line->text().contains(u"\"it\""), qPrintable(line->text()));
+        QVERIFY(!line->text().contains(u"共")); // one error, nothing else
+        QVERIFY(line->toolTip().contains(line->text()));
+        QVERIFY(f.messages.messages.isEmpty()); // no box
+
+        // A clean text clears the line.
+        f.type(u"编辑框_关键词", u"新闻"_s);
+        f.click(u"生成_标签");
+        QCOMPARE(line->text(), QString());
+    }
+
+    void afterEveryGenerateAndPick_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown"); // the start of the line; empty for a clean text
+        QTest::newRow("arclist as the form opens") << u"生成_标签"_s << QString();
+        QTest::newRow("channel") << u"按钮_生成导航"_s << QString();
+        QTest::newRow("header tag pick") << u"单选框_网站名称"_s << QString();
+        QTest::newRow("list block: row is not read") << u"按钮4"_s << u"警告 第1行第12列"_s;
+        QTest::newRow("content pick, summary") << u"单选框11"_s << QString();
+        QTest::newRow("sql pick, forum attachments") << u"单选框_内容统计8"_s << QString();
+        QTest::newRow("slideshow, Flash") << u"按钮_flash"_s << QString();
+        QTest::newRow("slideshow, HTML5") << u"按钮_html5"_s << QString();
+        QTest::newRow("custom fields without channel id") << u"按钮_自定义生成"_s << u"警告"_s;
+    }
+
+    void afterEveryGenerateAndPick()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        MainWindowFixture f;
+        findingsLine(f)->setText(u"stale"_s);
+        f.click(control);
+        const QString text = findingsLine(f)->text();
+        if (shown.isEmpty())
+            QCOMPARE(text, QString());
+        else
+            QVERIFY2(text.startsWith(shown), qPrintable(text));
+    }
+
+    // The HTML5 button writes into the same box as the Flash button, and the copy button copies
+    // either; each click numbers its block anew.
+    void html5SlideshowButton()
+    {
+        MainWindowFixture f;
+        f.click(u"按钮_html5");
+        const QString first = f.content(u"编辑框_生成flash");
+        QVERIFY(first.contains(u"{dede:arclist flag='f' row='5'}"));
+        QVERIFY(first.contains(u"width:280px"));
+        f.click(u"按钮_html5");
+        const QString second = f.content(u"编辑框_生成flash");
+        QVERIFY(second != first);
+        QCOMPARE(QString(second).remove(QRegularExpression(u"vm280x192n5-\\d+"_s)),
+                 QString(first).remove(QRegularExpression(u"vm280x192n5-\\d+"_s)));
+        f.click(u"按钮3");
+        QCOMPARE(ClipboardText(), second);
+        f.click(u"按钮_flash");
+        QVERIFY(f.content(u"编辑框_生成flash").startsWith(u"<script language='javascript'>"));
+    }
+};
+
+QTEST_MAIN(FindingsTest)
+#include "tst_findings.moc"
