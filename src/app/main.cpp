@@ -1,16 +1,16 @@
-// Entry point: answers --help and --version on the terminal, refuses to start without a display,
-// hands over to a program already running for this user, then runs the program.
+// Entry point: runs a command given on the command line without a display; otherwise refuses to
+// start without a display, hands over to a program already running for this user, then runs the
+// window.
 
 #include "app/Program.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "cli/CommandLine.h"
 #include "core/Version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -24,30 +24,6 @@ bool hasDisplay()
 #else
     return true;
 #endif
-}
-
-// Options that are answered on the terminal; any other argument is left to the window (Qt's own
-// options such as -platform among them).
-bool asksTheTerminal(int argc, char *argv[])
-{
-    for (int index = 1; index < argc; ++index) {
-        for (const char *option : {"--help", "-h", "-?", "--help-all", "--version", "-v"}) {
-            if (std::strcmp(argv[index], option) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
-int answerOnTerminal(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(u"Vellumark: DedeCMS 模板标签生成器"_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app); // prints the help or the version and exits
-    return 0;
 }
 
 // Qt ends the process when its platform plugin cannot reach the display, with a few lines of
@@ -80,8 +56,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"Vellumark"_s);
     QCoreApplication::setOrganizationName(u"Vellumark"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVellumarkVersion));
-    if (asksTheTerminal(argc, argv))
-        return answerOnTerminal(argc, argv);
+    // A command (tag, snippet, check), --help and --version run on the terminal, with no display.
+    if (const std::optional<int> exitCode = RunCommandLine(argc, argv))
+        return *exitCode;
     if (!hasDisplay()) {
         std::fputs("Vellumark needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty).\n",
                    stderr);

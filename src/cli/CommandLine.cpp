@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CheckCommand.h"
 #include "cli/SnippetCommand.h"
 #include "cli/TagCommand.h"
 #include "core/Version.h"
@@ -49,6 +50,10 @@ const QList<Command> &Commands()
          .usages = {u"ID|CAPTION [--lf]"_s, u"--list [--page PAGE]"_s},
          .summary = {u"A ready-made text of the snippet catalogue,"_s, u"or the list of them."_s},
          .run = RunSnippetCommand},
+        {.name = u"check"_s,
+         .usages = {u"[--format=json] FILE... | -"_s},
+         .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s},
+         .run = RunCheckCommand},
     };
     return commands;
 }

@@ -4,6 +4,7 @@
 //
 //   vellumark tag KIND [options]      the text a builder writes into its output box
 //   vellumark snippet ID|CAPTION      a catalogue entry's text; "snippet --list" lists them
+//   vellumark check FILE... | -        template files read as DedeCMS reads them
 //   vellumark --help | --version
 //
 // A command is named by the first argument. Arguments that do not begin with a command word
@@ -15,7 +16,7 @@
 
 class QTextStream;
 
-// Runs a command given on the command line ("tag", "snippet"); returns its exit code, or
+// Runs a command given on the command line ("tag", "snippet", "check"); returns its exit code, or
 // std::nullopt when the arguments name no command and the window should start. Creates the
 // QCoreApplication the command runs in; composed texts go to stdout as UTF-8 bytes exactly as
 // composed (CR LF kept, nothing added), messages to stderr.

@@ -26,5 +26,16 @@ check "--help" 0 "Usage: .*vellumark \\[options\\]" "$program" --help
 check "--help lists --version" 0 "--version" "$program" --help
 check "no display and no option" 1 "needs a graphical display" "$program"
 
+# The commands run with no display: the arclist block as a fresh window generates it, byte for
+# byte, and a template from standard input checked.
+expected=$(dirname "$0")/../e2e/expected/arclist-initial.txt
+if "$program" tag arclist | cmp -s - "$expected"; then echo "PASS: tag arclist writes the window's block"
+else echo "FAIL: tag arclist differs from $expected"; failures=$((failures + 1)); fi
+output=$(printf "{dede:arclist keyword='it's'}x{/dede:arclist}" | "$program" check - 2>&1)
+status=$?
+if [ "$status" -eq 1 ] && grep -q '^<stdin>:1:26: error: ' <<<"$output"; then echo "PASS: check - reads standard input"
+else echo "FAIL: check -: exit code $status, output: $output"; failures=$((failures + 1)); fi
+check "check on a clean text" 0 "^$" sh -c "printf '{dede:field.title/}' | '$program' check -"
+
 echo "terminal answers: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
 [ "$failures" -eq 0 ]
