@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/ClipboardKeeper.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Preferences.h"
@@ -63,5 +64,6 @@ int RunProgram(SingleInstance *instance, QuitSignals *quitSignals)
     window->show();
     warnWithoutChineseFont(*window);
     QApplication::exec();
+    HandOverClipboard(QCoreApplication::applicationFilePath());
     return 0;
 }

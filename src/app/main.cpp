@@ -2,6 +2,7 @@
 // start without a display, hands over to a program already running for this user, then runs the
 // window.
 
+#include "app/ClipboardKeeper.h"
 #include "app/Program.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +58,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"Vellumark"_s);
     QCoreApplication::setOrganizationName(u"Vellumark"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVellumarkVersion));
+    // The hidden mode that keeps copied text on the clipboard after the program has ended.
+    if (argc == 3 && std::strcmp(argv[1], kKeepClipboardArgument) == 0) {
+        qInstallMessageHandler(reportUnreachableDisplay);
+        QGuiApplication app(argc, argv);
+        qInstallMessageHandler(nullptr);
+        return KeepClipboard(QString::fromLocal8Bit(argv[2]));
+    }
     // A command (tag, snippet, check), --help and --version run on the terminal, with no display.
     if (const std::optional<int> exitCode = RunCommandLine(argc, argv))
         return *exitCode;

@@ -16,6 +16,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vellumark-e2e.XXXXXX")
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  pkill -f -- "$program --keep-clipboard" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -47,8 +48,12 @@ retry 100 test -s "$scratch/display" || { echo "FAIL: Xvfb did not start"; exit 
 export DISPLAY=:$(head -1 "$scratch/display")
 retry 100 xdpyinfo || { echo "FAIL: Xvfb on $DISPLAY does not answer"; exit 1; }
 
-trayer --edge bottom --align right --widthtype pixel --width 120 --height 28 --transparent false >/dev/null 2>&1 &
-pids+=($!)
+start_tray_host() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --height 28 --transparent false >/dev/null 2>&1 &
+  tray_pid=$!
+  pids+=("$tray_pid")
+}
+start_tray_host
 retry 100 xdotool search --name '^panel$' || { echo "FAIL: the tray host did not start"; exit 1; }
 
 "$program" 2>/dev/null &
@@ -142,9 +147,17 @@ start_program() {
 
 close_by_tray_menu
 
+# The text copied last stays on the clipboard after the program has ended.
+sleep 0.5
+expect_clipboard "after the program ended" "$(file_hex "$expected_dir/slideshow-initial.txt")"
+
 # A second run opens on the page the first one showed last, the slideshow page: its buttons
 # answer at once.
 if start_program; then
+  # Another program takes the clipboard first (the keeper of the first run's text then ends), so
+  # that what is read below was copied by this run.
+  printf 'taken' | xclip -selection clipboard -i
+  retry 50 sh -c "! pgrep -f -- '$program --keep-clipboard'"
   click_on_tabs $((24 + 64)) $((150 + 13))
   click_on_tabs $((224 + 56)) $((468 + 16))
   expect_clipboard "second run, on the page shown last" "$(file_hex "$expected_dir/slideshow-initial.txt")"
@@ -173,11 +186,51 @@ if start_program; then
   close_by_tray_menu
 fi
 
-# A third run opens where the second one was closed.
+# A third run opens where the second one was closed. SIGTERM ends it as "关闭" does, and the
+# header tag it copied stays on the clipboard.
 if start_program; then
   if [ "$win_x,$win_y" = "120,90" ]; then pass "the window opened where it was last closed (120,90)"
   else fail "the window opened at $win_x,$win_y, not where it was last closed (120,90)"; fi
-  close_by_tray_menu
+  click_on_tabs 20 13
+  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
+  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  dismiss_message
+  kill -TERM "$program_pid"
+  if retry 100 sh -c "! kill -0 $program_pid"; then
+    wait "$program_pid"
+    code=$?
+    if [ "$code" -eq 0 ]; then pass "SIGTERM ended the program with exit code 0"; else fail "exit code $code after SIGTERM"; fi
+  else
+    fail "the program still runs after SIGTERM"
+  fi
+  sleep 0.5
+  expect_clipboard "after SIGTERM" "$(text_hex '{dede:global.cfg_webname/}')"
+  keepers=$(pgrep -fc -- "$program --keep-clipboard")
+  if [ "$keepers" -eq 1 ]; then pass "one process keeps the clipboard"; else fail "$keepers processes keep the clipboard"; fi
+fi
+
+# Killed outright, the program leaves nothing that stops the next start.
+if start_program; then
+  kill -9 "$program_pid"
+  wait "$program_pid" 2>/dev/null
+  if start_program; then
+    pass "after kill -9 the next start shows its window"
+    # Hidden to the tray, the window comes back when the tray host goes away, and the icon
+    # returns with a new tray host.
+    xdotool mousemove $((win_x + 520 + 45)) $((win_y + menu_bar + 480 + 14)) click 1
+    retry 50 sh -c "! xdotool search --onlyvisible --name '^Vellumark\$' | grep -qx $window"
+    kill "$tray_pid"
+    if retry 50 has_main_window; then pass "the hidden window came back when the tray host went away"
+    else fail "the window stayed hidden without a tray host"; fi
+    start_tray_host
+    retry 100 xdotool search --name '^panel$'
+    panel=$(xdotool search --name '^panel$' | head -1)
+    if retry 100 sh -c "xwininfo -tree -id $panel | grep -q '\"Vellumark\"'"; then pass "the tray icon returned with a new tray host"
+    else fail "no tray icon in the new tray host"; fi
+    icon=$(xwininfo -tree -id "$panel" | grep -m1 '"Vellumark"')
+    read -r icon_w icon_h icon_x icon_y < <(echo "$icon" | sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-\{0,1\}[0-9]*+-\{0,1\}[0-9]* *+\([0-9]*\)+\([0-9]*\).*/\1 \2 \3 \4/p')
+    close_by_tray_menu
+  fi
 fi
 
 echo "e2e: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
