@@ -8,6 +8,11 @@
 // still, so a check first notes whether a transition is running and then finishes it.
 (function () {
   var mode = location.hash.slice(1);
+  // The slideshows' own timers start as their scripts run, before the pictures have loaded and
+  // so before the checks begin: when the first block first moves is taken from the moment this
+  // script runs (in the page's head, just before theirs), however long loading takes.
+  var start = performance.now();
+  var firstMove = null; // { at: ms after start, sliding: whether a transition ran }
   var results = [];
   var problems = [];
   var first = 'vm280x192n5-1';
@@ -105,12 +110,33 @@
     }
   }
 
+  document.addEventListener('DOMContentLoaded', function () {
+    var watched = document.getElementById(first);
+    if (!watched || mode !== 'moving') return;
+    var observer = new MutationObserver(function () {
+      if (firstMove || track(first).style.transform === 'translateX(0%)' || !track(first).style.transform) return;
+      firstMove = {
+        at: performance.now() - start,
+        sliding: track(first).getAnimations().some(function (a) { return a.playState === 'running'; }) ||
+          getComputedStyle(track(first)).transitionDuration !== '0s'
+      };
+    });
+    observer.observe(track(first), { attributes: true, attributeFilter: ['style'] });
+  });
+
   var steps = {
     moving: [
       [50, function () { startChecks(true); }],
-      [3800, function () { equal('nothing moves before the interval', shown(first), slide(1)); }],
+      [3800, function () {
+        // Loading may have taken long enough for the move to have come already: then its time
+        // tells whether it came only after the interval.
+        if (firstMove)
+          check('nothing moves before the interval', firstMove.at >= 3900, 'moved after ' + Math.round(firstMove.at) + ' ms');
+        else
+          equal('nothing moves before the interval', shown(first), slide(1));
+      }],
       [300, function () {
-        check('the move slides', settle(first), 'no transition running');
+        check('the move slides', firstMove ? firstMove.sliding : settle(first), 'no transition running');
         equal('the second slide shows after the interval', shown(first), slide(2));
         equal('its title shows in the strip', titleSeen(first), '第二篇：夏日 & 海');
         equal('the second block moved on too', shown(second), slide(2));
