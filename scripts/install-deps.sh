@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei)
-test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file chromium python3)
+test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file chromium python3 parcellite)
 
 wanted=()
 for group in "$@"; do

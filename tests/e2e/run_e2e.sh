@@ -233,5 +233,20 @@ if start_program; then
   fi
 fi
 
+# With a clipboard manager from Debian running, the copied text survives the program just the same.
+parcellite -n >/dev/null 2>&1 &
+manager_pid=$!
+pids+=("$manager_pid")
+sleep 1
+if start_program; then
+  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
+  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  dismiss_message
+  close_by_tray_menu
+  sleep 0.5
+  expect_clipboard "with a clipboard manager, after the program ended" "$(text_hex '{dede:global.cfg_webname/}')"
+fi
+kill "$manager_pid" 2>/dev/null
+
 echo "e2e: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
 [ "$failures" -eq 0 ]
