@@ -1,6 +1,7 @@
 #include "app/Findings.h"
 
 #include "app/EditBoxes.h"
+#include "app/TemplateHighlighter.h"
 
 #include <QMainWindow>
 
@@ -58,6 +59,12 @@ void FindingsLine::show(const QList<Finding> &findings)
 
 void ReportFindings(const QWidget &outputBox)
 {
-    if (auto *line = outputBox.window()->findChild<FindingsLine *>())
+    auto *line = outputBox.window()->findChild<FindingsLine *>();
+    if (!line)
+        return;
+    // A multi-line box's colours have read its text with the checker already, on its last change.
+    if (const auto *colours = outputBox.findChild<TemplateHighlighter *>(QString(), Qt::FindDirectChildrenOnly))
+        line->show(colours->findings());
+    else
         line->show(CheckTemplate(BoxText(outputBox)));
 }

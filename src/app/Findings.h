@@ -10,7 +10,8 @@
 
 class QWidget;
 
-// Checks the box's text and shows the findings in the status bar of the box's main window.
+// Shows the findings of the box's text in the status bar of the box's main window: as its colours
+// last read them (a multi-line box), or read afresh.
 void ReportFindings(const QWidget &outputBox);
 
 // The status bar's line of findings.

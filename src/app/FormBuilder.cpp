@@ -3,6 +3,7 @@
 #include "app/FormFit.h"
 #include "app/FormWidgets.h"
 #include "app/PictureBox.h"
+#include "app/TemplateHighlighter.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -62,6 +63,9 @@ QWidget *makeEditBox(const ControlDefinition &definition, QWidget *parent)
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (definition.border == Border::Single)
             box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        // Every multi-line box holds template text: coloured, with what the checker finds
+        // underlined. Attached while the box is empty, so that every text is coloured as it is set.
+        new TemplateHighlighter(box);
         QString lines = definition.text;
         box->setPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return box;

@@ -82,9 +82,13 @@ void FormPushButton::keyPressEvent(QKeyEvent *event)
 
 QMimeData *FormTextEdit::createMimeDataFromSelection() const
 {
+    // The raw text, as the copy buttons take it: a plain-text conversion would turn non-breaking
+    // spaces into ordinary ones.
     auto *mime = new QMimeData;
-    QString text = textCursor().selection().toPlainText();
-    mime->setText(text.replace(u'\n', u"\r\n"_s));
+    QString text = textCursor().selection().toRawText();
+    text.replace(QChar::ParagraphSeparator, u"\r\n"_s);
+    text.replace(QChar::LineSeparator, u"\r\n"_s);
+    mime->setText(text);
     return mime;
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Copying.h"
+#include "app/Finder.h"
 #include "app/Findings.h"
 #include "app/FormBuilder.h"
 #include "app/FormControls.h"
@@ -14,10 +15,14 @@
 #include "forms/Pages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -128,6 +133,10 @@ void MainWindow::addShortcuts()
     add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         &MainWindow::generateOnCurrentPage);
     add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &MainWindow::copyCurrentPage);
+    add({QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::openFinder);
+    // An edit box claims Ctrl+K for itself (delete to the end of the line): the finder's keys
+    // must reach the window from every box of it.
+    qApp->installEventFilter(this);
     for (int page = 0; page < m_tabs->count(); ++page) {
         auto *action = new QAction(this);
         action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + page)));
@@ -148,6 +157,51 @@ void MainWindow::copyCurrentPage()
     const PageKeys keys = kPageKeys.value(m_tabs->currentIndex());
     if (!keys.outputBox.isEmpty())
         CopyBoxText(*FindControl<QWidget>(this, keys.outputBox), keys.copyIcon, keys.copyTitle);
+}
+
+void MainWindow::openFinder()
+{
+    if (!m_finder) {
+        m_finder = new Finder(FinderEntries(), centralWidget());
+        connect(m_finder, &Finder::chosen, this, &MainWindow::performFinderEntry);
+    }
+    m_finder->open();
+}
+
+// A pick is performed as a click on its radio button; a builder's page comes forward with the
+// focus in its first input box, ready for its values.
+void MainWindow::performFinderEntry(const FinderEntry &entry)
+{
+    int index = 0;
+    while (index < m_tabs->count() && m_form.pages[index].caption != entry.page)
+        ++index;
+    if (index == m_tabs->count())
+        return;
+    ensurePage(index);
+    m_tabs->setCurrentIndex(index);
+    QWidget *page = m_tabs->widget(index);
+    if (entry.kind == FinderEntry::Kind::Pick) {
+        auto *radio = FindControl<QRadioButton>(page, entry.control);
+        radio->setFocus(Qt::MouseFocusReason);
+        radio->click();
+    } else {
+        auto *input = FindControl<QLineEdit>(page, entry.firstInput);
+        input->setFocus(Qt::ShortcutFocusReason);
+        input->selectAll();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        // Left unaccepted, the key goes on to the window's shortcut instead of the box.
+        if (widget && widget->window() == this && key->modifiers() == Qt::ControlModifier
+            && (key->key() == Qt::Key_K || key->key() == Qt::Key_F))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::quietCopies() const

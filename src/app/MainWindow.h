@@ -1,6 +1,6 @@
 #pragma once
 // The main window: the form's seven pages wired to the composers, the program menu, the
-// keyboard shortcuts and the notification-area icon.
+// keyboard shortcuts, the finder (Ctrl+K) and the notification-area icon.
 
 #include "forms/FormDefinition.h"
 
@@ -9,9 +9,11 @@
 
 #include <array>
 
+class Finder;
 class QMenu;
 class QTabWidget;
 class QTimer;
+struct FinderEntry;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     void generateOnCurrentPage();
     // Ctrl+Shift+C: copies the current page's output box as its copy button does.
     void copyCurrentPage();
+    // Ctrl+K or Ctrl+F: opens the finder over the top of the window (made on first use).
+    void openFinder();
 
     // "复制后不再提示": a copy is confirmed in the status bar instead of a message box.
     bool quietCopies() const;
@@ -52,11 +56,13 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void addShortcuts();
     void checkTrayWhileHidden();
+    void performFinderEntry(const FinderEntry &entry);
 
     const WindowDefinition m_form;
     std::array<bool, 7> m_pagesBuilt = {};
@@ -65,4 +71,5 @@ private:
     QMenu *m_programMenu;
     QAction *m_quietCopies;
     QTimer *m_trayWatch;
+    Finder *m_finder = nullptr;
 };

@@ -1,0 +1,715 @@
+#include "app/TemplateHighlighter.h"
+
+#include "app/EditBoxes.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lines coloured at once after a change, and then per turn of the event loop: a screenful and
+// more at once, the rest in steps of a few milliseconds.
+constexpr int kLinesAtOnce = 400;
+constexpr int kLinesPerTurn = 2000;
+// Longer lines are not coloured (only underlined).
+constexpr qsizetype kLongestColouredLine = 10000;
+
+// Where a line ends, as far as the next line's colours depend on it.
+enum class Html { Text, Tag, SingleQuoted, DoubleQuoted, Comment, Script, Style };
+enum class RawText { None, Script, Style }; // what follows the > of the HTML tag being read
+enum class Header { None, Tag, Field };     // inside {dede:… } or [field:… ]
+enum class Quote { None, Single, Double };  // inside a quoted value of that header
+
+struct LineState {
+    Html html = Html::Text;
+    RawText raw = RawText::None;
+    Header header = Header::None;
+    Quote quote = Quote::None;
+    bool sql = false; // the quoted value is a sql attribute's
+
+    // Packed into a block's state; -1, a block not yet coloured, reads as text.
+    int pack() const
+    {
+        return int(html) | int(raw) << 3 | int(header) << 5 | int(quote) << 7 | int(sql) << 9;
+    }
+    static LineState unpack(int packed)
+    {
+        LineState state;
+        if (packed < 0)
+            return state;
+        state.html = Html(packed & 7);
+        state.raw = RawText(packed >> 3 & 3);
+        state.header = Header(packed >> 5 & 3);
+        state.quote = Quote(packed >> 7 & 3);
+        state.sql = (packed >> 9 & 1) != 0;
+        return state;
+    }
+};
+
+// A run of characters in one colour.
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    const QTextCharFormat *format = nullptr;
+};
+
+const QSet<QString> &sqlKeywords()
+{
+    static const QSet<QString> keywords = {
+        u"SELECT"_s, u"FROM"_s,  u"WHERE"_s,   u"AND"_s,    u"OR"_s,     u"NOT"_s,      u"IN"_s,     u"IS"_s,
+        u"NULL"_s,   u"LIKE"_s,  u"BETWEEN"_s, u"ORDER"_s,  u"GROUP"_s,  u"BY"_s,       u"HAVING"_s, u"LIMIT"_s,
+        u"ASC"_s,    u"DESC"_s,  u"AS"_s,      u"ON"_s,     u"JOIN"_s,   u"LEFT"_s,     u"RIGHT"_s,  u"INNER"_s,
+        u"OUTER"_s,  u"UNION"_s, u"ALL"_s,     u"DISTINCT"_s, u"UPDATE"_s, u"SET"_s,    u"INSERT"_s, u"INTO"_s,
+        u"VALUES"_s, u"DELETE"_s, u"REPLACE"_s, u"COUNT"_s, u"SUM"_s,    u"AVG"_s,      u"MIN"_s,    u"MAX"_s,
+        u"CASE"_s,   u"WHEN"_s,  u"THEN"_s,    u"ELSE"_s,   u"END"_s,    u"EXISTS"_s,
+    };
+    return keywords;
+}
+
+bool isWordChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Reads one line of template text from the state the previous line ended in, into runs of
+// colour: the outer runs (HTML attribute values, comments) are laid down first, the inner ones
+// (tags, attributes, keywords) over them.
+class LineReader {
+public:
+    LineReader(QStringView text, LineState state, const TemplateHighlighter::Formats &formats)
+        : m_text(text)
+        , m_state(state)
+        , m_formats(formats)
+    {
+    }
+
+    void read()
+    {
+        const qsizetype n = m_text.size();
+        if (m_state.html == Html::SingleQuoted || m_state.html == Html::DoubleQuoted || m_state.html == Html::Comment)
+            m_outerStart = 0;
+        qsizetype i = 0;
+        if (m_state.header != Header::None && m_state.quote != Quote::None)
+            i = readHeaderValue(0, 0);
+        while (i < n) {
+            if (m_state.header != Header::None) {
+                i = readHeader(i);
+                continue;
+            }
+            const QChar c = m_text[i];
+            if ((c == u'{' || c == u'[') && openHeader(i, i))
+                continue;
+            switch (m_state.html) {
+            case Html::Text:
+                i = c == u'<' ? openHtmlTag(i) : i + 1;
+                break;
+            case Html::Tag:
+                i = readHtmlTag(i);
+                break;
+            case Html::SingleQuoted:
+            case Html::DoubleQuoted:
+                if (c == (m_state.html == Html::SingleQuoted ? u'\'' : u'"')) {
+                    m_outer.append({m_outerStart, i + 1 - m_outerStart, &m_formats.htmlValue});
+                    m_outerStart = -1;
+                    m_state.html = Html::Tag;
+                }
+                ++i;
+                break;
+            case Html::Comment:
+                if (startsAt(i, u"-->")) {
+                    m_outer.append({m_outerStart, i + 3 - m_outerStart, &m_formats.comment});
+                    m_outerStart = -1;
+                    m_state.html = Html::Text;
+                    i += 3;
+                } else {
+                    ++i;
+                }
+                break;
+            case Html::Script:
+            case Html::Style: {
+                const QStringView end = m_state.html == Html::Script ? u"</script" : u"</style";
+                if (c == u'<' && startsAt(i, end)) {
+                    m_inner.append({i, end.size(), &m_formats.htmlTag});
+                    m_state.html = Html::Tag;
+                    m_state.raw = RawText::None;
+                    i += end.size();
+                } else {
+                    ++i;
+                }
+                break;
+            }
+            }
+        }
+        if (m_outerStart >= 0)
+            m_outer.append({m_outerStart, n - m_outerStart,
+                            m_state.html == Html::Comment ? &m_formats.comment : &m_formats.htmlValue});
+    }
+
+    LineState state() const { return m_state; }
+    const QList<Span> &outer() const { return m_outer; }
+    const QList<Span> &inner() const { return m_inner; }
+
+private:
+    bool startsAt(qsizetype i, QStringView word) const
+    {
+        return m_text.size() - i >= word.size() && m_text.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    }
+
+    QChar closer() const { return m_state.header == Header::Tag ? u'}' : u']'; }
+
+    // Whether a header ends at i: its closing brace or bracket, alone or after a slash.
+    bool headerEndsAt(qsizetype i) const
+    {
+        const QChar c = m_text[i];
+        return c == closer() || (c == u'/' && i + 1 < m_text.size() && m_text[i + 1] == closer());
+    }
+
+    // {dede:name, {/dede:name or [field:name at i: coloured, and the header's attributes follow.
+    bool openHeader(qsizetype i, qsizetype &next)
+    {
+        qsizetype opener = 0;
+        if (startsAt(i, u"{dede:")) {
+            m_state.header = Header::Tag;
+            opener = 6;
+        } else if (startsAt(i, u"{/dede:")) {
+            m_state.header = Header::Tag;
+            opener = 7;
+        } else if (startsAt(i, u"[field:")) {
+            m_state.header = Header::Field;
+            opener = 7;
+        } else {
+            return false;
+        }
+        qsizetype end = i + opener;
+        while (end < m_text.size() && !m_text[end].isSpace() && !headerEndsAt(end))
+            ++end;
+        m_inner.append({i, end - i, m_state.header == Header::Tag ? &m_formats.tag : &m_formats.field});
+        next = end;
+        return true;
+    }
+
+    void closeHeader()
+    {
+        m_state.header = Header::None;
+        m_state.quote = Quote::None;
+        m_state.sql = false;
+    }
+
+    // Inside a header, after its name: attributes up to the closing brace or bracket.
+    qsizetype readHeader(qsizetype i)
+    {
+        const qsizetype n = m_text.size();
+        const QChar c = m_text[i];
+        const QTextCharFormat *headerFormat = m_state.header == Header::Tag ? &m_formats.tag : &m_formats.field;
+        if (c.isSpace() || c == u'=')
+            return i + 1;
+        if (headerEndsAt(i)) {
+            const qsizetype length = c == u'/' ? 2 : 1;
+            m_inner.append({i, length, headerFormat});
+            closeHeader();
+            return i + length;
+        }
+        if (c == u'\'' || c == u'"') { // a value without a name
+            m_state.quote = c == u'\'' ? Quote::Single : Quote::Double;
+            m_state.sql = false;
+            return readHeaderValue(i, i + 1);
+        }
+        qsizetype nameEnd = i;
+        while (nameEnd < n && !m_text[nameEnd].isSpace() && m_text[nameEnd] != u'=' && m_text[nameEnd] != u'\''
+               && m_text[nameEnd] != u'"' && !headerEndsAt(nameEnd))
+            ++nameEnd;
+        const QStringView name = m_text.sliced(i, nameEnd - i);
+        qsizetype at = nameEnd;
+        while (at < n && m_text[at].isSpace())
+            ++at;
+        if (at >= n || m_text[at] != u'=') {
+            m_inner.append({i, nameEnd - i, &m_formats.attribute});
+            return nameEnd;
+        }
+        ++at;
+        while (at < n && m_text[at].isSpace())
+            ++at;
+        m_inner.append({i, at - i, &m_formats.attribute}); // the = in the name's colour
+        if (at >= n)
+            return at;
+        if (m_text[at] == u'\'' || m_text[at] == u'"') {
+            m_state.quote = m_text[at] == u'\'' ? Quote::Single : Quote::Double;
+            m_state.sql = name.compare(u"sql", Qt::CaseInsensitive) == 0;
+            return readHeaderValue(at, at + 1);
+        }
+        qsizetype valueEnd = at;
+        while (valueEnd < n && !m_text[valueEnd].isSpace() && !headerEndsAt(valueEnd))
+            ++valueEnd;
+        m_inner.append({at, valueEnd - at, &m_formats.value});
+        return valueEnd;
+    }
+
+    // A quoted value of a header from start (its quote, or the start of a line it runs on to),
+    // read from `from`: up to its closing quote, or up to the header's end, where DedeCMS stops
+    // reading the header whatever the quotes.
+    qsizetype readHeaderValue(qsizetype start, qsizetype from)
+    {
+        const qsizetype n = m_text.size();
+        const QChar quote = m_state.quote == Quote::Single ? u'\'' : u'"';
+        qsizetype end = from;
+        while (end < n && m_text[end] != quote && m_text[end] != closer())
+            ++end;
+        const bool closed = end < n && m_text[end] == quote;
+        const bool cut = end < n && !closed;
+        if (closed)
+            ++end;
+        m_inner.append({start, end - start, &m_formats.value});
+        if (m_state.sql)
+            markSqlKeywords(start, end);
+        if (closed || cut) {
+            m_state.quote = Quote::None;
+            m_state.sql = false;
+        }
+        return end;
+    }
+
+    void markSqlKeywords(qsizetype start, qsizetype end)
+    {
+        qsizetype i = start;
+        while (i < end) {
+            if (!isWordChar(m_text[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype wordEnd = i;
+            while (wordEnd < end && isWordChar(m_text[wordEnd]))
+                ++wordEnd;
+            if (isAsciiLetter(m_text[i]) && sqlKeywords().contains(m_text.sliced(i, wordEnd - i).toString().toUpper()))
+                m_inner.append({i, wordEnd - i, &m_formats.sqlKeyword});
+            i = wordEnd;
+        }
+    }
+
+    // A < in text: the start of an HTML tag or comment, or just a character.
+    qsizetype openHtmlTag(qsizetype i)
+    {
+        const qsizetype n = m_text.size();
+        if (startsAt(i, u"<!--")) {
+            m_state.html = Html::Comment;
+            m_outerStart = i;
+            return i + 4;
+        }
+        qsizetype name = i + 1;
+        const bool closing = name < n && m_text[name] == u'/';
+        if (closing || (name < n && m_text[name] == u'!'))
+            ++name;
+        if (name >= n || !isAsciiLetter(m_text[name]))
+            return i + 1;
+        qsizetype nameEnd = name;
+        while (nameEnd < n && (isWordChar(m_text[nameEnd]) || m_text[nameEnd] == u'-' || m_text[nameEnd] == u':'))
+            ++nameEnd;
+        m_inner.append({i, nameEnd - i, &m_formats.htmlTag});
+        const QStringView tagName = m_text.sliced(name, nameEnd - name);
+        m_state.html = Html::Tag;
+        m_state.raw = RawText::None;
+        if (!closing && tagName.compare(u"script", Qt::CaseInsensitive) == 0)
+            m_state.raw = RawText::Script;
+        else if (!closing && tagName.compare(u"style", Qt::CaseInsensitive) == 0)
+            m_state.raw = RawText::Style;
+        return nameEnd;
+    }
+
+    bool headerOpensAt(qsizetype i) const
+    {
+        return startsAt(i, u"{dede:") || startsAt(i, u"{/dede:") || startsAt(i, u"[field:");
+    }
+
+    // Inside an HTML tag, after its name: attributes up to >.
+    qsizetype readHtmlTag(qsizetype i)
+    {
+        const qsizetype n = m_text.size();
+        const QChar c = m_text[i];
+        if (c == u'>' || (c == u'/' && i + 1 < n && m_text[i + 1] == u'>')) {
+            const qsizetype length = c == u'>' ? 1 : 2;
+            m_inner.append({i, length, &m_formats.htmlTag});
+            m_state.html = Html::Text;
+            if (c == u'>' && m_state.raw == RawText::Script)
+                m_state.html = Html::Script;
+            else if (c == u'>' && m_state.raw == RawText::Style)
+                m_state.html = Html::Style;
+            m_state.raw = RawText::None;
+            return i + length;
+        }
+        if (c.isSpace())
+            return i + 1;
+        if (c == u'\'' || c == u'"') {
+            m_state.html = c == u'\'' ? Html::SingleQuoted : Html::DoubleQuoted;
+            m_outerStart = i;
+            return i + 1;
+        }
+        const auto endsWord = [this, n](qsizetype at) {
+            const QChar ch = m_text[at];
+            return ch.isSpace() || ch == u'>' || ch == u'=' || ch == u'\'' || ch == u'"'
+                || (ch == u'/' && at + 1 < n && m_text[at + 1] == u'>') || headerOpensAt(at);
+        };
+        if (c == u'=') {
+            qsizetype at = i + 1;
+            while (at < n && m_text[at].isSpace())
+                ++at;
+            m_inner.append({i, 1, &m_formats.htmlAttribute}); // the = in the names' colour
+            if (at >= n || m_text[at] == u'\'' || m_text[at] == u'"' || m_text[at] == u'>' || headerOpensAt(at))
+                return at;
+            qsizetype valueEnd = at;
+            while (valueEnd < n && !endsWord(valueEnd))
+                ++valueEnd;
+            m_inner.append({at, valueEnd - at, &m_formats.htmlValue});
+            return std::max(valueEnd, at + 1);
+        }
+        qsizetype nameEnd = i;
+        while (nameEnd < n && !endsWord(nameEnd))
+            ++nameEnd;
+        nameEnd = std::max(nameEnd, i + 1);
+        m_inner.append({i, nameEnd - i, &m_formats.htmlAttribute});
+        return nameEnd;
+    }
+
+    QStringView m_text;
+    LineState m_state;
+    const TemplateHighlighter::Formats &m_formats;
+    qsizetype m_outerStart = -1; // where the HTML value or comment open on this line started
+    QList<Span> m_outer;
+    QList<Span> m_inner;
+};
+
+QColor mixed(const QColor &a, const QColor &b, double bShare)
+{
+    const auto mix = [bShare](double x, double y) { return x * (1 - bShare) + y * bShare; };
+    return QColor::fromRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())),
+                            float(mix(a.blueF(), b.blueF())));
+}
+
+QTextCharFormat foreground(const QColor &colour, bool bold = false, bool italic = false)
+{
+    QTextCharFormat format;
+    format.setForeground(colour);
+    if (bold)
+        format.setFontWeight(QFont::Bold);
+    if (italic)
+        format.setFontItalic(true);
+    return format;
+}
+
+// The 1-based column of a finding as an index into the line's UTF-16 text: the checker counts a
+// surrogate pair as one character.
+qsizetype indexOfColumn(QStringView text, int column)
+{
+    qsizetype index = 0;
+    for (int counted = 1; counted < column && index < text.size(); ++counted) {
+        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+        index += pair ? 2 : 1;
+    }
+    return index;
+}
+
+// What a finding at `start` is about: a whole tag header from its brace or bracket, otherwise the
+// token there, up to a space or the end of its header.
+qsizetype extentEnd(QStringView text, qsizetype start)
+{
+    const QChar first = text[start];
+    if (first == u'{' || first == u'[') {
+        const qsizetype close = text.indexOf(first == u'{' ? u'}' : u']', start);
+        return close < 0 ? text.size() : close + 1;
+    }
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace() && text[end] != u'}' && text[end] != u']'
+           && !(text[end] == u'/' && end + 1 < text.size() && (text[end + 1] == u'}' || text[end + 1] == u']')))
+        ++end;
+    return std::max(end, start + 1);
+}
+
+bool sameUnderlines(const QList<Finding> &a, const QList<Finding> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Finding &x, const Finding &y) {
+        return x.column == y.column && x.severity == y.severity;
+    });
+}
+
+} // namespace
+
+TemplateHighlighter::TemplateHighlighter(QPlainTextEdit *box)
+    : QSyntaxHighlighter(static_cast<QObject *>(box))
+    , m_box(box)
+    , m_formats(FormatsFor(box->palette()))
+    , m_rest(new QTimer(this))
+{
+    QTextDocument *document = box->document();
+    m_blockCount = document->blockCount();
+    setDocument(document);
+    // The highlighter colours the whole of a change at once, before the findings of the changed
+    // text are known. This class takes the change over: checks first, then colours, a large change
+    // in parts.
+    disconnect(document, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+    connect(document, &QTextDocument::contentsChange, this, &TemplateHighlighter::documentChanged);
+    m_rest->setSingleShot(true);
+    m_rest->setInterval(0);
+    connect(m_rest, &QTimer::timeout, this, &TemplateHighlighter::colourRest);
+    if (!document->isEmpty())
+        documentChanged(0, 0, document->characterCount());
+    box->installEventFilter(this);
+}
+
+TemplateHighlighter::~TemplateHighlighter()
+{
+    m_resume.clear();
+    // The base class lets go of the document after this part is gone: no change may reach it.
+    if (QTextDocument *doc = document())
+        disconnect(doc, nullptr, this, nullptr);
+}
+
+TemplateHighlighter::Formats TemplateHighlighter::FormatsFor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const bool dark = base.lightnessF() < 0.5;
+    // A hue at a lightness that stands out from the base, drawn a little towards the text colour
+    // so that it sits with the theme.
+    const auto readable = [&](double hue, double saturation) {
+        return mixed(QColor::fromHslF(float(hue), float(saturation), dark ? 0.70f : 0.34f), text, 0.2);
+    };
+    const QColor link = palette.color(QPalette::Link);
+    const double linkHue = link.hslHueF() >= 0 && link.hslSaturationF() >= 0.25 ? double(link.hslHueF()) : 0.62;
+
+    Formats formats;
+    const QColor tag = readable(linkHue, 0.8);
+    const QColor attribute = readable(0.07, 0.75);
+    const QColor value = readable(0.33, 0.7);
+    formats.tag = foreground(tag, true);
+    formats.field = foreground(readable(std::fmod(linkHue + 0.16, 1.0), 0.6));
+    formats.attribute = foreground(attribute);
+    formats.value = foreground(value);
+    formats.sqlKeyword = foreground(readable(0.92, 0.7), true);
+    // HTML in quieter colours than the DedeCMS tags: the text colour drawn towards theirs.
+    formats.htmlTag = foreground(mixed(text, tag, 0.5));
+    formats.htmlAttribute = foreground(mixed(text, attribute, 0.5));
+    formats.htmlValue = foreground(mixed(text, value, 0.5));
+    formats.comment = foreground(mixed(text, base, 0.4), false, true);
+    formats.errorUnderline = dark ? QColor(255, 100, 100) : QColor(220, 0, 0);
+    formats.warningUnderline = dark ? QColor(240, 190, 60) : QColor(200, 130, 0);
+    return formats;
+}
+
+void TemplateHighlighter::documentChanged(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    QTextDocument *document = m_box->document();
+    QTextBlock first = document->findBlock(position);
+    if (!first.isValid())
+        first = document->lastBlock();
+    QTextBlock last = document->findBlock(position + added);
+    if (!last.isValid())
+        last = document->lastBlock();
+    const QList<int> recolour = checkText(first.blockNumber(), last.blockNumber());
+    if (document->isEmpty()) {
+        m_resume.clear(); // nothing left to colour
+        return;
+    }
+
+    // Lines inside the change are new and not coloured yet; the first and the last keep the
+    // state of an old line: marked as not coloured, so that the colouring runs through to the last.
+    first.setUserState(-1);
+    last.setUserState(-1);
+    colourWithinChange(first, kLinesAtOnce);
+    for (const int number : recolour) {
+        const QTextBlock block = document->findBlockByNumber(number);
+        if (block.userState() != -1)
+            colourWithinChange(block, 1);
+    }
+    if (!m_resume.isEmpty() && !m_rest->isActive())
+        m_rest->start();
+}
+
+// While the document reports its change, as the highlighter itself colours a change: the document
+// then lays the coloured lines out once, with the rest of the change. (Colouring with
+// rehighlightBlock() here would lay them out at once, and then again.)
+void TemplateHighlighter::colourWithinChange(const QTextBlock &block, int lines)
+{
+    m_linesLeft = lines;
+    const bool coloured = QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection,
+                                                    Q_ARG(int, block.position()), Q_ARG(int, 0), Q_ARG(int, 0));
+    if (!coloured)
+        rehighlightBlock(block);
+    m_linesLeft = INT_MAX;
+}
+
+// Reads the whole text with the checker, and returns the lines outside the change (by number)
+// whose underlines are no longer what they were.
+QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
+{
+    const QTextDocument *document = m_box->document();
+    const int blockCount = document->blockCount();
+    // Lines before the change keep their numbers, lines after it move by the change in the number
+    // of lines.
+    const int shift = blockCount - m_blockCount;
+    QHash<int, QList<Finding>> before;
+    for (auto it = m_findingsByBlock.cbegin(); it != m_findingsByBlock.cend(); ++it) {
+        if (it.key() < firstChanged)
+            before.insert(it.key(), it.value());
+        else if (it.key() > lastChanged - shift)
+            before.insert(it.key() + shift, it.value());
+    }
+    m_blockCount = blockCount;
+
+    m_findings.clear();
+    m_findingsByBlock.clear();
+    if (!document->isEmpty()) {
+        ++m_checkCount;
+        m_findings = CheckTemplate(PlainText(*m_box));
+    }
+    for (const Finding &finding : std::as_const(m_findings)) {
+        if (finding.severity != Severity::Note)
+            m_findingsByBlock[std::clamp(finding.line - 1, 0, blockCount - 1)].append(finding);
+    }
+
+    QSet<int> recolour;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!sameUnderlines(it.value(), m_findingsByBlock.value(it.key())))
+            recolour.insert(it.key());
+    }
+    for (auto it = m_findingsByBlock.cbegin(); it != m_findingsByBlock.cend(); ++it) {
+        if ((it.key() < firstChanged || it.key() > lastChanged) && !sameUnderlines(it.value(), before.value(it.key())))
+            recolour.insert(it.key());
+    }
+    QList<int> numbers = recolour.values();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Colours the line and goes on to the next one while a line ends in another state than before
+// (a line not coloured yet always does), at most `lines` lines: where it stops short, the rest
+// waits for the next turn of the event loop. Each call is one edit of the document's layout.
+void TemplateHighlighter::colourFrom(const QTextBlock &block, int lines)
+{
+    m_linesLeft = lines;
+    rehighlightBlock(block);
+    m_linesLeft = INT_MAX;
+    if (!m_resume.isEmpty() && !m_rest->isActive())
+        m_rest->start();
+}
+
+void TemplateHighlighter::colourRest()
+{
+    if (m_resume.isEmpty())
+        return;
+    auto earliest = std::min_element(m_resume.begin(), m_resume.end(),
+                                     [](const QTextCursor &a, const QTextCursor &b) { return a.position() < b.position(); });
+    QTextBlock block = earliest->block();
+    m_resume.erase(earliest);
+    block.setUserState(-1);
+    colourFrom(block, kLinesPerTurn);
+}
+
+void TemplateHighlighter::colourAll()
+{
+    for (QTextBlock block = m_box->document()->begin(); block.isValid(); block = block.next())
+        block.setUserState(-1);
+    m_resume.clear();
+    colourFrom(m_box->document()->begin(), kLinesAtOnce);
+}
+
+bool TemplateHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::PaletteChange) {
+        m_formats = FormatsFor(m_box->palette());
+        colourAll();
+    }
+    return QSyntaxHighlighter::eventFilter(watched, event);
+}
+
+void TemplateHighlighter::highlightBlock(const QString &text)
+{
+    if (m_linesLeft <= 0) {
+        // Left as it is: the colouring stops here and goes on from here on the next turn.
+        m_resume.append(QTextCursor(currentBlock()));
+        return;
+    }
+    --m_linesLeft;
+    colourLine(text);
+    if (!m_findingsByBlock.isEmpty()) {
+        const auto found = m_findingsByBlock.constFind(currentBlock().blockNumber());
+        if (found != m_findingsByBlock.cend())
+            underlineFindings(text, *found);
+    }
+}
+
+void TemplateHighlighter::colourLine(const QString &text)
+{
+    LineReader reader(text, LineState::unpack(previousBlockState()), m_formats);
+    reader.read();
+    setCurrentBlockState(reader.state().pack());
+    // A line of many thousand characters is read for the lines after it but left in the text
+    // colour: each run of colour is laid out on its own, which would make the box slow to take
+    // such a text. Its findings are underlined all the same.
+    if (text.isEmpty() || text.size() > kLongestColouredLine)
+        return;
+    QVarLengthArray<const QTextCharFormat *, 256> colours(text.size(), nullptr);
+    for (const QList<Span> *spans : {&reader.outer(), &reader.inner()}) {
+        for (const Span &span : *spans)
+            std::fill_n(colours.begin() + span.start, span.length, span.format);
+    }
+    // A space shows no colour: in the colour before it, it joins that run instead of splitting
+    // two runs apart, and fewer runs are laid out faster.
+    for (qsizetype at = 1; at < colours.size(); ++at) {
+        if (!colours[at] && text[at].isSpace())
+            colours[at] = colours[at - 1];
+    }
+    for (qsizetype run = 0; run < colours.size();) {
+        qsizetype runEnd = run + 1;
+        while (runEnd < colours.size() && colours[runEnd] == colours[run])
+            ++runEnd;
+        if (colours[run])
+            setFormat(int(run), int(runEnd - run), *colours[run]);
+        run = runEnd;
+    }
+}
+
+void TemplateHighlighter::underlineFindings(const QString &text, const QList<Finding> &findings)
+{
+    if (text.isEmpty())
+        return;
+    // Warnings first, so that an error over the same characters shows as an error.
+    for (const Severity severity : {Severity::Warning, Severity::Error}) {
+        for (const Finding &finding : findings) {
+            if (finding.severity != severity)
+                continue;
+            const qsizetype start = std::min(indexOfColumn(text, finding.column), text.size() - 1);
+            const qsizetype end = extentEnd(text, start);
+            // Run by run of one colour: the underline goes over the colours already there.
+            for (qsizetype run = start; run < end;) {
+                const QTextCharFormat colour = this->format(int(run));
+                qsizetype runEnd = run + 1;
+                while (runEnd < end && this->format(int(runEnd)) == colour)
+                    ++runEnd;
+                QTextCharFormat underlined = colour;
+                if (severity == Severity::Error) {
+                    underlined.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+                    underlined.setUnderlineColor(m_formats.errorUnderline);
+                } else {
+                    underlined.setUnderlineStyle(QTextCharFormat::DotLine);
+                    underlined.setUnderlineColor(m_formats.warningUnderline);
+                }
+                setFormat(int(run), int(runEnd - run), underlined);
+                run = runEnd;
+            }
+        }
+    }
+}

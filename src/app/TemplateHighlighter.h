@@ -1,0 +1,86 @@
+#pragma once
+// Colours for the template text in an output box: DedeCMS tags ({dede:…} and {/dede:…}), their
+// attribute names and values, inner [field:…] tags, HTML tags and comments, and SQL keywords in
+// a sql="…" attribute; what the template checker finds is underlined where it is (errors with a
+// wavy red line, warnings with a dotted amber one). Only the display changes: the document's text
+// and the copies taken from it stay byte for byte what they were.
+//
+// Each line is coloured on its own, carrying over only what a line ends inside (a tag header, a
+// quoted value, an HTML tag, a comment or a script). On every change of the document the checker
+// reads the whole text once, then the changed lines are coloured, and the lines outside the change
+// whose findings came or went. A change of more than a few hundred lines is coloured a few
+// hundred lines at once and the rest a couple of thousand lines per turn of the event loop, so
+// that setting a large text does not wait for its last line to be coloured; a line of more than
+// 10,000 characters keeps the text colour (its findings are still underlined).
+
+#include "core/TemplateChecker.h"
+
+#include <QHash>
+#include <QList>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <climits>
+
+class QPlainTextEdit;
+class QTimer;
+
+class TemplateHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    // Colours the box's document from now on, in colours that suit the box's palette (and follow
+    // it when it changes). Owned by the box.
+    explicit TemplateHighlighter(QPlainTextEdit *box);
+    ~TemplateHighlighter() override;
+
+    // The findings of the text as it stands, in text order: those of the text as the program reads
+    // it from the box (CR LF line breaks), the same as the status bar shows.
+    const QList<Finding> &findings() const { return m_findings; }
+    // How many times the checker has read the text: once per change of a non-empty document.
+    int checkCount() const { return m_checkCount; }
+    // Whether lines are still waiting for their colours (a large change, being coloured on the
+    // next turns of the event loop).
+    bool isColouring() const { return !m_resume.isEmpty(); }
+
+    // The colours of the parts of a template, derived from a palette: readable on its base colour,
+    // light or dark.
+    struct Formats {
+        QTextCharFormat tag;        // {dede:name … } and {/dede:name}
+        QTextCharFormat field;      // [field:name … /]
+        QTextCharFormat attribute;  // an attribute name inside either
+        QTextCharFormat value;      // an attribute value inside either
+        QTextCharFormat sqlKeyword; // SELECT, FROM … inside sql="…"
+        QTextCharFormat htmlTag;    // <name and > of an HTML tag
+        QTextCharFormat htmlAttribute;
+        QTextCharFormat htmlValue;
+        QTextCharFormat comment; // <!-- … -->
+        QColor errorUnderline;
+        QColor warningUnderline;
+    };
+    static Formats FormatsFor(const QPalette &palette);
+
+protected:
+    void highlightBlock(const QString &text) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void documentChanged(int position, int removed, int added);
+    QList<int> checkText(int firstChanged, int lastChanged);
+    void colourWithinChange(const QTextBlock &block, int lines);
+    void colourFrom(const QTextBlock &block, int lines);
+    void colourRest();
+    void colourAll();
+    void colourLine(const QString &text);
+    void underlineFindings(const QString &text, const QList<Finding> &findings);
+
+    QPlainTextEdit *m_box;
+    Formats m_formats;
+    QList<Finding> m_findings;
+    QHash<int, QList<Finding>> m_findingsByBlock; // underlined findings by block number
+    QList<QTextCursor> m_resume;                  // lines a colouring stopped at, to go on from
+    QTimer *m_rest;
+    int m_linesLeft = INT_MAX; // lines the colouring under way may still colour
+    int m_blockCount = 1;
+    int m_checkCount = 0;
+};

@@ -1,0 +1,381 @@
+// The colours of the output boxes on the real window: tags, attributes, fields, HTML and SQL
+// keywords coloured line by line, the checker's findings underlined where they are, colours that
+// suit a dark theme, and never a byte of the text changed.
+#include "app/EditBoxes.h"
+#include "app/FormWidgets.h"
+#include "app/TemplateHighlighter.h"
+#include "core/SnippetCatalogue.h"
+#include "support/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TemplateHighlighter *highlighterOf(const QPlainTextEdit *box)
+{
+    for (auto *highlighter : box->findChildren<TemplateHighlighter *>()) {
+        if (highlighter->document() == box->document())
+            return highlighter;
+    }
+    return nullptr;
+}
+
+// The format the highlighter gave the character at `position` of the line; an empty format for
+// an uncoloured character.
+QTextCharFormat formatAt(const QTextBlock &block, int position)
+{
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (position >= range.start && position < range.start + range.length)
+            return range.format;
+    }
+    return {};
+}
+
+QTextCharFormat formatOf(const QPlainTextEdit *box, int line, QStringView found, int offset = 0)
+{
+    const QTextBlock block = box->document()->findBlockByNumber(line);
+    const qsizetype at = block.text().indexOf(found);
+    if (at < 0)
+        qFatal("Line %d has no %s", line, qUtf8Printable(found.toString()));
+    return formatAt(block, int(at) + offset);
+}
+
+QColor colourOf(const QTextCharFormat &format)
+{
+    return format.foreground().color();
+}
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
+    palette.setColor(QPalette::Link, QColor(0x2a, 0x82, 0xda));
+    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    return palette;
+}
+
+void showPageOf(MainWindowFixture &f, QWidget *control)
+{
+    auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+    for (int page = 0; page < tabs->count(); ++page) {
+        if (tabs->widget(page)->isAncestorOf(control))
+            tabs->setCurrentIndex(page);
+    }
+}
+
+} // namespace
+
+class HighlightingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyMultiLineBoxIsColoured()
+    {
+        MainWindowFixture f;
+        QStringList boxes;
+        for (const FormTextEdit *box : f.window().findChildren<FormTextEdit *>()) {
+            QVERIFY2(highlighterOf(box), qPrintable(box->objectName()));
+            boxes << box->objectName();
+        }
+        QStringList expected = {u"编辑框_SQL"_s, u"编辑框_文章页面"_s, u"编辑框_标签输出1"_s, u"编辑框_生成flash"_s,
+                                u"编辑框_自定义字段"_s, u"编辑框_列表页面"_s};
+        boxes.sort();
+        expected.sort();
+        QCOMPARE(boxes, expected);
+    }
+
+    void tagsAttributesFieldsAndHtml()
+    {
+        MainWindowFixture f;
+        f.click(u"生成_标签");
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        QVERIFY(box->toPlainText().startsWith(u"{dede:arclist typeid=1 row=5"));
+        const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
+        // Line 0: {dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }
+        const QTextBlock first = box->document()->firstBlock();
+        QVERIFY(!first.layout()->formats().isEmpty());
+        QCOMPARE(colourOf(formatOf(box, 0, u"{dede:arclist")), colourOf(formats.tag));
+        QCOMPARE(formatOf(box, 0, u"{dede:arclist").fontWeight(), int(QFont::Bold));
+        QCOMPARE(colourOf(formatOf(box, 0, u"arclist", 6)), colourOf(formats.tag));
+        QCOMPARE(colourOf(formatOf(box, 0, u"typeid")), colourOf(formats.attribute));
+        QCOMPARE(colourOf(formatOf(box, 0, u"=1", 1)), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u"'pubdate'")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u" }", 1)), colourOf(formats.tag));
+        QCOMPARE(colourOf(formatOf(box, 0, u"=1")), colourOf(formats.attribute)); // the = goes with its name
+        // A space takes the colour before it: one run of colour, not three.
+        QCOMPARE(formatOf(box, 0, u" typeid"), formats.tag);
+        QCOMPARE(formatOf(box, 0, u" row"), formats.value);
+        // Line 2: <a href='[field:arcurl/]'>[field:title/]</a>  <br/>
+        QCOMPARE(colourOf(formatOf(box, 2, u"<a")), colourOf(formats.htmlTag));
+        QCOMPARE(colourOf(formatOf(box, 2, u"href")), colourOf(formats.htmlAttribute));
+        QCOMPARE(colourOf(formatOf(box, 2, u"'[field")), colourOf(formats.htmlValue));
+        QCOMPARE(colourOf(formatOf(box, 2, u"[field:arcurl")), colourOf(formats.field));
+        QCOMPARE(colourOf(formatOf(box, 2, u"/]'", 1)), colourOf(formats.field));
+        QCOMPARE(colourOf(formatOf(box, 2, u"]'>", 1)), colourOf(formats.htmlValue));
+        QCOMPARE(colourOf(formatOf(box, 2, u"[field:title")), colourOf(formats.field));
+        QCOMPARE(colourOf(formatOf(box, 2, u"</a>")), colourOf(formats.htmlTag));
+        QCOMPARE(formatOf(box, 2, u"  <br"), formats.htmlTag);
+        // Line 4: {/dede:arclist}
+        QCOMPARE(colourOf(formatOf(box, 4, u"{/dede:arclist}")), colourOf(formats.tag));
+        QCOMPARE(colourOf(formatOf(box, 4, u"}")), colourOf(formats.tag));
+        // The colours differ from one another and from the plain text.
+        const QList<QColor> colours = {colourOf(formats.tag), colourOf(formats.field), colourOf(formats.attribute),
+                                       colourOf(formats.value), colourOf(formats.sqlKeyword), colourOf(formats.htmlTag)};
+        for (qsizetype a = 0; a < colours.size(); ++a) {
+            QVERIFY(colours[a] != box->palette().color(QPalette::Text));
+            for (qsizetype b = a + 1; b < colours.size(); ++b)
+                QVERIFY(colours[a] != colours[b]);
+        }
+    }
+
+    void sqlKeywordsInsideSqlValues()
+    {
+        MainWindowFixture f;
+        f.click(u"单选框_内容统计1");
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
+        // {dede:sql sql="Select subject,viewnum,blogid,uid From uchome_blog order by blogid desc limit 0,8"}
+        QCOMPARE(colourOf(formatOf(box, 0, u" sql=", 1)), colourOf(formats.attribute));
+        for (QStringView keyword : {u"Select", u"From", u"order", u"by", u"desc", u"limit"}) {
+            QCOMPARE(colourOf(formatOf(box, 0, keyword)), colourOf(formats.sqlKeyword));
+            QCOMPARE(formatOf(box, 0, keyword).fontWeight(), int(QFont::Bold));
+        }
+        QCOMPARE(colourOf(formatOf(box, 0, u"subject,")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u"uchome_blog")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u"\"Select")), colourOf(formats.value));
+
+        // Only inside sql="…": the same words elsewhere are an attribute value, or plain text.
+        SetPlainText(*box, u"{dede:arclist orderby='pubdate desc'}\r\nselect from\r\n{/dede:arclist}"_s);
+        QCOMPARE(colourOf(formatOf(box, 0, u"desc")), colourOf(formats.value));
+        QCOMPARE(formatOf(box, 1, u"select"), QTextCharFormat());
+    }
+
+    void statesCarryAcrossLines()
+    {
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
+        SetPlainText(*box, u"{dede:sql sql=\"Select a\r\nFrom dede_archives\r\nwhere id > 0\"}\r\n"
+                           u"<li>[field:a/]</li>\r\n{/dede:sql}\r\n"
+                           u"<!-- a comment\r\n{dede:global.cfg_webname/}\r\n-->\r\n"
+                           u"<script>\r\nfor(i=1;i<picarr.length;i++){}\r\n</script>\r\n"
+                           u"<img src=\"a.png\"\r\n alt=\"[field:title/]\">"_s);
+        QCOMPARE(colourOf(formatOf(box, 1, u"From")), colourOf(formats.sqlKeyword));
+        QCOMPARE(colourOf(formatOf(box, 1, u"dede_archives")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 2, u"where")), colourOf(formats.sqlKeyword));
+        QCOMPARE(colourOf(formatOf(box, 2, u"\"}", 1)), colourOf(formats.tag));
+        QCOMPARE(colourOf(formatOf(box, 3, u"<li>")), colourOf(formats.htmlTag));
+        QCOMPARE(colourOf(formatOf(box, 5, u"a comment")), colourOf(formats.comment));
+        QCOMPARE(colourOf(formatOf(box, 6, u"{dede:global")), colourOf(formats.tag)); // DedeCMS reads tags in comments
+        QCOMPARE(colourOf(formatOf(box, 7, u"-->")), colourOf(formats.comment));
+        QCOMPARE(colourOf(formatOf(box, 8, u"<script")), colourOf(formats.htmlTag));
+        QCOMPARE(formatOf(box, 9, u"<picarr"), QTextCharFormat()); // a comparison in a script, not a tag
+        QCOMPARE(colourOf(formatOf(box, 10, u"</script")), colourOf(formats.htmlTag));
+        QCOMPARE(colourOf(formatOf(box, 12, u"alt")), colourOf(formats.htmlAttribute));
+        QCOMPARE(colourOf(formatOf(box, 12, u"[field:title")), colourOf(formats.field));
+    }
+
+    void findingsUnderlinedWhereTheyAre()
+    {
+        MainWindowFixture f;
+        f.type(u"编辑框_关键词", u"it's"_s);
+        f.click(u"生成_标签");
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        const TemplateHighlighter *highlighter = highlighterOf(box);
+        const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
+        QList<Finding> errors;
+        for (const Finding &finding : highlighter->findings()) {
+            QVERIFY(finding.severity != Severity::Warning);
+            if (finding.severity == Severity::Error)
+                errors.append(finding);
+        }
+        QCOMPARE(errors.size(), 1);
+        const Finding error = errors.first();
+        const QTextBlock line = box->document()->findBlockByNumber(error.line - 1);
+        const QTextCharFormat at = formatAt(line, error.column - 1);
+        QCOMPARE(at.underlineStyle(), QTextCharFormat::WaveUnderline);
+        QCOMPARE(at.underlineColor(), formats.errorUnderline);
+        QVERIFY(at.foreground().style() != Qt::NoBrush); // the colour stays under the underline
+        QCOMPARE(formatAt(line, 0).underlineStyle(), QTextCharFormat::NoUnderline);
+        QCOMPARE(formatAt(line, int(line.text().size()) - 1).underlineStyle(), QTextCharFormat::NoUnderline);
+
+        // An unclosed block on the second line: its whole header underlined; a warning dotted.
+        SetPlainText(*box, u"<p>\r\n{dede:arclist row='5' titlelen='ab'}\r\n[field:title/]"_s);
+        const QTextBlock second = box->document()->findBlockByNumber(1);
+        QStringList rules;
+        for (const Finding &finding : highlighter->findings())
+            rules << finding.rule + u'@' + QString::number(finding.line) + u':' + QString::number(finding.column);
+        QVERIFY2(rules.contains(u"unclosed-block@2:1"), qPrintable(rules.join(u' ')));
+        for (int at2 = 0; at2 < second.text().size(); ++at2)
+            QVERIFY(formatAt(second, at2).underlineStyle() == QTextCharFormat::WaveUnderline
+                    || formatAt(second, at2).underlineStyle() == QTextCharFormat::DotLine);
+        QCOMPARE(formatAt(second, 0).underlineStyle(), QTextCharFormat::WaveUnderline);
+        QCOMPARE(formatAt(box->document()->firstBlock(), 0).underlineStyle(), QTextCharFormat::NoUnderline);
+
+        // Closing the block at the end takes the underline off the second line, which the edit
+        // did not touch.
+        const int checks = highlighter->checkCount();
+        QTextCursor cursor(box->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u"\n{/dede:arclist}"_s);
+        QCOMPARE(highlighter->checkCount(), checks + 1); // once for the change, not once per line
+        QVERIFY(!rules.isEmpty());
+        for (const Finding &finding : highlighter->findings())
+            QVERIFY2(finding.rule != u"unclosed-block", qPrintable(finding.message));
+        QCOMPARE(formatAt(second, 0).underlineStyle(), QTextCharFormat::NoUnderline);
+        QCOMPARE(colourOf(formatAt(second, 0)), colourOf(formats.tag));
+
+        // And opening it again brings the underline back.
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QCOMPARE(formatAt(second, 0).underlineStyle(), QTextCharFormat::WaveUnderline);
+    }
+
+    void checkedOncePerChange()
+    {
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_列表页面");
+        const TemplateHighlighter *highlighter = highlighterOf(box);
+        int checks = highlighter->checkCount();
+        f.click(u"按钮4"); // the list block, checked once
+        QCOMPARE(highlighter->checkCount(), checks + 1);
+        checks = highlighter->checkCount();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, u"abc"_s);
+        QCOMPARE(highlighter->checkCount(), checks + 3);
+    }
+
+    void copiesAreByteForByte_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("copyButton"); // empty: Ctrl+Shift+C
+        QTest::newRow("arclist") << u"编辑框_标签输出1"_s << u"按钮_输出复制"_s;
+        QTest::newRow("list page") << u"编辑框_列表页面"_s << u"按钮5"_s;
+        QTest::newRow("content page") << u"编辑框_文章页面"_s << u"按钮2"_s;
+        QTest::newRow("slideshow") << u"编辑框_生成flash"_s << u"按钮3"_s;
+        QTest::newRow("custom fields") << u"编辑框_自定义字段"_s << QString();
+        QTest::newRow("sql page") << u"编辑框_SQL"_s << QString();
+    }
+
+    void copiesAreByteForByte()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, copyButton);
+        MainWindowFixture f;
+        const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
+        // Tags, fields, HTML, SQL and errors together, with CR LF, Chinese, a non-breaking space
+        // and a character beyond the basic plane.
+        const QString text = catalogue.text(u"sql/uchome-latest-blogs") + u"\r\n"_s
+            + catalogue.text(u"list/pager") + u"\r\n{dede:arclist keyword='it's' row=5}\r\n"_s
+            + u"<li>\u00a0[field:title/] 𠮷 标题</li>\r\n{/dede:arclist}\r\n<!-- 注释 -->"_s;
+        auto *output = f.widget<QPlainTextEdit>(box);
+        showPageOf(f, output);
+        SetPlainText(*output, text);
+        QVERIFY(!output->document()->firstBlock().layout()->formats().isEmpty());
+        QVERIFY(!highlighterOf(output)->findings().isEmpty());
+        QCOMPARE(PlainText(*output), text);
+
+        f.window().activateWindow();
+        output->setFocus();
+        QApplication::processEvents();
+        SetClipboardText(u"stale"_s);
+        QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(ClipboardText(), text);
+        QCOMPARE(ClipboardText().toUtf8(), text.toUtf8());
+
+        SetClipboardText(u"stale"_s);
+        if (copyButton.isEmpty())
+            QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            f.click(copyButton);
+        QCOMPARE(ClipboardText(), text);
+        QCOMPARE(PlainText(*output), text);
+    }
+
+    void readableOnLightAndDarkThemes()
+    {
+        for (const QPalette &palette : {QApplication::palette(), darkPalette()}) {
+            const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(palette);
+            const QColor base = palette.color(QPalette::Base);
+            for (const QTextCharFormat *format : {&formats.tag, &formats.field, &formats.attribute, &formats.value,
+                                                  &formats.sqlKeyword, &formats.htmlTag, &formats.htmlAttribute,
+                                                  &formats.htmlValue}) {
+                const double ratio = contrast(colourOf(*format), base);
+                QVERIFY2(ratio >= 4.5, qPrintable(u"%1 on %2: %3"_s.arg(colourOf(*format).name(), base.name()).arg(ratio)));
+            }
+            QVERIFY(contrast(colourOf(formats.comment), base) >= 3.0);
+            QVERIFY(contrast(formats.errorUnderline, base) >= 3.0);
+            QVERIFY(contrast(formats.warningUnderline, base) >= 2.0);
+        }
+
+        // A box whose palette turns dark is coloured again in the dark theme's colours.
+        MainWindowFixture f;
+        f.click(u"生成_标签");
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        const QColor light = colourOf(formatOf(box, 0, u"{dede:"));
+        box->setPalette(darkPalette());
+        const QColor dark = colourOf(formatOf(box, 0, u"{dede:"));
+        QCOMPARE(dark, colourOf(TemplateHighlighter::FormatsFor(box->palette()).tag));
+        QVERIFY(dark != light);
+    }
+
+    // A large text: the first lines coloured at once, the rest on the next turns of the event
+    // loop; an edit while the rest is waiting is coloured too.
+    void largeTextColouredInParts()
+    {
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        const TemplateHighlighter *highlighter = highlighterOf(box);
+        const QString block = SnippetCatalogue::instance().text(u"sql/uchome-latest-blogs") + u"\r\n"_s;
+        QString text;
+        for (int n = 0; n < 3000; ++n)
+            text += block;
+        const int checks = highlighter->checkCount();
+        SetPlainText(*box, text);
+        QCOMPARE(highlighter->checkCount(), checks + 1);
+        QVERIFY(highlighter->isColouring());
+        QVERIFY(!box->document()->firstBlock().layout()->formats().isEmpty());
+        const QTextBlock last = box->document()->lastBlock().previous();
+        QVERIFY(last.layout()->formats().isEmpty());
+        QTextCursor cursor(box->document()->findBlockByNumber(5000));
+        cursor.insertText(u"{dede:x"_s); // an unclosed tag in the waiting part
+        QTRY_VERIFY(!highlighter->isColouring());
+        for (QTextBlock line = box->document()->firstBlock(); line.isValid(); line = line.next()) {
+            if (!line.text().isEmpty())
+                QVERIFY2(!line.layout()->formats().isEmpty(), qPrintable(QString::number(line.blockNumber())));
+        }
+        const QTextBlock edited = box->document()->findBlockByNumber(5000);
+        QCOMPARE(formatAt(edited, 0).underlineStyle(), QTextCharFormat::WaveUnderline);
+        QCOMPARE(PlainText(*box).size(), text.size() + 7);
+    }
+};
+
+QTEST_MAIN(HighlightingTest)
+#include "tst_highlighting.moc"
