@@ -1,12 +1,112 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, the tests and the benchmark, and runs every
 # test: unit and widget tests on the offscreen platform, then the end-to-end and packaging
-# tests under Xvfb.
+# tests under Xvfb. Then the same unit and widget tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build/sanitize), and a short run of each libFuzzer program on the
+# core (build/fuzz, built with Clang). A failing test does not stop the later parts; the last
+# line counts what passed and failed, and the exit status is 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A header for each part, with the seconds since the start.
+section() {
+  printf '\n==== %s ==== [%d s]\n\n' "$*" "$SECONDS"
+}
+
+passed=0
+failed=0
+failures=()
+
+# Runs the given ctest command, its output also kept in LOG, and adds its counts to the totals
+# from its closing line ("100% tests passed, 0 tests failed out of 43").
+run_ctest() {
+  local part=$1 log=$2
+  shift 2
+  local status=0
+  "$@" 2>&1 | tee "$log" || status=$?
+  local closing count=0 bad=0
+  closing=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [[ $closing =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    bad=${BASH_REMATCH[1]}
+    count=${BASH_REMATCH[2]}
+  fi
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
+    bad=1 # ctest failed without a test failing (no tests found, a bad option)
+    count=$((count + 1))
+  fi
+  passed=$((passed + count - bad))
+  failed=$((failed + bad))
+  [ "$bad" -eq 0 ] || failures+=("$part")
+}
+
+section "Installing what is missing"
 bash scripts/install-deps.sh build test
+
+section "Building (build/test)"
 # Compiler warnings in our own code fail the build in CI.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
 cmake --build build/test -j "$(nproc)"
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+
+section "Tests (build/test)"
+run_ctest "tests" build/test/ctest.log ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+
+section "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)"
+# -O1 as the sanitizers recommend, with line tables only (-g1): the reports' stack traces name
+# file and line, and the build takes about a quarter less time than with full debug information.
+# Only the Qt Test programs are built: the shell-script tests (label "script") run the real
+# program, which the build above has covered.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON \
+  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
+
+# Any memory error, leak or undefined behaviour ends the test program with a report. Leaks in
+# third-party libraries that our code cannot free are listed in tests/sanitize/lsan.supp.
+sanitizer_env=(
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp":print_suppressions=0
+)
+
+section "Tests under the sanitizers (build/sanitize)"
+run_ctest "tests under the sanitizers" build/sanitize/ctest.log \
+  env "${sanitizer_env[@]}" ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -LE script
+
+section "Building the fuzz programs with Clang (build/fuzz)"
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+section "Fuzzing, 20 seconds each (build/fuzz)"
+# Each program starts from a copy of its committed corpus, so what it finds stays out of the
+# source tree. A crash is kept in build/fuzz/crashes/: add it to fuzz/corpus/<program>/ once the
+# bug is fixed.
+mkdir -p build/fuzz/logs build/fuzz/crashes
+fuzz_dir=$(mktemp -d build/fuzz/run.XXXXXX)
+trap 'rm -rf "$fuzz_dir"' EXIT
+for program in fuzz_numbers fuzz_composers fuzz_checker; do
+  cp -r "fuzz/corpus/$program" "$fuzz_dir/$program"
+  mkdir -p "$fuzz_dir/$program-artifacts"
+  status=0
+  env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time=20 -rss_limit_mb=2048 -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_dir/$program-artifacts/" "$fuzz_dir/$program" \
+    >"build/fuzz/logs/$program.log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ]; then
+    runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "build/fuzz/logs/$program.log" | grep -Eo '[0-9]+$' || echo '?')
+    echo "$program: passed, $runs inputs"
+    passed=$((passed + 1))
+  else
+    tail -n 60 "build/fuzz/logs/$program.log"
+    cp "$fuzz_dir/$program-artifacts/"* build/fuzz/crashes/ 2>/dev/null || true
+    echo "$program: FAILED (exit status $status); the input is in build/fuzz/crashes/, the log in build/fuzz/logs/$program.log"
+    failed=$((failed + 1))
+    failures+=("$program")
+  fi
+done
+
+section "Summary"
+if [ "$failed" -ne 0 ]; then
+  echo "Failed: ${failures[*]}"
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -21,8 +21,10 @@ bool isBlank(QChar c)
 template <typename Number>
 QString shortestPlainText(Number value)
 {
-    if (value == 0)
-        return QStringLiteral("0"); // also turns -0 into "0"
+    // Also turns -0 into "0". Infinity and NaN have no plain decimal text: like any number the
+    // program cannot hold, they are written as 0 rather than as "inf" or "nan".
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
     char buffer[512];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return QString::fromLatin1(buffer, result.ptr - buffer);

@@ -9,7 +9,7 @@
 //   range, so no text leads to undefined behaviour.
 // - NumberText writes a number in plain decimal, never with an exponent: the shortest text that
 //   reads back as the same value (4.5, 0.1, 33554432, 100000000000000000000). Negative zero is
-//   written as "0".
+//   written as "0", and so are infinity and NaN.
 // - A number the program cannot hold reads as 0, like any other number it cannot read: a value
 //   beyond single precision where the tag holds a single, a doubled value beyond double
 //   precision. No tag ever says "inf" or "nan".

@@ -1,8 +1,10 @@
 # The ready-made texts of the snippet catalogue (src/core/SnippetCatalogue.h), one file per
 # entry, and their index. Every file is listed: a new one must be added here.
 function(vellumark_add_snippets target)
-  set(dir ${CMAKE_SOURCE_DIR}/resources/snippets)
-  qt_add_resources(${target} "vellumark_snippets" PREFIX "/snippets" BASE ${CMAKE_SOURCE_DIR}/resources/snippets
+  # Found from this file, so that a project that builds the core sources on its own (fuzz/) finds
+  # them too.
+  set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../resources/snippets)
+  qt_add_resources(${target} "vellumark_snippets" PREFIX "/snippets" BASE ${dir}
     FILES
       ${dir}/index.tsv
       ${dir}/header/beian.txt

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("1e15") << 1e15 << "1000000000000000";
         QTest::newRow("1e20 without exponent") << 1e20 << "100000000000000000000";
         QTest::newRow("small") << 0.000001 << "0.000001";
+        QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min()
+                                  << u"0."_s + QString(323, u'0') + u"5"_s;
     }
 
     void numberTextOfDouble()
@@ -95,6 +97,17 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(NumberText(value), expected);
         QCOMPARE(ReadNumber(NumberText(value)), value);
+    }
+
+    // Values no tag can hold are written as 0, never as "inf" or "nan".
+    void numberTextOfNonFinite()
+    {
+        QCOMPARE(NumberText(std::numeric_limits<double>::infinity()), u"0");
+        QCOMPARE(NumberText(-std::numeric_limits<double>::infinity()), u"0");
+        QCOMPARE(NumberText(std::numeric_limits<double>::quiet_NaN()), u"0");
+        QCOMPARE(NumberText(-std::numeric_limits<double>::quiet_NaN()), u"0");
+        QCOMPARE(NumberText(std::numeric_limits<float>::infinity()), u"0");
+        QCOMPARE(NumberText(std::numeric_limits<float>::quiet_NaN()), u"0");
     }
 
     void numberTextOfSingle_data()
