@@ -2,26 +2,31 @@
 
 #include "app/FormControls.h"
 #include "app/MainWindow.h"
+#include "app/PreferencesFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTabWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPositionKey = u"window/position"_s;
-const QString kPageKey = u"window/page"_s;
-const QString kQuietCopiesKey = u"copy/quiet"_s;
+// The height of a title bar, and the part of its width that must be on a screen to take hold of.
+constexpr int kTitleBarHeight = 24;
+constexpr int kTitleBarGrip = 64;
 
-// The top of the window must be on some screen, to drag the window back by its title bar.
+// The title bar must be reachable on some screen, to drag the window back by it: its whole height
+// and a good grip of its width inside one screen's available area. Positions come from the
+// preferences file, bounded there, so no rectangle below overflows.
 bool reachable(const QPoint &topLeft, const QSize &size)
 {
-    const QRect titleBar(topLeft, QSize(size.width(), 24));
+    const QRect titleBar(topLeft, QSize(size.width(), kTitleBarHeight));
     for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(titleBar))
+        const QRect onScreen = screen->availableGeometry().intersected(titleBar);
+        if (onScreen.height() == kTitleBarHeight && onScreen.width() >= std::min(kTitleBarGrip, size.width()))
             return true;
     }
     return false;
@@ -31,21 +36,21 @@ bool reachable(const QPoint &topLeft, const QSize &size)
 
 void RestorePreferences(MainWindow &window)
 {
-    const QSettings settings;
-    const QPoint position = settings.value(kPositionKey).toPoint();
-    if (settings.contains(kPositionKey) && reachable(position, window.size()))
-        window.move(position);
+    const SavedPreferences preferences = ReadPreferences(PreferencesPath());
+    if (preferences.position && reachable(*preferences.position, window.size()))
+        window.move(*preferences.position);
     auto *tabs = FindControl<QTabWidget>(&window, u"选择夹1"_s);
-    const int page = settings.value(kPageKey, 0).toInt();
-    if (page >= 0 && page < tabs->count())
-        tabs->setCurrentIndex(page);
-    window.setQuietCopies(settings.value(kQuietCopiesKey, false).toBool());
+    if (preferences.page < tabs->count())
+        tabs->setCurrentIndex(preferences.page);
+    window.setQuietCopies(preferences.quietCopies);
 }
 
 void SavePreferences(const MainWindow &window)
 {
-    QSettings settings;
-    settings.setValue(kPositionKey, window.pos());
-    settings.setValue(kPageKey, FindControl<QTabWidget>(&window, u"选择夹1"_s)->currentIndex());
-    settings.setValue(kQuietCopiesKey, window.quietCopies());
+    SavedPreferences preferences;
+    preferences.position = window.pos();
+    preferences.page = FindControl<QTabWidget>(&window, u"选择夹1"_s)->currentIndex();
+    preferences.quietCopies = window.quietCopies();
+    if (!WritePreferences(PreferencesPath(), preferences))
+        qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));
 }

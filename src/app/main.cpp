@@ -59,11 +59,20 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(u"Vellumark"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVellumarkVersion));
     // The hidden mode that keeps copied text on the clipboard after the program has ended.
-    if (argc == 3 && std::strcmp(argv[1], kKeepClipboardArgument) == 0) {
+    // Its text comes from the program that starts it, on standard input; anything else is refused
+    // before the display is reached.
+    if (argc >= 2 && std::strcmp(argv[1], kKeepClipboardArgument) == 0) {
+        if (argc != 2) {
+            std::fprintf(stderr, "vellumark: %s takes no argument\n", kKeepClipboardArgument);
+            return 2;
+        }
+        const std::optional<QByteArray> text = ReceiveHandedOverText();
+        if (!text)
+            return 1;
         qInstallMessageHandler(reportUnreachableDisplay);
         QGuiApplication app(argc, argv);
         qInstallMessageHandler(nullptr);
-        return KeepClipboard(QString::fromLocal8Bit(argv[2]));
+        return KeepClipboard(*text);
     }
     // A command (tag, snippet, check), --help and --version run on the terminal, with no display.
     if (const std::optional<int> exitCode = RunCommandLine(argc, argv))
@@ -85,8 +94,7 @@ int main(int argc, char *argv[])
     // Caught from here on: a signal that comes before the window exists closes it at once.
     QuitSignals quitSignals;
     SingleInstance instance;
-    if (instance.forwardToRunningInstance())
+    if (instance.forwardOrListen())
         return 0;
-    instance.listen();
     return RunProgram(&instance, &quitSignals);
 }

@@ -1,12 +1,16 @@
 // The window as a desktop tool on real widgets: keyboard use, Qt's own words in Chinese, names
 // for assistive technology, and quiet copy confirmations.
 #include "app/Preferences.h"
+#include "app/PreferencesFile.h"
 #include "app/Program.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +23,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <climits>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +99,81 @@ private slots:
         QVERIFY(f.window().quietCopies());
         QCOMPARE(f.content(u"编辑框_频道类型ID"), QString());
         QSettings().clear();
+    }
+
+    // A remembered place is used only when the title bar can be taken hold of there: the offscreen
+    // screen is 800x800, the window about 630 wide. Places far outside (a file edited by hand)
+    // must neither overflow nor be written back.
+    void restoresOnlyReachablePlaces_data()
+    {
+        QTest::addColumn<QVariant>("saved");
+        QTest::addColumn<QPoint>("opensAt");
+        QTest::newRow("whole title bar on the screen") << QVariant(QPoint(10, 20)) << QPoint(10, 20);
+        QTest::newRow("a grip of the title bar at the right edge") << QVariant(QPoint(800 - 64, 100))
+                                                                   << QPoint(800 - 64, 100);
+        QTest::newRow("one pixel at the right edge") << QVariant(QPoint(799, 100)) << QPoint(50, 50);
+        QTest::newRow("title bar above the top") << QVariant(QPoint(100, -10)) << QPoint(50, 50);
+        QTest::newRow("title bar below the bottom") << QVariant(QPoint(100, 790)) << QPoint(50, 50);
+        QTest::newRow("largest coordinate") << QVariant(QPoint(INT_MAX, 0)) << QPoint(50, 50);
+        QTest::newRow("largest coordinates") << QVariant(QPoint(INT_MAX, INT_MAX)) << QPoint(50, 50);
+        QTest::newRow("smallest coordinates") << QVariant(QPoint(INT_MIN, INT_MIN)) << QPoint(50, 50);
+        QTest::newRow("not a point") << QVariant(u"120,90"_s) << QPoint(50, 50);
+    }
+
+    void restoresOnlyReachablePlaces()
+    {
+        QFETCH(QVariant, saved);
+        QFETCH(QPoint, opensAt);
+        QSettings(PreferencesPath(), QSettings::IniFormat).setValue(u"window/position"_s, saved);
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(f.window().pos(), opensAt);
+        QFile::remove(PreferencesPath());
+    }
+
+    // Whatever is found at the preferences' place, the program starts with its defaults, never
+    // blocks or reads without bound, and writes back a file of its own keys alone.
+    void oddPreferencesFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a large file of other keys") << u"large"_s;
+        QTest::newRow("a small file with other keys") << u"foreign"_s;
+        QTest::newRow("a named pipe") << u"fifo"_s;
+    }
+
+    void oddPreferencesFiles()
+    {
+        QFETCH(QString, kind);
+        const QString path = PreferencesPath();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        if (kind == u"fifo") {
+#ifdef Q_OS_UNIX
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+            QSKIP("named pipes are a Unix matter");
+#endif
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[window]\npage=3\n[other]\n");
+            for (int key = 0; key < (kind == u"large" ? 20000 : 2); ++key)
+                file.write("key" + QByteArray::number(key) + "=some value the program never wrote\n");
+        }
+        {
+            MainWindowFixture f;
+            RestorePreferences(f.window());
+            QCOMPARE(tabs(f)->currentIndex(), kind == u"foreign" ? 3 : 0);
+            showPage(f, 2);
+            SavePreferences(f.window());
+        }
+        const QFileInfo written(path);
+        QVERIFY(written.isFile());
+        QVERIFY2(written.size() < 200, qPrintable(QString::number(written.size())));
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.allKeys().size(), 3);
+        QCOMPARE(settings.value(u"window/page"_s).toInt(), 2);
+        QFile::remove(path);
     }
 
     void tabLeavesAMultiLineBox_data()

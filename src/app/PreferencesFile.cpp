@@ -1,0 +1,78 @@
+#include "app/PreferencesFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPositionKey = u"window/position"_s;
+const QString kPageKey = u"window/page"_s;
+const QString kQuietCopiesKey = u"copy/quiet"_s;
+
+// The program's own file is a few hundred bytes; anything far larger is not its own.
+constexpr qint64 kLargestFile = 64 * 1024;
+// Window coordinates beyond these are on no screen (X11 keeps them in 16 bits).
+constexpr int kFarthestCoordinate = 32767;
+
+// Whether QSettings may open the path: nothing there yet, or a plain file of a plausible size
+// (a named pipe would block the program, a device could be endless).
+bool readable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return info.isFile() && info.size() <= kLargestFile;
+}
+
+std::optional<QPoint> position(const QSettings &settings)
+{
+    const QVariant value = settings.value(kPositionKey);
+    if (value.typeId() != QMetaType::QPoint)
+        return std::nullopt;
+    const QPoint point = value.toPoint();
+    if (std::abs(point.x()) > kFarthestCoordinate || std::abs(point.y()) > kFarthestCoordinate)
+        return std::nullopt;
+    return point;
+}
+
+} // namespace
+
+QString PreferencesPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName() + u".conf"_s;
+}
+
+SavedPreferences ReadPreferences(const QString &path)
+{
+    SavedPreferences preferences;
+    if (!readable(path))
+        return preferences;
+    const QSettings settings(path, QSettings::IniFormat);
+    preferences.position = position(settings);
+    bool isNumber = false;
+    const int page = settings.value(kPageKey).toInt(&isNumber);
+    preferences.page = isNumber && page >= 0 ? page : 0;
+    preferences.quietCopies = settings.value(kQuietCopiesKey).toBool();
+    return preferences;
+}
+
+bool WritePreferences(const QString &path, const SavedPreferences &preferences)
+{
+    // A file that is not the program's own is replaced without being read.
+    if (!readable(path) && !QFile::remove(path))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.clear();
+    if (preferences.position)
+        settings.setValue(kPositionKey, *preferences.position);
+    settings.setValue(kPageKey, preferences.page);
+    settings.setValue(kQuietCopiesKey, preferences.quietCopies);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
