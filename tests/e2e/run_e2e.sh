@@ -40,6 +40,9 @@ export LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The program's remembered place and page go to a configuration folder of this test's own.
 export XDG_CONFIG_HOME=$scratch/config
+# Temporary files, and the folder for the single-instance socket, of this test's own too.
+export TMPDIR=$scratch/tmp
+mkdir "$TMPDIR"
 
 # Xvfb picks a free display number itself and writes it into the file when it accepts clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
@@ -136,8 +139,13 @@ close_by_tray_menu() {
   fi
 }
 
+# Starts the program; its output and error go to the file given, if any.
 start_program() {
-  "$program" 2>/dev/null &
+  if [ $# -gt 0 ]; then
+    "$program" >"$1" 2>&1 &
+  else
+    "$program" 2>/dev/null &
+  fi
   program_pid=$!
   pids+=("$program_pid")
   retry 150 has_main_window || { fail "the main window did not appear"; return 1; }
@@ -207,6 +215,27 @@ if start_program; then
   expect_clipboard "after SIGTERM" "$(text_hex '{dede:global.cfg_webname/}')"
   keepers=$(pgrep -fc -- "$program --keep-clipboard")
   if [ "$keepers" -eq 1 ]; then pass "one process keeps the clipboard"; else fail "$keepers processes keep the clipboard"; fi
+fi
+
+# The keeper holds nothing of the program open: whoever reads the program's output (a pipe to
+# tee, a $(…) in a script) sees its end as soon as the program has ended, while the keeper goes
+# on serving the text; and nothing of the text is left in the temporary folder.
+mkfifo "$scratch/output"
+cat "$scratch/output" >/dev/null &
+reader_pid=$!
+pids+=("$reader_pid")
+if start_program "$scratch/output"; then
+  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
+  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  dismiss_message
+  close_by_tray_menu
+  if retry 50 sh -c "! kill -0 $reader_pid"; then pass "the program's output ends with the program, not with its keeper"
+  else fail "the program's output stays open after the program ended"; fi
+  sleep 0.5
+  expect_clipboard "after the program whose output was read ended" "$(text_hex '{dede:global.cfg_webname/}')"
+  leftovers=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -name '*clipboard*' | wc -l)
+  if [ "$leftovers" -eq 0 ]; then pass "nothing of the copied text in the temporary folder"
+  else fail "$leftovers files of the copied text in the temporary folder"; fi
 fi
 
 # Killed outright, the program leaves nothing that stops the next start.
