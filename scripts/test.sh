@@ -77,18 +77,18 @@ CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Rel
   -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-section "Fuzzing, 20 seconds each (build/fuzz)"
+section "Fuzzing, 12 seconds each (build/fuzz)"
 # Each program starts from a copy of its committed corpus, so what it finds stays out of the
 # source tree. A crash is kept in build/fuzz/crashes/: add it to fuzz/corpus/<program>/ once the
 # bug is fixed.
 mkdir -p build/fuzz/logs build/fuzz/crashes
 fuzz_dir=$(mktemp -d build/fuzz/run.XXXXXX)
 trap 'rm -rf "$fuzz_dir"' EXIT
-for program in fuzz_numbers fuzz_composers fuzz_checker; do
+for program in fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_instance_request; do
   cp -r "fuzz/corpus/$program" "$fuzz_dir/$program"
   mkdir -p "$fuzz_dir/$program-artifacts"
   status=0
-  env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time=20 -rss_limit_mb=2048 -max_len=4096 \
+  env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time=12 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$fuzz_dir/$program-artifacts/" "$fuzz_dir/$program" \
     >"build/fuzz/logs/$program.log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then

@@ -64,11 +64,13 @@ SavedPreferences ReadPreferences(const QString &path)
 
 bool WritePreferences(const QString &path, const SavedPreferences &preferences)
 {
-    // A file that is not the program's own is replaced without being read.
-    if (!readable(path) && !QFile::remove(path))
-        return false;
+    // A new file every time: what the old one held, a file QSettings could not parse (which it
+    // would refuse to write over) or one that is not a plain file, is never read here.
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
+        if (!QFile::remove(path))
+            return false;
+    }
     QSettings settings(path, QSettings::IniFormat);
-    settings.clear();
     if (preferences.position)
         settings.setValue(kPositionKey, *preferences.position);
     settings.setValue(kPageKey, preferences.page);

@@ -139,6 +139,7 @@ private slots:
         QTest::newRow("a large file of other keys") << u"large"_s;
         QTest::newRow("a small file with other keys") << u"foreign"_s;
         QTest::newRow("a named pipe") << u"fifo"_s;
+        QTest::newRow("a file QSettings cannot parse") << u"malformed"_s;
     }
 
     void oddPreferencesFiles()
@@ -153,6 +154,10 @@ private slots:
 #else
             QSKIP("named pipes are a Unix matter");
 #endif
+        } else if (kind == u"malformed") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[window]\npage=3\n[=c\n4epy]\n");
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -163,7 +168,7 @@ private slots:
         {
             MainWindowFixture f;
             RestorePreferences(f.window());
-            QCOMPARE(tabs(f)->currentIndex(), kind == u"foreign" ? 3 : 0);
+            QCOMPARE(tabs(f)->currentIndex(), kind == u"foreign" || kind == u"malformed" ? 3 : 0);
             showPage(f, 2);
             SavePreferences(f.window());
         }

@@ -1,0 +1,54 @@
+// The preferences file, whatever it holds (a file edited by hand, a broken disk, another program's
+// settings): read, it gives values in their ranges or the defaults; written back and read again,
+// it gives the same values, and the file then holds the program's own keys alone.
+#include "app/PreferencesFile.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_preferences: %s\n", what);
+    std::abort();
+}
+
+bool same(const SavedPreferences &a, const SavedPreferences &b)
+{
+    return a.position == b.position && a.page == b.page && a.quietCopies == b.quietCopies;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const QTemporaryDir folder;
+    const QString path = folder.path() + u"/Vellumark.conf"_s;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail("cannot write the input file");
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const SavedPreferences read = ReadPreferences(path);
+    if (read.page < 0)
+        fail("a negative page");
+    if (read.position && (std::abs(read.position->x()) > 32767 || std::abs(read.position->y()) > 32767))
+        fail("a position beyond any screen");
+    if (!WritePreferences(path, read))
+        fail("the preferences could not be written back");
+    if (!same(ReadPreferences(path), read))
+        fail("the values written back read differently");
+    if (QSettings(path, QSettings::IniFormat).allKeys().size() > 3)
+        fail("keys other than the program's own were kept");
+    QFile::remove(path);
+    return 0;
+}
