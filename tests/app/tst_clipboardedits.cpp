@@ -79,12 +79,17 @@ private slots:
         QTest::newRow("lone CR") << u"7\r8"_s << u"7"_s;
         QTest::newRow("line separator") << u"9\u20280"_s << u"9"_s;
         QTest::newRow("paragraph separator") << u"1\u20292"_s << u"1"_s;
+        QTest::newRow("next line (NEL)") << u"3\u00854"_s << u"3"_s;
+        QTest::newRow("vertical tab") << u"5\v6"_s << u"5"_s;
+        QTest::newRow("form feed") << u"7\f8"_s << u"7"_s;
         QTest::newRow("break first") << u"\r\n12"_s << QString();
         QTest::newRow("no break") << u"12 3"_s << u"12 3"_s;
+        QTest::newRow("two lines") << u"12\n34"_s << u"12"_s;
     }
 
-    // Pasted between "ab" and "cd" of a list page box: what stood there stays, and the generated
-    // tag gets no line break from the box.
+    // Pasted between "ab" and "cd" of a list page box: what stood there stays, the cursor ends
+    // after what was kept, as after any paste, and the generated tag gets no line break from the
+    // box.
     void aSingleLineBoxKeepsTheFirstLineOfAPaste()
     {
         QFETCH(QString, pasted);
@@ -94,6 +99,10 @@ private slots:
         rows->setText(u"abcd"_s);
         paste(f, rows, pasted, 2);
         QCOMPARE(rows->text(), u"ab"_s + kept + u"cd"_s);
+        QCOMPARE(rows->cursorPosition(), 2 + kept.size());
+        QTest::keyClick(rows, Qt::Key_X);
+        QCOMPARE(rows->text(), u"ab"_s + kept + u"xcd"_s);
+        QTest::keyClick(rows, Qt::Key_Backspace);
         f.click(u"按钮4");
         const QString tag = f.content(u"编辑框_列表页面").section(u"\r\n"_s, 0, 0);
         QCOMPARE(tag, u"{dede:list row='ab"_s + kept + u"cd' pagesize='20' titlelen='30'}"_s);
