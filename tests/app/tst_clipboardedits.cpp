@@ -69,6 +69,36 @@ private slots:
         QCOMPARE(ClipboardText(), text);
     }
 
+    // Shift+Return starts a new line inside a paragraph (U+2028 in the box's document): copied
+    // with Ctrl+C or with the page's copy button, it is a CR LF like any other line break.
+    void aLineBreakTypedWithShiftReturnCopiesAsCrLf_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Ctrl+C") << false;
+        QTest::newRow("copy button") << true;
+    }
+
+    void aLineBreakTypedWithShiftReturnCopiesAsCrLf()
+    {
+        QFETCH(bool, byButton);
+        MainWindowFixture f;
+        auto *output = f.widget<QPlainTextEdit>(u"编辑框_列表页面");
+        output->clear();
+        focusOnPage(f, output);
+        QTest::keyClicks(output, u"ab"_s);
+        QTest::keyClick(output, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(output, u"cd"_s);
+        QVERIFY(output->document()->toRawText().contains(QChar::LineSeparator));
+        SetClipboardText(u"stale"_s);
+        if (byButton) {
+            f.click(u"按钮5");
+        } else {
+            output->selectAll();
+            QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+        }
+        QCOMPARE(ClipboardText(), u"ab\r\ncd"_s);
+    }
+
     void aSingleLineBoxKeepsTheFirstLineOfAPaste_data()
     {
         QTest::addColumn<QString>("pasted");

@@ -237,6 +237,8 @@ private slots:
         QTest::newRow("摘要") << u"摘要"_s << u"内容摘要"_s;
         QTest::newRow("a builder by its tag") << u"{dede:channel"_s << u"导航栏目（channel）"_s;
         QTest::newRow("a builder by its words") << u"addfields"_s << u"自定义字段（addfields）"_s;
+        QTest::newRow("spaces around the query") << u"  pubdate "_s << u"发布时间"_s;
+        QTest::newRow("spaces around a caption word") << u" 摘要  "_s << u"内容摘要"_s;
     }
 
     void findsByTheTextItWrites()
@@ -250,15 +252,22 @@ private slots:
         QCOMPARE(box->text(), query);
         const QList<FinderEntry> listed = finder(f.window())->listed();
         QVERIFY2(listedCaptions(f.window()).contains(expected), qPrintable(listedCaptions(f.window()).join(u", ")));
-        // Everything listed answers the query, and everything that answers it is listed.
+        // Everything listed answers the query (without the spaces around it), and everything that
+        // answers it is listed; entries whose caption holds it come before those whose text does.
+        const QString words = query.trimmed();
         qsizetype answering = 0;
         for (const FinderEntry &entry : FinderEntries()) {
-            const bool answers = entry.caption.contains(query, Qt::CaseInsensitive)
-                || entry.text.contains(query, Qt::CaseInsensitive);
+            const bool answers = entry.caption.contains(words, Qt::CaseInsensitive)
+                || entry.text.contains(words, Qt::CaseInsensitive);
             answering += answers ? 1 : 0;
         }
-        for (const FinderEntry &entry : listed)
-            QVERIFY(FinderMatches(entry, query));
+        bool pastCaptions = false;
+        for (const FinderEntry &entry : listed) {
+            QVERIFY(FinderMatches(entry, words));
+            const bool byCaption = entry.caption.contains(words, Qt::CaseInsensitive);
+            QVERIFY2(!(pastCaptions && byCaption), qPrintable(u"caption match after a text match: "_s + entry.caption));
+            pastCaptions = pastCaptions || !byCaption;
+        }
         QCOMPARE(listed.size(), answering);
         QCOMPARE(currentRow(f.window()), 0);
     }

@@ -16,8 +16,16 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vellumark-e2e.XXXXXX")
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  pkill -f -- "$program --keep-clipboard" 2>/dev/null
+  for pid in $(our_keepers); do kill "$pid" 2>/dev/null; done
   rm -rf "$scratch"
+}
+# The clipboard keepers that the programs this test started have left: those that run with this
+# test's own configuration folder. By their ids, never by a pattern alone.
+our_keepers() {
+  local pid
+  for pid in $(pgrep -f -- "$program --keep-clipboard"); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "XDG_CONFIG_HOME=$scratch/config" && echo "$pid"
+  done
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP PIPE
@@ -165,7 +173,7 @@ if start_program; then
   # Another program takes the clipboard first (the keeper of the first run's text then ends), so
   # that what is read below was copied by this run.
   printf 'taken' | xclip -selection clipboard -i
-  retry 50 sh -c "! pgrep -f -- '$program --keep-clipboard'"
+  for ((i = 0; i < 50; i++)); do [ -z "$(our_keepers)" ] && break; sleep 0.1; done
   click_on_tabs $((24 + 64)) $((150 + 13))
   click_on_tabs $((224 + 56)) $((468 + 16))
   expect_clipboard "second run, on the page shown last" "$(file_hex "$expected_dir/slideshow-initial.txt")"
@@ -213,7 +221,7 @@ if start_program; then
   fi
   sleep 0.5
   expect_clipboard "after SIGTERM" "$(text_hex '{dede:global.cfg_webname/}')"
-  keepers=$(pgrep -fc -- "$program --keep-clipboard")
+  keepers=$(our_keepers | wc -l)
   if [ "$keepers" -eq 1 ]; then pass "one process keeps the clipboard"; else fail "$keepers processes keep the clipboard"; fi
 fi
 
