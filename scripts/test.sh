@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, the tests and the benchmark, and runs every
-# test: unit and widget tests on the offscreen platform, then the end-to-end and packaging
-# tests under Xvfb. Then the same unit and widget tests again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build/sanitize), and a short run of each libFuzzer program on the
-# core (build/fuzz, built with Clang). A failing test does not stop the later parts; the last
-# line counts what passed and failed, and the exit status is 1 when anything failed.
+# Installs what is missing and runs every test. First the program and the benchmarks are built
+# (build/test), and the script tests run the real program: on a terminal, end to end under Xvfb,
+# the HTML5 slideshow in headless Chromium, and the packages. Then the Qt Test programs (unit and
+# widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/sanitize), and run. Last, a short run of each libFuzzer program (build/fuzz, built with
+# Clang). A failing test does not stop the later parts; the last line counts what passed and
+# failed, and the exit status is 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,13 +43,15 @@ run_ctest() {
 section "Installing what is missing"
 bash scripts/install-deps.sh build test
 
-section "Building (build/test)"
-# Compiler warnings in our own code fail the build in CI.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+section "Building the program, the benchmarks and the script tests' helpers (build/test)"
+# Compiler warnings in our own code fail the build in CI. The Qt Test programs are built once, in
+# the sanitizer build below, and run there.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_TEST_PROGRAMS=OFF \
+  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
 cmake --build build/test -j "$(nproc)"
 
-section "Tests (build/test)"
-run_ctest "tests" build/test/ctest.log ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+section "Script tests: the real program, end to end, in a browser, packaged (build/test)"
+run_ctest "script tests" build/test/ctest.log ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 
 section "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)"
 # -O1 as the sanitizers recommend, with line tables only (-g1): the reports' stack traces name
@@ -68,8 +71,8 @@ sanitizer_env=(
   LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp":print_suppressions=0
 )
 
-section "Tests under the sanitizers (build/sanitize)"
-run_ctest "tests under the sanitizers" build/sanitize/ctest.log \
+section "Qt Test programs under the sanitizers (build/sanitize)"
+run_ctest "Qt Test programs" build/sanitize/ctest.log \
   env "${sanitizer_env[@]}" ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -LE script
 
 section "Building the fuzz programs with Clang (build/fuzz)"
