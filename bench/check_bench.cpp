@@ -3,8 +3,11 @@
 // a list page with its pager, content page fields, sql blocks, every snippet of the catalogue,
 // and now and then a broken tag so that the reporting paths run too.
 //
-//   check_bench [--size MB] [--runs N]   build a template of about MB megabytes (5) and check it
-//                                         N times (5); prints each time and the fastest
+//   check_bench [--size MB] [--runs N] [--receive]
+//                                         build a template of about MB megabytes (5) and check it
+//                                         N times (5); prints each time, the fastest and the peak
+//                                         memory. --receive takes the findings one at a time and
+//                                         counts them instead of keeping the list
 //   check_bench --print FILE...           check the files (UTF-8) and print their findings
 
 #include "core/SnippetCatalogue.h"
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -114,13 +119,20 @@ int main(int argc, char **argv)
 
     double megabytes = 5;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--size") == 0) {
+    bool receive = false;
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--receive") == 0) {
+            receive = true;
+            --i;
+        } else if (i + 1 >= argc) {
+            std::fprintf(stderr, "usage: check_bench [--size MB] [--runs N] [--receive] | --print FILE...\n");
+            return 2;
+        } else if (std::strcmp(argv[i], "--size") == 0) {
             megabytes = std::atof(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--runs") == 0) {
             runs = std::max(1, std::atoi(argv[i + 1]));
         } else {
-            std::fprintf(stderr, "usage: check_bench [--size MB] [--runs N] | --print FILE...\n");
+            std::fprintf(stderr, "usage: check_bench [--size MB] [--runs N] [--receive] | --print FILE...\n");
             return 2;
         }
     }
@@ -131,18 +143,29 @@ int main(int argc, char **argv)
 
     qint64 fastest = -1;
     QList<Finding> findings;
+    qsizetype counts[3] = {0, 0, 0};
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        findings = CheckTemplate(text);
+        if (receive) {
+            std::fill(std::begin(counts), std::end(counts), 0);
+            CheckTemplate(text, [&counts](const Finding &finding) {
+                ++counts[static_cast<int>(finding.severity)];
+                return true;
+            });
+        } else {
+            findings = CheckTemplate(text);
+        }
         const qint64 elapsed = timer.nsecsElapsed();
         fastest = fastest < 0 ? elapsed : std::min(fastest, elapsed);
         std::printf("run %d: %.1f ms\n", run + 1, static_cast<double>(elapsed) / 1e6);
     }
-    qsizetype counts[3] = {0, 0, 0};
     for (const Finding &finding : std::as_const(findings))
         ++counts[static_cast<int>(finding.severity)];
     std::printf("fastest: %.1f ms; %lld errors, %lld warnings, %lld notes\n", static_cast<double>(fastest) / 1e6,
                 static_cast<long long>(counts[0]), static_cast<long long>(counts[1]), static_cast<long long>(counts[2]));
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
     return 0;
 }

@@ -1,13 +1,24 @@
 #include "cli/CheckCommand.h"
 
+#include "cli/CommandLine.h"
 #include "core/TemplateChecker.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -29,29 +40,49 @@ std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
 struct Options {
     bool json = false;
     QString encoding;
-    QStringList files;
+    QByteArrayList files; // as given: on Unix the bytes of the name
 };
 
-// The options, or the message that says what is wrong with them.
-std::optional<Options> readOptions(const QStringList &arguments, QTextStream &err)
+bool isHelp(const QByteArray &argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+// The arguments before "--", where options are.
+QByteArrayList optionPart(const QByteArrayList &arguments)
+{
+    const qsizetype end = arguments.indexOf(QByteArray("--"));
+    return end < 0 ? arguments : arguments.first(end);
+}
+
+// The options, or the message that says what is wrong with them. "-" is standard input wherever
+// it stands; after "--" every argument is a file.
+std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream &err)
 {
     Options options;
-    for (const QString &argument : arguments) {
-        if (argument == u"--format=json") {
+    bool optionsEnded = false;
+    for (const QByteArray &argument : arguments) {
+        if (optionsEnded || argument == "-" || !argument.startsWith('-')) {
+            options.files.append(argument);
+            continue;
+        }
+        const QString text = ArgumentText(argument);
+        if (text == u"--") {
+            optionsEnded = true;
+        } else if (text == u"--format=json") {
             options.json = true;
-        } else if (argument == u"--format=text") {
+        } else if (text == u"--format=text") {
             options.json = false;
-        } else if (argument.startsWith(u"--encoding=")) {
-            options.encoding = argument.mid(11).toLower();
+        } else if (text.startsWith(u"--encoding=")) {
+            options.encoding = text.mid(11).toLower();
             if (options.encoding != u"utf-8" && options.encoding != u"gbk") {
                 err << u"vellumark check: unknown encoding \""_s << options.encoding << u"\" (utf-8 or gbk)\n"_s;
                 return std::nullopt;
             }
-        } else if (argument.startsWith(u"--")) {
-            err << u"vellumark check: unknown option "_s << argument << u'\n';
-            return std::nullopt;
         } else {
-            options.files.append(argument);
+            err << u"vellumark check: unknown option "_s << text
+                << u" (a file whose name begins with - goes after --)\n"_s;
+            return std::nullopt;
         }
     }
     if (options.files.isEmpty()) {
@@ -61,19 +92,233 @@ std::optional<Options> readOptions(const QStringList &arguments, QTextStream &er
     return options;
 }
 
-QByteArray readFile(const QString &name, bool &ok)
+// Bytes written straight to the stream's device when it has one, so that a file name goes out
+// as the very bytes it was given as, even when they are not valid UTF-8; into the stream's
+// string otherwise.
+void writeBytes(QTextStream &stream, const QByteArray &bytes)
+{
+    if (QIODevice *device = stream.device()) {
+        stream.flush();
+        device->write(bytes);
+    } else {
+        stream << QString::fromUtf8(bytes);
+    }
+}
+
+// Where the findings go, a block of bytes at a time: to the stream's device as they are, or into
+// the stream's string. Once a write has failed, nothing more is worth finding.
+class Output {
+public:
+    explicit Output(QTextStream &stream) : m_stream(stream), m_device(stream.device()) { m_stream.flush(); }
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+    ~Output() { flush(); }
+
+    void write(const QByteArray &bytes)
+    {
+        m_buffer += bytes;
+        if (m_buffer.size() >= kBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        if (!m_device)
+            m_stream << QString::fromUtf8(m_buffer);
+        else if (!m_failed && m_device->write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.clear();
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    QTextStream &m_stream;
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
+// One JSON document with every file's findings, written piece by piece as they are found; laid
+// out as QJsonDocument::Indented lays it out, keys in its order.
+class JsonWriter {
+public:
+    explicit JsonWriter(Output &output) : m_output(output) { m_output.write("{\n    \"files\": [\n"); }
+
+    void beginFile(const QString &name)
+    {
+        m_output.write((m_files++ > 0 ? ",\n"_ba : QByteArray()) + "        {\n            \"file\": "_ba
+                       + JsonString(name) + ",\n            \"findings\": [\n"_ba);
+        m_findings = 0;
+    }
+
+    void finding(const Finding &finding)
+    {
+        constexpr char kIndent[] = "                    ";
+        QByteArray bytes = m_findings++ > 0 ? ",\n"_ba : QByteArray();
+        bytes += "                {\n"_ba;
+        bytes += kIndent + "\"column\": "_ba + QByteArray::number(finding.column) + ",\n"_ba;
+        bytes += kIndent + "\"line\": "_ba + QByteArray::number(finding.line) + ",\n"_ba;
+        bytes += kIndent + "\"message\": "_ba + JsonString(finding.message) + ",\n"_ba;
+        bytes += kIndent + "\"rule\": "_ba + JsonString(finding.rule) + ",\n"_ba;
+        bytes += kIndent + "\"severity\": "_ba + JsonString(SeverityName(finding.severity)) + "\n                }"_ba;
+        m_output.write(bytes);
+    }
+
+    void endFile() { m_output.write((m_findings > 0 ? "\n"_ba : QByteArray()) + "            ]\n        }"_ba); }
+
+    void end() { m_output.write((m_files > 0 ? "\n"_ba : QByteArray()) + "    ]\n}\n"_ba); }
+
+private:
+    Output &m_output;
+    qsizetype m_files = 0;
+    qsizetype m_findings = 0;
+};
+
+// What reading an input gave: its bytes, or the reason there are none.
+struct Input {
+    QByteArray bytes;
+    QString problem; // empty when read
+};
+
+QString tooLarge()
+{
+    return u"larger than %1 MiB, not checked"_s.arg(kMaxTemplateBytes / (1024 * 1024));
+}
+
+// Reads the file to its end, but no more than kMaxTemplateBytes. `size` is the size the system
+// gives for it, or 0 when it does not know.
+Input readBounded(QFile &file, qint64 size)
+{
+    constexpr qint64 kChunk = 1024 * 1024;
+    Input input;
+    if (size > kMaxTemplateBytes) {
+        input.problem = tooLarge();
+        return input;
+    }
+    if (size > 0)
+        input.bytes.reserve(size + 1); // the extra byte is where the end is found
+    for (;;) {
+        const qsizetype have = input.bytes.size();
+        const qint64 room = input.bytes.capacity() > have ? input.bytes.capacity() - have : kChunk;
+        const qint64 wanted = std::min(room, kMaxTemplateBytes + 1 - have);
+        input.bytes.resize(have + wanted);
+        const qint64 got = file.read(input.bytes.data() + have, wanted);
+        if (got < 0) {
+            input = {.bytes = {}, .problem = u"cannot be read ("_s + file.errorString() + u')'};
+            return input;
+        }
+        input.bytes.resize(have + got);
+        if (input.bytes.size() > kMaxTemplateBytes) {
+            input = {.bytes = {}, .problem = tooLarge()};
+            return input;
+        }
+        if (got == 0)
+            return input;
+    }
+}
+
+#ifdef Q_OS_UNIX
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why a file of this kind is not read, or nothing for a regular file.
+QString refusal(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return u"is a directory, not a template file"_s;
+    const QString kind = S_ISFIFO(mode) ? u"a FIFO"_s
+        : S_ISCHR(mode)                 ? u"a character device"_s
+        : S_ISBLK(mode)                 ? u"a block device"_s
+        : S_ISSOCK(mode)                ? u"a socket"_s
+                                        : u"not a file"_s;
+    return u"is "_s + kind + u", not a regular file; not read"_s;
+}
+#endif
+
+// Standard input: whatever it is (a pipe, a terminal, a file), except a directory or a stream
+// the program was started without.
+Input readStandardInput()
 {
     QFile file;
-    ok = name == u"-" ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(name), file.open(QIODevice::ReadOnly));
-    return ok ? file.readAll() : QByteArray();
+    qint64 size = 0;
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    if (::fstat(STDIN_FILENO, &status) != 0)
+        return {.bytes = {}, .problem = u"cannot be read ("_s + systemError(errno) + u')'};
+    if (S_ISDIR(status.st_mode))
+        return {.bytes = {}, .problem = refusal(status.st_mode)};
+    if (S_ISREG(status.st_mode))
+        size = std::max<qint64>(0, status.st_size - ::lseek(STDIN_FILENO, 0, SEEK_CUR));
+    const bool opened = file.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+#else
+    const bool opened = file.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+#endif
+    if (!opened)
+        return {.bytes = {}, .problem = u"cannot be read ("_s + file.errorString() + u')'};
+    return readBounded(file, size);
+}
+
+// A file named on the command line, if it is a regular file. On Unix it is opened without
+// waiting (a FIFO with no writer would keep the open waiting) and looked at before it is read.
+Input readNamedFile(const QByteArray &name)
+{
+    QFile file;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {.bytes = {}, .problem = u"cannot be read ("_s + systemError(errno) + u')'};
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {.bytes = {}, .problem = u"cannot be read ("_s + systemError(error) + u')'};
+    }
+    if (const QString refused = refusal(status.st_mode); !refused.isEmpty()) {
+        ::close(fd);
+        return {.bytes = {}, .problem = refused};
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {.bytes = {}, .problem = u"cannot be read ("_s + file.errorString() + u')'};
+    }
+    return readBounded(file, status.st_size);
+#else
+    const QFileInfo info(ArgumentText(name));
+    if (info.exists() && info.isDir())
+        return {.bytes = {}, .problem = u"is a directory, not a template file"_s};
+    if (info.exists() && !info.isFile())
+        return {.bytes = {}, .problem = u"is not a regular file; not read"_s};
+    file.setFileName(info.filePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {.bytes = {}, .problem = u"cannot be read ("_s + file.errorString() + u')'};
+    return readBounded(file, info.size());
+#endif
+}
+
+QByteArray textLine(const QByteArray &name, const Finding &finding)
+{
+    return name + ':' + QByteArray::number(finding.line) + ':' + QByteArray::number(finding.column) + ": "_ba
+        + SeverityName(finding.severity).toUtf8() + ": "_ba + finding.message.toUtf8() + " ["_ba
+        + finding.rule.toUtf8() + "]\n"_ba;
 }
 
 void printHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark check [--format=text|json] [--encoding=utf-8|gbk] FILE... | -\n\n"_s
+    out << u"Usage: vellumark check [--format=text|json] [--encoding=utf-8|gbk] [--] FILE... | -\n\n"_s
         << u"Reads template files as DedeCMS's template parser reads them and reports, one line each,\n"_s
         << u"\"file:line:column: error|warning|note: message\". A file is UTF-8 when it is valid\n"_s
-        << u"UTF-8, otherwise GBK. Exit code 1 when a file has an error, 0 otherwise.\n"_s;
+        << u"UTF-8, otherwise GBK. \"-\" reads standard input, also after \"--\", which ends the options.\n"_s
+        << u"Only regular files are read, of at most "_s << kMaxTemplateBytes / (1024 * 1024)
+        << u" MiB (standard input too).\n"_s
+        << u"Exit code 1 when a file has an error or cannot be read, 0 otherwise.\n"_s;
 }
 
 } // namespace
@@ -84,53 +329,126 @@ std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &en
         return decode(bytes, "GBK");
     if (encoding == u"utf-8")
         return decode(bytes, "UTF-8");
-    if (const auto text = decode(bytes, "UTF-8"))
+    if (auto text = decode(bytes, "UTF-8"))
         return text;
     return decode(bytes, "GBK");
 }
 
-int RunCheckCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+QByteArray JsonString(QStringView text)
 {
-    if (arguments.contains(u"--help") || arguments.contains(u"-h")) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    QByteArray bytes;
+    bytes.reserve(text.size() * 3 + 2);
+    bytes += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        switch (u) {
+        case u'"':
+            bytes += "\\\"";
+            continue;
+        case u'\\':
+            bytes += "\\\\";
+            continue;
+        case u'\b':
+            bytes += "\\b";
+            continue;
+        case u'\f':
+            bytes += "\\f";
+            continue;
+        case u'\n':
+            bytes += "\\n";
+            continue;
+        case u'\r':
+            bytes += "\\r";
+            continue;
+        case u'\t':
+            bytes += "\\t";
+            continue;
+        default:
+            break;
+        }
+        if (u < 0x20) {
+            bytes += "\\u00";
+            bytes += kHex[u >> 4];
+            bytes += kHex[u & 0xF];
+        } else if (u < 0x80) {
+            bytes += char(u);
+        } else if (u < 0x800) {
+            bytes += char(0xC0 | (u >> 6));
+            bytes += char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            const char32_t code = QChar::surrogateToUcs4(u, text[++i].unicode());
+            bytes += char(0xF0 | (code >> 18));
+            bytes += char(0x80 | ((code >> 12) & 0x3F));
+            bytes += char(0x80 | ((code >> 6) & 0x3F));
+            bytes += char(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            // Half a pair cannot be written in UTF-8: it goes out escaped.
+            bytes += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                bytes += kHex[(u >> shift) & 0xF];
+        } else {
+            bytes += char(0xE0 | (u >> 12));
+            bytes += char(0x80 | ((u >> 6) & 0x3F));
+            bytes += char(0x80 | (u & 0x3F));
+        }
+    }
+    bytes += '"';
+    return bytes;
+}
+
+int RunCheckCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QByteArrayList options = optionPart(arguments);
+    if (std::any_of(options.cbegin(), options.cend(), isHelp)) {
         printHelp(out);
         return 0;
     }
-    const std::optional<Options> options = readOptions(arguments, err);
-    if (!options)
+    const std::optional<Options> read = readOptions(arguments, err);
+    if (!read)
         return 2;
 
     bool failed = false;
-    QJsonArray files;
-    for (const QString &name : options->files) {
-        const QString shownName = name == u"-" ? u"<stdin>"_s : name;
-        bool ok = false;
-        const QByteArray bytes = readFile(name, ok);
-        const std::optional<QString> text = ok ? DecodeTemplate(bytes, options->encoding) : std::nullopt;
+    Output output(out);
+    std::optional<JsonWriter> json;
+    if (read->json)
+        json.emplace(output);
+    for (const QByteArray &name : read->files) {
+        const bool standardInput = name == "-";
+        // In text the name goes out as given; JSON can only hold it as text.
+        const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
+        Input input = standardInput ? readStandardInput() : readNamedFile(name);
+        std::optional<QString> text;
+        if (input.problem.isEmpty()) {
+            text = DecodeTemplate(std::exchange(input.bytes, {}), read->encoding);
+            if (!text)
+                input.problem = u"not valid in the encoding named"_s;
+        }
         if (!text) {
-            err << u"vellumark check: "_s << shownName
-                << (ok ? u": not valid in the encoding named\n"_s : u": cannot be read\n"_s);
+            output.flush();
+            err << u"vellumark check: "_s;
+            writeBytes(err, shownName);
+            err << u": "_s << input.problem << u'\n';
             failed = true;
             continue;
         }
-        QJsonArray findings;
-        for (const Finding &finding : CheckTemplate(*text)) {
+        if (json)
+            json->beginFile(ArgumentText(shownName));
+        CheckTemplate(*text, [&](const Finding &finding) {
             failed = failed || finding.severity == Severity::Error;
-            if (options->json) {
-                findings.append(QJsonObject{{u"line"_s, finding.line},
-                                            {u"column"_s, finding.column},
-                                            {u"severity"_s, SeverityName(finding.severity)},
-                                            {u"rule"_s, finding.rule},
-                                            {u"message"_s, finding.message}});
-            } else {
-                out << shownName << u':' << finding.line << u':' << finding.column << u": "_s
-                    << SeverityName(finding.severity) << u": "_s << finding.message << u" ["_s << finding.rule
-                    << u"]\n"_s;
-            }
-        }
-        if (options->json)
-            files.append(QJsonObject{{u"file"_s, shownName}, {u"findings"_s, findings}});
+            if (json)
+                json->finding(finding);
+            else
+                output.write(textLine(shownName, finding));
+            return !output.failed();
+        });
+        if (json)
+            json->endFile();
+        if (output.failed())
+            break;
     }
-    if (options->json)
-        out << QString::fromUtf8(QJsonDocument(QJsonObject{{u"files"_s, files}}).toJson(QJsonDocument::Indented));
+    if (json)
+        json->end();
+    output.flush();
     return failed ? 1 : 0;
 }

@@ -16,6 +16,11 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +32,17 @@ struct Command {
     QString name = {};
     QStringList usages = {};
     QStringList summary = {};
-    int (*run)(const QStringList &arguments, QTextStream &out, QTextStream &err) = nullptr;
+    int (*run)(const QByteArrayList &arguments, QTextStream &out, QTextStream &err) = nullptr;
 };
+
+QStringList ArgumentTexts(const QByteArrayList &arguments)
+{
+    QStringList texts;
+    texts.reserve(arguments.size());
+    for (const QByteArray &argument : arguments)
+        texts.append(ArgumentText(argument));
+    return texts;
+}
 
 QString KindNames()
 {
@@ -45,13 +59,17 @@ const QList<Command> &Commands()
         {.name = u"tag"_s,
          .usages = {u"KIND [options]"_s},
          .summary = {u"The text a builder writes into its output box."_s, u"KIND: "_s + KindNames()},
-         .run = RunTagCommand},
+         .run = [](const QByteArrayList &arguments, QTextStream &out, QTextStream &err) {
+             return RunTagCommand(ArgumentTexts(arguments), out, err);
+         }},
         {.name = u"snippet"_s,
          .usages = {u"ID|CAPTION [--lf]"_s, u"--list [--page PAGE]"_s},
          .summary = {u"A ready-made text of the snippet catalogue,"_s, u"or the list of them."_s},
-         .run = RunSnippetCommand},
+         .run = [](const QByteArrayList &arguments, QTextStream &out, QTextStream &err) {
+             return RunSnippetCommand(ArgumentTexts(arguments), out, err);
+         }},
         {.name = u"check"_s,
-         .usages = {u"[--format=json] FILE... | -"_s},
+         .usages = {u"[--format=json] [--] FILE... | -"_s},
          .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s},
          .run = RunCheckCommand},
     };
@@ -112,7 +130,43 @@ void WriteVersion(QTextStream &out)
     out << u"Vellumark "_s << QString::fromLatin1(kVellumarkVersion) << u'\n';
 }
 
+#ifdef Q_OS_UNIX
+// A standard stream the program was started without (as with "<&-" or ">&-") is held by
+// /dev/null opened the wrong way round. Otherwise the first file opened later would get its
+// number and be read or written in its place; this way reading or writing it fails, as it should.
+void HoldClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+#endif
+
 } // namespace
+
+QString ArgumentText(const QByteArray &argument)
+{
+#ifdef Q_OS_UNIX
+    return QFile::decodeName(argument);
+#else
+    return QString::fromUtf8(argument);
+#endif
+}
+
+QByteArray ArgumentBytes(const QString &argument)
+{
+#ifdef Q_OS_UNIX
+    return QFile::encodeName(argument);
+#else
+    return argument.toUtf8();
+#endif
+}
 
 bool NamesACommand(const QStringList &arguments)
 {
@@ -121,9 +175,19 @@ bool NamesACommand(const QStringList &arguments)
 
 int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    QByteArrayList bytes;
+    bytes.reserve(arguments.size());
+    for (const QString &argument : arguments)
+        bytes.append(ArgumentBytes(argument));
+    return RunCommand(bytes, out, err);
+}
+
+int RunCommand(const QByteArrayList &rawArguments, QTextStream &out, QTextStream &err)
+{
+    const QStringList arguments = ArgumentTexts(rawArguments);
     if (BeginsWithAWord(arguments)) {
         if (const Command *command = FindCommand(arguments.first()))
-            return command->run(arguments.mid(1), out, err);
+            return command->run(rawArguments.mid(1), out, err);
         QStringList names;
         for (const Command &command : Commands())
             names.append(command.name);
@@ -152,9 +216,22 @@ std::optional<int> RunCommandLine(int argc, char *argv[])
     if (!NamesACommand(raw))
         return std::nullopt;
 
+#ifdef Q_OS_UNIX
+    HoldClosedStandardStreams();
+#endif
     QCoreApplication application(argc, argv);
-    // Taken again from the application, which reads them in full Unicode where the system has it.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+#ifdef Q_OS_UNIX
+    // The bytes as given: QCoreApplication::arguments() decodes them, and a name that is not
+    // valid in the locale's encoding would lose bytes on the way.
+    QByteArrayList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QByteArray(argv[index]));
+#else
+    // Taken again from the application, which reads them in full Unicode.
+    QByteArrayList arguments;
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        arguments.append(ArgumentBytes(argument));
+#endif
 
     // The composed texts go out as UTF-8 bytes, exactly: binary mode, so that no line end is
     // translated, and a text stream that adds no byte order mark.
@@ -174,9 +251,19 @@ std::optional<int> RunCommandLine(int argc, char *argv[])
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
     const int code = RunCommand(arguments, out, err);
+    // A write that failed (no space left, stdout closed, a pipe whose reader is gone while
+    // SIGPIPE is ignored) shows in the stream's status, in the file's error, or in the flush
+    // that hands the last bytes to the system.
     out.flush();
+    const bool outFlushed = standardOutput.flush();
+    const bool written = outFlushed && out.status() == QTextStream::Ok
+        && standardOutput.error() == QFileDevice::NoError;
+    if (!written) {
+        const QString reason = standardOutput.error() == QFileDevice::NoError ? QString()
+                                                                               : u" ("_s + standardOutput.errorString() + u')';
+        err << u"vellumark: standard output could not be written"_s << reason << u'\n';
+    }
     err.flush();
-    standardOutput.flush();
     standardError.flush();
-    return code;
+    return written || code != 0 ? code : 1;
 }

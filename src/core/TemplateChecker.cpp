@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 // Q_INIT_RESOURCE declares the resource's init function, so it has to be used at global scope.
 // The resource lives in a static library: registering it here makes sure it is there whichever
@@ -311,9 +312,9 @@ struct Step {
 
 class Checker {
 public:
-    explicit Checker(QStringView text) : m_text(text) {}
+    Checker(QStringView text, const FindingReceiver &receive) : m_text(text), m_receive(receive) {}
 
-    QList<Finding> run();
+    bool run();
 
 private:
     struct Pending {
@@ -335,6 +336,8 @@ private:
     {
         m_findings.append({offset, severity, rule, message});
     }
+
+    bool handOver(qsizetype before);
 
     bool startsAt(qsizetype at, qsizetype end, QStringView prefix) const
     {
@@ -367,7 +370,12 @@ private:
     void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
 
     QStringView m_text;
-    QList<Pending> m_findings;
+    const FindingReceiver &m_receive;
+    QList<Pending> m_findings; // found, not yet handed over
+    // Where the line and column count has got to: the offset, and its line and column.
+    qsizetype m_position = 0;
+    int m_line = 1;
+    int m_column = 1;
     QHash<QString, QList<EndTag>> m_endTags; // by lower-case name, in text order
     Search m_braceSearch;
     Search m_bracketSearch;
@@ -932,7 +940,44 @@ qsizetype Checker::readStrayEndTag(qsizetype at, qsizetype end)
     return nameStart;
 }
 
-QList<Finding> Checker::run()
+// Hands over the findings before the offset, in text order, with their lines and columns; keeps
+// the rest. Every tag's findings lie between its start and the place the reading goes on from,
+// so once the reading has passed an offset nothing can be found before it any more. False when
+// the receiver asked to stop.
+bool Checker::handOver(qsizetype before)
+{
+    if (m_findings.isEmpty())
+        return true;
+    // A tag reports what it finds in the order it checks it, not in text order.
+    const auto byOffset = [](const Pending &a, const Pending &b) { return a.offset < b.offset; };
+    if (!std::is_sorted(m_findings.cbegin(), m_findings.cend(), byOffset))
+        std::stable_sort(m_findings.begin(), m_findings.end(), byOffset);
+    const QChar *data = m_text.data();
+    qsizetype count = 0;
+    bool goOn = true;
+    for (; count < m_findings.size() && m_findings[count].offset < before && goOn; ++count) {
+        const Pending &pending = m_findings[count];
+        // Offsets to lines and columns in one walk over the text: LF, CR LF and a lone CR end a
+        // line; a surrogate pair is one character.
+        for (; m_position < pending.offset; ++m_position) {
+            const char16_t u = data[m_position].unicode();
+            if (u == u'\n' || (u == u'\r' && (m_position + 1 >= m_text.size() || data[m_position + 1] != u'\n'))) {
+                ++m_line;
+                m_column = 1;
+            } else if (u == u'\r') {
+                // the CR of a CR LF: the LF ends the line
+            } else if (!(QChar::isLowSurrogate(u) && m_position > 0
+                         && QChar::isHighSurrogate(data[m_position - 1].unicode()))) {
+                ++m_column;
+            }
+        }
+        goOn = m_receive(Finding{pending.severity, m_line, m_column, pending.rule, pending.message});
+    }
+    m_findings.remove(0, count);
+    return goOn;
+}
+
+bool Checker::run()
 {
     collectEndTags();
 
@@ -953,6 +998,7 @@ QList<Finding> Checker::run()
         }
         const bool inBody = frames.size() > 1;
         const char16_t c = data[at].unicode();
+        bool read = false;
         if (c == u'{') {
             if (startsAt(at, frame.end, kTagOpen)) {
                 const Step step = readTag(at, frame.end);
@@ -962,51 +1008,38 @@ QList<Finding> Checker::run()
                 } else {
                     at = step.next;
                 }
-                continue;
-            }
-            if (startsAt(at, frame.end, kEndTagOpen)) {
+                read = true;
+            } else if (startsAt(at, frame.end, kEndTagOpen)) {
                 at = readStrayEndTag(at, frame.end);
-                continue;
+                read = true;
             }
         } else if (c == u'[' && inBody && startsAt(at, frame.end, kFieldOpen)) {
             at = readField(at, frame.end);
-            continue;
+            read = true;
         }
-        ++at;
+        if (!read)
+            ++at;
+        else if (!handOver(at))
+            return false;
     }
-
-    std::stable_sort(m_findings.begin(), m_findings.end(),
-                     [](const Pending &a, const Pending &b) { return a.offset < b.offset; });
-
-    // Offsets to lines and columns in one walk: LF, CR LF and a lone CR end a line; a surrogate
-    // pair is one character.
-    QList<Finding> findings;
-    findings.reserve(m_findings.size());
-    int line = 1;
-    int column = 1;
-    qsizetype position = 0;
-    for (const Pending &pending : std::as_const(m_findings)) {
-        for (; position < pending.offset; ++position) {
-            const char16_t u = data[position].unicode();
-            if (u == u'\n' || (u == u'\r' && (position + 1 >= m_text.size() || data[position + 1] != u'\n'))) {
-                ++line;
-                column = 1;
-            } else if (u == u'\r') {
-                // the CR of a CR LF: the LF ends the line
-            } else if (!(QChar::isLowSurrogate(u) && position > 0 && QChar::isHighSurrogate(data[position - 1].unicode()))) {
-                ++column;
-            }
-        }
-        findings.append({pending.severity, line, column, pending.rule, pending.message});
-    }
-    return findings;
+    return handOver(std::numeric_limits<qsizetype>::max());
 }
 
 } // namespace
 
 QList<Finding> CheckTemplate(QStringView text)
 {
-    return Checker(text).run();
+    QList<Finding> findings;
+    CheckTemplate(text, [&findings](const Finding &finding) {
+        findings.append(finding);
+        return true;
+    });
+    return findings;
+}
+
+bool CheckTemplate(QStringView text, const FindingReceiver &receive)
+{
+    return Checker(text, receive).run();
 }
 
 QString SeverityName(Severity severity)

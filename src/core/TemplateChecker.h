@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 enum class Severity { Error, Warning, Note };
 
 struct Finding {
@@ -20,6 +22,14 @@ struct Finding {
 // Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.
 // Linear in the length of the text.
 QList<Finding> CheckTemplate(QStringView text);
+
+// Takes each finding as soon as it is known; returns false to stop the check there.
+using FindingReceiver = std::function<bool(const Finding &finding)>;
+
+// The same findings in the same order, handed over one at a time while the text is read, so
+// that a caller with a large text need not hold them all. Returns false when the receiver
+// stopped the check.
+bool CheckTemplate(QStringView text, const FindingReceiver &receive);
 
 // "error", "warning" or "note".
 QString SeverityName(Severity severity);

@@ -507,6 +507,40 @@ private slots:
         }
         QCOMPARE(found, warnings);
     }
+
+    // The receiver takes the findings in the same order, one at a time, and may stop the check.
+    void findingsOneAtATime_data()
+    {
+        QTest::addColumn<qsizetype>("wanted"); // how many the receiver takes before it stops
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("all") << qsizetype(100) << true;
+        QTest::newRow("stops after the first") << qsizetype(1) << false;
+        QTest::newRow("stops after the fourth, in the block's body") << qsizetype(4) << false;
+    }
+
+    void findingsOneAtATime()
+    {
+        QFETCH(qsizetype, wanted);
+        QFETCH(bool, finished);
+        const QString text = u"{dede:arclist row=x titlelen=20 keyword='a b' orderby=bad}\r\n"
+                             u"[field:title function='nosuch(@me)'/]\r\n"
+                             u"{/dede:arclist}\r\n{dede:field.title}\r\n{/dede:list}"_s;
+        const QList<Finding> all = CheckTemplate(text);
+        QCOMPARE(all.size(), 6);
+        QList<Finding> received;
+        const bool done = CheckTemplate(text, [&](const Finding &finding) {
+            received.append(finding);
+            return received.size() < wanted;
+        });
+        QCOMPARE(done, finished);
+        QCOMPARE(received.size(), std::min(wanted, all.size()));
+        for (qsizetype i = 0; i < received.size(); ++i) {
+            QCOMPARE(received[i].rule, all[i].rule);
+            QCOMPARE(received[i].line, all[i].line);
+            QCOMPARE(received[i].column, all[i].column);
+            QCOMPARE(received[i].message, all[i].message);
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TemplateCheckerTest)
