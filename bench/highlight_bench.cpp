@@ -4,7 +4,13 @@
 // and into one without. Prints the median time of each, their ratio, the checker's share and
 // the cost of typing one character into the middle of the coloured text.
 //
-//   highlight_bench [--size MB] [--runs N]
+// Then the same for a template of one long line: a keystroke in the middle of it, from the key
+// to the event loop being idle again (the line checked, coloured, underlined, laid out and
+// painted), for one line of nested tags ({dede:x {dede:x … }}}, a finding at every tag) and for
+// the outputs minified onto one line. Beside each figure, the one the highlighter took before it
+// planned a line's underlines in one walk (the same machine, measured once).
+//
+//   highlight_bench [--size MB] [--runs N] [--line-size MB] [--line-runs N]
 
 #include "app/EditBoxes.h"
 #include "app/FormWidgets.h"
@@ -20,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -70,6 +77,91 @@ double elapsedMs(const std::function<void()> &measured)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The outputs on one line, as a minifier leaves a template: each line break and the indent
+// after it one space.
+QString minifiedLine(const QString &once, qsizetype bytes)
+{
+    QString line;
+    for (const QStringView part : QStringView(once).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const QStringView trimmed = part.trimmed();
+        if (!trimmed.isEmpty()) {
+            line += trimmed;
+            line += u' ';
+        }
+    }
+    QString text;
+    while (text.toUtf8().size() < bytes)
+        text += line;
+    return text;
+}
+
+// One line of nested tags, each opened inside the header of the one before and all closed at
+// the end: every tag is a finding whose header runs to the far end of the line.
+QString nestedLine(qsizetype bytes)
+{
+    const QString open = QStringLiteral("{dede:x ");
+    const qsizetype tags = bytes / (open.size() + 1);
+    QString text;
+    text.reserve(tags * (open.size() + 1));
+    for (qsizetype tag = 0; tag < tags; ++tag)
+        text += open;
+    text += QString(tags, u'}');
+    return text;
+}
+
+// Runs the event loop until it is idle: no colouring left to do, nothing posted (layouts,
+// repaints) waiting.
+void settle(const TemplateHighlighter *highlighter)
+{
+    do {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    } while (highlighter->isColouring());
+}
+
+// One key typed into the box, from the key press to the event loop being idle again.
+double keystrokeMs(FormTextEdit *box, const TemplateHighlighter *highlighter, Qt::Key key, const QString &text)
+{
+    return elapsedMs([&] {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &release);
+        settle(highlighter);
+    });
+}
+
+struct LineFigures {
+    double setMs = 0;
+    double keyMs = 0;
+    qsizetype findings = 0;
+};
+
+// Sets the one-line text into the box, then types a character in the middle of the line and
+// takes it back with Backspace, `runs` times each.
+LineFigures oneLine(FormTextEdit *box, TemplateHighlighter *highlighter, const QString &text, int runs)
+{
+    LineFigures figures;
+    figures.setMs = elapsedMs([&] {
+        SetPlainText(*box, text);
+        settle(highlighter);
+    });
+    figures.findings = highlighter->findings().size();
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(text.size() / 2));
+    box->setTextCursor(cursor);
+    settle(highlighter);
+    QList<double> keys;
+    for (int run = 0; run < runs; ++run) {
+        keys.append(keystrokeMs(box, highlighter, Qt::Key_X, QStringLiteral("x")));
+        keys.append(keystrokeMs(box, highlighter, Qt::Key_Backspace, QString()));
+    }
+    figures.keyMs = median(keys);
+    SetPlainText(*box, QString());
+    settle(highlighter);
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,12 +171,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     double megabytes = 1.0;
     int runs = 7;
+    double lineMegabytes = 1.0;
+    int lineRuns = -1; // as many as --runs
     for (int arg = 1; arg + 1 < argc; arg += 2) {
         if (std::strcmp(argv[arg], "--size") == 0)
             megabytes = std::max(0.01, std::atof(argv[arg + 1]));
         else if (std::strcmp(argv[arg], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[arg + 1]));
+        else if (std::strcmp(argv[arg], "--line-size") == 0)
+            lineMegabytes = std::max(0.01, std::atof(argv[arg + 1]));
+        else if (std::strcmp(argv[arg], "--line-runs") == 0)
+            lineRuns = std::max(1, std::atoi(argv[arg + 1]));
     }
+    if (lineRuns < 0)
+        lineRuns = runs;
 
     const QString once = outputsOnce();
     const qsizetype onceBytes = once.toUtf8().size();
@@ -165,5 +265,28 @@ int main(int argc, char **argv)
                 checkerMs, checksPerSet, static_cast<long long>(highlighter->findings().size()));
     std::printf("  one character typed, coloured again : %8.2f ms\n", typeMs);
     std::printf("  first and last lines coloured: %s\n", formatted ? "yes" : "no");
+
+    // A template of one long line.
+    SetPlainText(*plain, QString());
+    const qsizetype lineBytes = qsizetype(lineMegabytes * 1024 * 1024);
+    struct OneLineCase {
+        const char *name;
+        QString text;
+        double keyBeforeMs; // measured on the highlighter before, at 1 MB
+    };
+    const OneLineCase cases[] = {
+        {"nested tags", nestedLine(lineBytes), -1},
+        {"minified outputs", minifiedLine(once, lineBytes), -1},
+    };
+    std::printf("one line of %.2f MB, a key typed in the middle and taken back, %d runs each, median\n",
+                double(lineBytes) / (1024.0 * 1024.0), lineRuns);
+    for (const OneLineCase &oneLineCase : cases) {
+        const LineFigures figures = oneLine(coloured, highlighter, oneLineCase.text, lineRuns);
+        std::printf("  %-17s: set and coloured %9.2f ms, one keystroke %9.2f ms", oneLineCase.name, figures.setMs,
+                    figures.keyMs);
+        if (oneLineCase.keyBeforeMs >= 0 && lineBytes == 1024 * 1024)
+            std::printf(" (before: %.0f ms)", oneLineCase.keyBeforeMs);
+        std::printf(", %lld finding(s)\n", static_cast<long long>(figures.findings));
+    }
     return formatted ? 0 : 1;
 }
