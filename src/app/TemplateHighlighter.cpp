@@ -23,6 +23,8 @@ constexpr int kLinesAtOnce = 400;
 constexpr int kLinesPerTurn = 2000;
 // Longer lines are not coloured (only underlined).
 constexpr qsizetype kLongestColouredLine = 10000;
+// Longer lines keep their shaped text between layouts.
+constexpr qsizetype kLongestUncachedLine = 10000;
 
 // Where a line ends, as far as the next line's colours depend on it.
 enum class Html { Text, Tag, SingleQuoted, DoubleQuoted, Comment, Script, Style };
@@ -738,6 +740,12 @@ void TemplateHighlighter::highlightBlock(const QString &text)
         return;
     }
     --m_linesLeft;
+    // Qt lets go of a line's shaped text once it is laid out, and shapes the whole line again
+    // for any later question about a position in it: where the cursor is drawn (twice on each
+    // blink of the cursor), where it goes on a key, each paint. On a line of many thousand
+    // characters that is most of the cost of a keystroke and keeps a core busy while the cursor
+    // blinks; such a line keeps its shaped text instead (some tens of bytes a character).
+    currentBlock().layout()->setCacheEnabled(text.size() > kLongestUncachedLine);
     colourLine(text);
     if (!m_findingsByBlock.isEmpty()) {
         const auto found = m_findingsByBlock.constFind(currentBlock().blockNumber());
