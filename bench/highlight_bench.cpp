@@ -25,13 +25,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -134,8 +137,26 @@ double keystrokeMs(FormTextEdit *box, const TemplateHighlighter *highlighter, Qt
 struct LineFigures {
     double setMs = 0;
     double keyMs = 0;
+    double idleCpu = 0; // share of a core used while the cursor blinks
     qsizetype findings = 0;
 };
+
+// The share of a core the program uses while the box has the focus and its cursor blinks, nothing
+// else happening, over a few seconds.
+double idleCpuShare(FormTextEdit *box)
+{
+    box->window()->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    const std::clock_t cpuStart = std::clock();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+    return cpuMs / double(wall.elapsed());
+}
 
 // Sets the one-line text into the box, then types a character in the middle of the line and
 // takes it back with Backspace, `runs` times each.
@@ -157,6 +178,7 @@ LineFigures oneLine(FormTextEdit *box, TemplateHighlighter *highlighter, const Q
         keys.append(keystrokeMs(box, highlighter, Qt::Key_Backspace, QString()));
     }
     figures.keyMs = median(keys);
+    figures.idleCpu = idleCpuShare(box);
     SetPlainText(*box, QString());
     settle(highlighter);
     return figures;
@@ -286,7 +308,8 @@ int main(int argc, char **argv)
                     figures.keyMs);
         if (oneLineCase.keyBeforeMs >= 0 && lineBytes == 1024 * 1024)
             std::printf(" (before: %.0f ms)", oneLineCase.keyBeforeMs);
-        std::printf(", %lld finding(s)\n", static_cast<long long>(figures.findings));
+        std::printf(", %lld finding(s), idle with the cursor blinking %.0f%% of a core\n",
+                    static_cast<long long>(figures.findings), figures.idleCpu * 100);
     }
     return formatted ? 0 : 1;
 }
