@@ -439,6 +439,31 @@ private slots:
         QCOMPARE(ranges.first().format.underlineStyle(), QTextCharFormat::WaveUnderline);
     }
 
+    // A line of many thousand characters keeps its shaped text between layouts, so that the
+    // cursor's blinking and moving do not shape the whole line again; a short line lets go of it.
+    void longLinesKeepTheirShapedText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("short") << 200 << false;
+        QTest::newRow("10,000 characters") << 10000 << false;
+        QTest::newRow("10,001 characters") << 10001 << true;
+        QTest::newRow("a megabyte") << 1024 * 1024 << true;
+    }
+
+    void longLinesKeepTheirShapedText()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        SetPlainText(*box, u"<p>\r\n"_s + u"{dede:x a='1'/}"_s.repeated(length / 15 + 1).left(length) + u"\r\n</p>"_s);
+        const QTextBlock line = box->document()->findBlockByNumber(1);
+        QCOMPARE(line.text().size(), length);
+        QCOMPARE(line.layout()->cacheEnabled(), kept);
+        QVERIFY(!box->document()->firstBlock().layout()->cacheEnabled());
+    }
+
     // A large text: the first lines coloured at once, the rest on the next turns of the event
     // loop; an edit while the rest is waiting is coloured too.
     void largeTextColouredInParts()
