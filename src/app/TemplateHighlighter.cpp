@@ -744,7 +744,9 @@ void TemplateHighlighter::highlightBlock(const QString &text)
     // for any later question about a position in it: where the cursor is drawn (twice on each
     // blink of the cursor), where it goes on a key, each paint. On a line of many thousand
     // characters that is most of the cost of a keystroke and keeps a core busy while the cursor
-    // blinks; such a line keeps its shaped text instead (some tens of bytes a character).
+    // blinks. Such a line keeps its shaped text instead: no more memory than the shaping after
+    // each layout takes anyway (the first paint shapes the line again and holds it until the next
+    // layout).
     currentBlock().layout()->setCacheEnabled(text.size() > kLongestUncachedLine);
     colourLine(text);
     if (!m_findingsByBlock.isEmpty()) {
