@@ -112,14 +112,14 @@ QString nestedLine(qsizetype bytes)
     return text;
 }
 
-// Runs the event loop until it is idle: no colouring left to do, nothing posted (layouts,
-// repaints) waiting.
+// Runs the event loop until it is idle: no colouring left to do (if the box has a highlighter),
+// nothing posted (layouts, repaints) waiting.
 void settle(const TemplateHighlighter *highlighter)
 {
     do {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
-    } while (highlighter->isColouring());
+    } while (highlighter && highlighter->isColouring());
 }
 
 // One key typed into the box, from the key press to the event loop being idle again.
@@ -139,6 +139,7 @@ struct LineFigures {
     double keyMs = 0;
     double idleCpu = 0; // share of a core used while the cursor blinks
     qsizetype findings = 0;
+    double checkMs = 0; // the checker alone, on the whole text
 };
 
 // The share of a core the program uses while the box has the focus and its cursor blinks, nothing
@@ -159,15 +160,21 @@ double idleCpuShare(FormTextEdit *box)
 }
 
 // Sets the one-line text into the box, then types a character in the middle of the line and
-// takes it back with Backspace, `runs` times each.
-LineFigures oneLine(FormTextEdit *box, TemplateHighlighter *highlighter, const QString &text, int runs)
+// takes it back with Backspace, `runs` times each. The box may have no highlighter.
+LineFigures oneLine(FormTextEdit *box, const TemplateHighlighter *highlighter, const QString &text, int runs)
 {
     LineFigures figures;
     figures.setMs = elapsedMs([&] {
         SetPlainText(*box, text);
         settle(highlighter);
     });
-    figures.findings = highlighter->findings().size();
+    if (highlighter) {
+        figures.findings = highlighter->findings().size();
+        QList<double> checks;
+        for (int run = 0; run < runs; ++run)
+            checks.append(elapsedMs([&] { (void)CheckTemplate(text); }));
+        figures.checkMs = median(checks);
+    }
     QTextCursor cursor(box->document());
     cursor.setPosition(int(text.size() / 2));
     box->setTextCursor(cursor);
@@ -294,22 +301,33 @@ int main(int argc, char **argv)
     struct OneLineCase {
         const char *name;
         QString text;
-        double keyBeforeMs; // measured on the highlighter before, at 1 MB
+        double keyBeforeMs; // a keystroke with the highlighter before, in a line of 128 KB
     };
+    // Measured on the same machine with the highlighter as it was before (at 1 MB, setting the
+    // nested tags alone took it more than ten minutes). The idle share is at 1 MB.
     const OneLineCase cases[] = {
-        {"nested tags", nestedLine(lineBytes), -1},
-        {"minified outputs", minifiedLine(once, lineBytes), -1},
+        {"nested tags", nestedLine(lineBytes), 42459},
+        {"minified outputs", minifiedLine(once, lineBytes), 56},
     };
     std::printf("one line of %.2f MB, a key typed in the middle and taken back, %d runs each, median\n",
                 double(lineBytes) / (1024.0 * 1024.0), lineRuns);
+    const bool keyBeforeMeasured = lineBytes == 128 * 1024;
+    const bool idleBeforeMeasured = lineBytes == 1024 * 1024;
     for (const OneLineCase &oneLineCase : cases) {
         const LineFigures figures = oneLine(coloured, highlighter, oneLineCase.text, lineRuns);
-        std::printf("  %-17s: set and coloured %9.2f ms, one keystroke %9.2f ms", oneLineCase.name, figures.setMs,
-                    figures.keyMs);
-        if (oneLineCase.keyBeforeMs >= 0 && lineBytes == 1024 * 1024)
+        const LineFigures plainFigures = oneLine(plain, nullptr, oneLineCase.text, lineRuns);
+        std::printf("  %s, %lld finding(s)\n", oneLineCase.name, static_cast<long long>(figures.findings));
+        std::printf("    set and coloured                    : %9.2f ms (without highlighting %.2f ms)\n",
+                    figures.setMs, plainFigures.setMs);
+        std::printf("    one keystroke                       : %9.2f ms", figures.keyMs);
+        if (keyBeforeMeasured)
             std::printf(" (before: %.0f ms)", oneLineCase.keyBeforeMs);
-        std::printf(", %lld finding(s), idle with the cursor blinking %.0f%% of a core\n",
-                    static_cast<long long>(figures.findings), figures.idleCpu * 100);
+        std::printf("\n      of which the checker (whole text) : %9.2f ms\n", figures.checkMs);
+        std::printf("      in a box without highlighting     : %9.2f ms\n", plainFigures.keyMs);
+        std::printf("    idle, the cursor blinking           : %8.0f%% of a core", figures.idleCpu * 100);
+        if (idleBeforeMeasured)
+            std::printf(" (before: 25%%)");
+        std::printf("\n");
     }
     return formatted ? 0 : 1;
 }
