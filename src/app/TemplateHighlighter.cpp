@@ -23,6 +23,8 @@ constexpr int kLinesAtOnce = 400;
 constexpr int kLinesPerTurn = 2000;
 // Longer lines are not coloured (only underlined).
 constexpr qsizetype kLongestColouredLine = 10000;
+// Longer lines keep their shaped text between layouts.
+constexpr qsizetype kLongestUncachedLine = 10000;
 
 // Where a line ends, as far as the next line's colours depend on it.
 enum class Html { Text, Tag, SingleQuoted, DoubleQuoted, Comment, Script, Style };
@@ -409,32 +411,66 @@ QTextCharFormat foreground(const QColor &colour, bool bold = false, bool italic 
     return format;
 }
 
-// The 1-based column of a finding as an index into the line's UTF-16 text: the checker counts a
-// surrogate pair as one character.
-qsizetype indexOfColumn(QStringView text, int column)
+bool isBrace(QStringView text, qsizetype at)
 {
-    qsizetype index = 0;
-    for (int counted = 1; counted < column && index < text.size(); ++counted) {
-        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
-        index += pair ? 2 : 1;
-    }
-    return index;
+    return text[at] == u'}';
 }
 
-// What a finding at `start` is about: a whole tag header from its brace or bracket, otherwise the
-// token there, up to a space or the end of its header.
-qsizetype extentEnd(QStringView text, qsizetype start)
+bool isBracket(QStringView text, qsizetype at)
 {
-    const QChar first = text[start];
-    if (first == u'{' || first == u'[') {
-        const qsizetype close = text.indexOf(first == u'{' ? u'}' : u']', start);
-        return close < 0 ? text.size() : close + 1;
+    return text[at] == u']';
+}
+
+// Whether a token a finding is about ends at `at`: at a space, or at the end of its header.
+bool endsToken(QStringView text, qsizetype at)
+{
+    const QChar c = text[at];
+    return c.isSpace() || c == u'}' || c == u']'
+        || (c == u'/' && at + 1 < text.size() && (text[at + 1] == u'}' || text[at + 1] == u']'));
+}
+
+// The first position at or after `from` where a character the search looks for is, or the
+// line's length. Asked from positions that never go back, it remembers its last answer: an answer
+// at or after the position asked holds for it too, so each stretch of the line is searched once.
+class ForwardSearch {
+public:
+    using Wanted = bool (*)(QStringView text, qsizetype at);
+
+    ForwardSearch(QStringView text, Wanted wanted)
+        : m_text(text)
+        , m_wanted(wanted)
+    {
     }
-    qsizetype end = start;
-    while (end < text.size() && !text[end].isSpace() && text[end] != u'}' && text[end] != u']'
-           && !(text[end] == u'/' && end + 1 < text.size() && (text[end + 1] == u'}' || text[end + 1] == u']')))
-        ++end;
-    return std::max(end, start + 1);
+
+    qsizetype from(qsizetype position)
+    {
+        if (position <= m_found)
+            return m_found;
+        m_found = position;
+        while (m_found < m_text.size() && !m_wanted(m_text, m_found))
+            ++m_found;
+        return m_found;
+    }
+
+private:
+    QStringView m_text;
+    Wanted m_wanted;
+    qsizetype m_found = -1;
+};
+
+// Stretches of one severity, by start, merged where they overlap or touch.
+QList<TemplateHighlighter::Underline> merged(const QList<TemplateHighlighter::Underline> &stretches, Severity severity)
+{
+    QList<TemplateHighlighter::Underline> union_;
+    for (const TemplateHighlighter::Underline &stretch : stretches) {
+        if (stretch.severity != severity)
+            continue;
+        if (!union_.isEmpty() && stretch.start <= union_.last().end)
+            union_.last().end = std::max(union_.last().end, stretch.end);
+        else
+            union_.append(stretch);
+    }
+    return union_;
 }
 
 bool sameUnderlines(const QList<Finding> &a, const QList<Finding> &b)
@@ -506,6 +542,67 @@ TemplateHighlighter::Formats TemplateHighlighter::FormatsFor(const QPalette &pal
     formats.errorUnderline = dark ? QColor(255, 100, 100) : QColor(220, 0, 0);
     formats.warningUnderline = dark ? QColor(240, 190, 60) : QColor(200, 130, 0);
     return formats;
+}
+
+QList<TemplateHighlighter::Underline> TemplateHighlighter::PlanUnderlines(QStringView line, QList<Finding> findings)
+{
+    if (line.isEmpty())
+        return {};
+    findings.removeIf([](const Finding &finding) { return finding.severity == Severity::Note; });
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding &a, const Finding &b) { return a.column < b.column; });
+
+    // Each finding's stretch, by start. The columns count a surrogate pair as one character: one
+    // walk of the line turns them into indices, in order.
+    ForwardSearch braces(line, isBrace);
+    ForwardSearch brackets(line, isBracket);
+    ForwardSearch tokenEnds(line, endsToken);
+    QList<Underline> stretches;
+    stretches.reserve(findings.size());
+    qsizetype index = 0;
+    int column = 1;
+    for (const Finding &finding : std::as_const(findings)) {
+        for (; column < finding.column && index < line.size(); ++column) {
+            const bool pair = line[index].isHighSurrogate() && index + 1 < line.size() && line[index + 1].isLowSurrogate();
+            index += pair ? 2 : 1;
+        }
+        const qsizetype start = std::min(index, line.size() - 1);
+        qsizetype end = 0;
+        if (line[start] == u'{' || line[start] == u'[') {
+            // The whole header, up to its closing brace or bracket (or the end of the line).
+            end = std::min((line[start] == u'{' ? braces : brackets).from(start) + 1, line.size());
+        } else {
+            end = std::max(tokenEnds.from(start), start + 1);
+        }
+        stretches.append({start, end, finding.severity});
+    }
+
+    // The errors' stretches as they are, the warnings' where no error's is: both merged, then
+    // laid side by side in order.
+    const QList<Underline> errors = merged(stretches, Severity::Error);
+    const QList<Underline> warnings = merged(stretches, Severity::Warning);
+    QList<Underline> underlines;
+    underlines.reserve(errors.size() + warnings.size());
+    qsizetype nextError = 0;
+    qsizetype errorsEnd = 0; // just past the errors laid down so far
+    for (const Underline &warning : warnings) {
+        qsizetype at = std::max(warning.start, errorsEnd);
+        while (at < warning.end) {
+            for (; nextError < errors.size() && errors[nextError].start <= at; ++nextError) {
+                underlines.append(errors[nextError]);
+                errorsEnd = errors[nextError].end;
+                at = std::max(at, errorsEnd);
+            }
+            if (at >= warning.end)
+                break;
+            const qsizetype upTo = nextError < errors.size() ? std::min(warning.end, errors[nextError].start) : warning.end;
+            underlines.append({at, upTo, Severity::Warning});
+            at = upTo;
+        }
+    }
+    for (; nextError < errors.size(); ++nextError)
+        underlines.append(errors[nextError]);
+    return underlines;
 }
 
 void TemplateHighlighter::documentChanged(int position, int removed, int added)
@@ -643,6 +740,14 @@ void TemplateHighlighter::highlightBlock(const QString &text)
         return;
     }
     --m_linesLeft;
+    // Qt lets go of a line's shaped text once it is laid out, and shapes the whole line again
+    // for any later question about a position in it: where the cursor is drawn (twice on each
+    // blink of the cursor), where it goes on a key, each paint. On a line of many thousand
+    // characters that is most of the cost of a keystroke and keeps a core busy while the cursor
+    // blinks. Such a line keeps its shaped text instead: no more memory than the shaping after
+    // each layout takes anyway (the first paint shapes the line again and holds it until the next
+    // layout).
+    currentBlock().layout()->setCacheEnabled(text.size() > kLongestUncachedLine);
     colourLine(text);
     if (!m_findingsByBlock.isEmpty()) {
         const auto found = m_findingsByBlock.constFind(currentBlock().blockNumber());
@@ -684,32 +789,23 @@ void TemplateHighlighter::colourLine(const QString &text)
 
 void TemplateHighlighter::underlineFindings(const QString &text, const QList<Finding> &findings)
 {
-    if (text.isEmpty())
-        return;
-    // Warnings first, so that an error over the same characters shows as an error.
-    for (const Severity severity : {Severity::Warning, Severity::Error}) {
-        for (const Finding &finding : findings) {
-            if (finding.severity != severity)
-                continue;
-            const qsizetype start = std::min(indexOfColumn(text, finding.column), text.size() - 1);
-            const qsizetype end = extentEnd(text, start);
-            // Run by run of one colour: the underline goes over the colours already there.
-            for (qsizetype run = start; run < end;) {
-                const QTextCharFormat colour = this->format(int(run));
-                qsizetype runEnd = run + 1;
-                while (runEnd < end && this->format(int(runEnd)) == colour)
-                    ++runEnd;
-                QTextCharFormat underlined = colour;
-                if (severity == Severity::Error) {
-                    underlined.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-                    underlined.setUnderlineColor(m_formats.errorUnderline);
-                } else {
-                    underlined.setUnderlineStyle(QTextCharFormat::DotLine);
-                    underlined.setUnderlineColor(m_formats.warningUnderline);
-                }
-                setFormat(int(run), int(runEnd - run), underlined);
-                run = runEnd;
+    for (const Underline &underline : PlanUnderlines(text, findings)) {
+        // Run by run of one colour: the underline goes over the colours already there.
+        for (qsizetype run = underline.start; run < underline.end;) {
+            const QTextCharFormat colour = this->format(int(run));
+            qsizetype runEnd = run + 1;
+            while (runEnd < underline.end && this->format(int(runEnd)) == colour)
+                ++runEnd;
+            QTextCharFormat underlined = colour;
+            if (underline.severity == Severity::Error) {
+                underlined.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+                underlined.setUnderlineColor(m_formats.errorUnderline);
+            } else {
+                underlined.setUnderlineStyle(QTextCharFormat::DotLine);
+                underlined.setUnderlineColor(m_formats.warningUnderline);
             }
+            setFormat(int(run), int(runEnd - run), underlined);
+            run = runEnd;
         }
     }
 }

@@ -60,6 +60,22 @@ public:
     };
     static Formats FormatsFor(const QPalette &palette);
 
+    // A stretch of a line under one underline: [start, end) in the line's UTF-16 text.
+    struct Underline {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        Severity severity = Severity::Error; // an error's wavy line or a warning's dotted one
+        bool operator==(const Underline &) const = default;
+    };
+    // Where a line's findings are underlined (notes are not). A finding at a tag's brace or
+    // bracket covers the tag's header up to the closing one, any other finding the token at its
+    // column; where an error's stretch and a warning's meet, the error shows. The stretches come
+    // back in order, none overlapping another, none empty, all within the line.
+    // One walk of the line, however many findings it has and however their stretches nest: the
+    // time taken and the characters underlined grow with the line's length, not with the
+    // findings times the line.
+    static QList<Underline> PlanUnderlines(QStringView line, QList<Finding> findings);
+
 protected:
     void highlightBlock(const QString &text) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -88,6 +88,34 @@ void showPageOf(MainWindowFixture &f, QWidget *control)
     }
 }
 
+// Findings written as "E@1 W@14 N@3": the severity's letter and the 1-based column, on one line.
+QList<Finding> findingsFrom(QStringView written)
+{
+    QList<Finding> findings;
+    for (const QStringView item : written.tokenize(u' ', Qt::SkipEmptyParts)) {
+        Finding finding;
+        finding.severity = item[0] == u'E' ? Severity::Error : item[0] == u'W' ? Severity::Warning : Severity::Note;
+        finding.column = item.sliced(2).toInt();
+        findings.append(finding);
+    }
+    return findings;
+}
+
+// Underlines written as "E0-5 W5-9": the severity's letter, the first index and the index past the last.
+QString described(const QList<TemplateHighlighter::Underline> &underlines)
+{
+    QStringList parts;
+    for (const TemplateHighlighter::Underline &underline : underlines)
+        parts << u"%1%2-%3"_s.arg(QChar(underline.severity == Severity::Error ? u'E' : u'W')).arg(underline.start).arg(underline.end);
+    return parts.join(u' ');
+}
+
+// `count` tags, each opened inside the header of the one before, all closed at the end.
+QString nestedTags(int count)
+{
+    return u"{dede:x "_s.repeated(count) + QString(count, u'}');
+}
+
 } // namespace
 
 class HighlightingTest : public QObject {
@@ -344,6 +372,96 @@ private slots:
         const QColor dark = colourOf(formatOf(box, 0, u"{dede:"));
         QCOMPARE(dark, colourOf(TemplateHighlighter::FormatsFor(box->palette()).tag));
         QVERIFY(dark != light);
+    }
+
+    // Where a line's findings are underlined: stretches in order, apart from one another, within
+    // the line, the error's where an error and a warning meet.
+    void underlinesPlanned_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("findings");
+        QTest::addColumn<QString>("underlines");
+        QTest::newRow("a token") << u"{dede:list titlelen='ab'}"_s << u"W@21"_s << u"W20-24"_s;
+        QTest::newRow("a header") << u"<p>{dede:x a='1'}</p>"_s << u"E@4"_s << u"E3-17"_s;
+        QTest::newRow("a field header") << u"<a>[field:title /]</a>"_s << u"E@4"_s << u"E3-18"_s;
+        QTest::newRow("a header to the line's end") << u"x {dede:x a='1'"_s << u"E@3"_s << u"E2-15"_s;
+        QTest::newRow("nested tags") << nestedTags(3) << u"E@1 E@9 E@17"_s << u"E0-25"_s;
+        QTest::newRow("a warning inside an error") << u"{dede:x {dede:x a=b}}"_s << u"E@1 W@17 E@9"_s << u"E0-20"_s;
+        QTest::newRow("an error inside a warning") << u"{dede:x a=b c}"_s << u"W@1 E@9"_s << u"W0-8 E8-11 W11-14"_s;
+        QTest::newRow("error and warning at one start") << u"{dede:x}"_s << u"W@1 E@1"_s << u"E0-8"_s;
+        QTest::newRow("warning and error at one start") << u"a=b c"_s << u"E@1 W@1"_s << u"E0-3"_s;
+        QTest::newRow("surrogate pairs") << u"𠮷𠮷 ab {dede:x}"_s << u"W@4 E@7"_s << u"W5-7 E8-16"_s;
+        QTest::newRow("a pair inside a header") << u"{dede:x t='𠮷'} 𠮷b"_s << u"W@1 E@17"_s << u"W0-15 E18-19"_s;
+        QTest::newRow("out of order") << u"ab cd ef"_s << u"E@5 W@1"_s << u"W0-2 E4-5"_s;
+        QTest::newRow("touching tokens") << u"ab/}"_s << u"W@1 W@2"_s << u"W0-2"_s;
+        QTest::newRow("past the line's end") << u"ab"_s << u"E@9"_s << u"E1-2"_s;
+        QTest::newRow("notes left out") << u"{dede:x}"_s << u"N@1"_s << QString();
+        QTest::newRow("an empty line") << QString() << u"E@1"_s << QString();
+        QString manyFindings;
+        for (int tag = 0; tag < 2000; ++tag)
+            manyFindings += u"E@%1 W@%2 "_s.arg(tag * 8 + 1).arg(tag * 8 + 7);
+        QTest::newRow("2000 nested tags") << nestedTags(2000) << manyFindings << u"E0-16001"_s;
+    }
+
+    void underlinesPlanned()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, findings);
+        QFETCH(QString, underlines);
+        const QList<TemplateHighlighter::Underline> planned = TemplateHighlighter::PlanUnderlines(line, findingsFrom(findings));
+        QCOMPARE(described(planned), underlines);
+        qsizetype end = 0;
+        for (const TemplateHighlighter::Underline &underline : planned) {
+            QVERIFY(underline.start >= end);
+            QVERIFY(underline.start < underline.end);
+            QVERIFY(underline.end <= line.size());
+            end = underline.end;
+        }
+    }
+
+    // A line of nested tags, a finding at every tag: the tags underlined as one error, up to the
+    // first closing brace.
+    void nestedTagsUnderlinedOnce()
+    {
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        const QString line = nestedTags(3000);
+        SetPlainText(*box, line);
+        const QTextBlock block = box->document()->firstBlock();
+        int findings = 0;
+        for (const Finding &finding : highlighterOf(box)->findings())
+            findings += finding.line == 1 && finding.severity == Severity::Error ? 1 : 0;
+        QVERIFY(findings >= 3000);
+        const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
+        QCOMPARE(ranges.size(), 1);
+        QCOMPARE(ranges.first().start, 0);
+        QCOMPARE(ranges.first().length, 3000 * 8 + 1);
+        QCOMPARE(ranges.first().format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    }
+
+    // A line of many thousand characters keeps its shaped text between layouts, so that the
+    // cursor's blinking and moving do not shape the whole line again; a short line lets go of it.
+    void longLinesKeepTheirShapedText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("short") << 200 << false;
+        QTest::newRow("10,000 characters") << 10000 << false;
+        QTest::newRow("10,001 characters") << 10001 << true;
+        QTest::newRow("a megabyte") << 1024 * 1024 << true;
+    }
+
+    void longLinesKeepTheirShapedText()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        SetPlainText(*box, u"<p>\r\n"_s + u"{dede:x a='1'/}"_s.repeated(length / 15 + 1).left(length) + u"\r\n</p>"_s);
+        const QTextBlock line = box->document()->findBlockByNumber(1);
+        QCOMPARE(line.text().size(), length);
+        QCOMPARE(line.layout()->cacheEnabled(), kept);
+        QVERIFY(!box->document()->firstBlock().layout()->cacheEnabled());
     }
 
     // A large text: the first lines coloured at once, the rest on the next turns of the event
