@@ -1,12 +1,11 @@
-// Entry point: runs a command given on the command line without a display; otherwise refuses to
+// The window program, which the vellumark command starts when it is given no command: refuses to
 // start without a display, hands over to a program already running for this user, then runs the
-// window.
+// window. Also the hidden clipboard keeper.
 
 #include "app/ClipboardKeeper.h"
 #include "app/Program.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
-#include "cli/CommandLine.h"
 #include "core/Version.h"
 
 #include <QApplication>
@@ -74,9 +73,6 @@ int main(int argc, char *argv[])
         qInstallMessageHandler(nullptr);
         return KeepClipboard(*text);
     }
-    // A command (tag, snippet, check), --help and --version run on the terminal, with no display.
-    if (const std::optional<int> exitCode = RunCommandLine(argc, argv))
-        return *exitCode;
     if (!hasDisplay()) {
         std::fputs("Vellumark needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty).\n",
                    stderr);

@@ -12,7 +12,7 @@ check() { # description, expected exit code, pattern, command...
   shift 3
   output=$("$@" 2>&1)
   status=$?
-  if [ "$status" -eq "$code" ] && grep -Eq "$pattern" <<<"$output"; then
+  if [ "$status" -eq "$code" ] && grep -Eq -- "$pattern" <<<"$output"; then
     echo "PASS: $description"
   else
     echo "FAIL: $description: exit code $status, output: $output"
@@ -25,6 +25,14 @@ check "-v" 0 "^Vellumark $version\$" "$program" -v
 check "--help" 0 "Usage: .*vellumark \\[options\\]" "$program" --help
 check "--help lists --version" 0 "--version" "$program" --help
 check "no display and no option" 1 "needs a graphical display" "$program"
+
+# The command is a Qt Core program: it loads none of the libraries of a window (Qt Gui, Qt
+# Widgets, X11, OpenGL, fontconfig); the window is a program of its own.
+if command -v ldd >/dev/null; then
+  window_libraries=$(ldd "$program" | grep -Eo 'lib(Qt6(Gui|Widgets|Svg|Network)|X11|xcb|GL|OpenGL|GLX|fontconfig|freetype)[^ ]*' | sort -u)
+  if [ -z "$window_libraries" ]; then echo "PASS: the command links no window library"
+  else echo "FAIL: the command links $window_libraries"; failures=$((failures + 1)); fi
+fi
 
 # The commands run with no display: the arclist block as a fresh window generates it, byte for
 # byte, and a template from standard input checked.

@@ -23,7 +23,7 @@ cleanup() {
 # test's own configuration folder. By their ids, never by a pattern alone.
 our_keepers() {
   local pid
-  for pid in $(pgrep -f -- "$program --keep-clipboard"); do
+  for pid in $(pgrep -f -- "vellumark-window --keep-clipboard"); do
     { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "XDG_CONFIG_HOME=$scratch/config" && echo "$pid"
   done
 }

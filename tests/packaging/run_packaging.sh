@@ -54,7 +54,8 @@ retry() {
 # every file in its freedesktop place, and both validators content with the files.
 check_layout() {
   local prefix=$1 missing=0 file
-  local files=(bin/vellumark "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+  local files=(bin/vellumark lib/vellumark/vellumark-window "share/applications/$app_id.desktop"
+    "share/metainfo/$app_id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$app_id.svg")
   for size in "${icon_sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
   for file in "${files[@]}"; do
@@ -62,6 +63,7 @@ check_layout() {
   done
   [ "$missing" -eq 0 ] && pass "all ${#files[@]} files installed in their places"
   [ -x "$prefix/bin/vellumark" ] || fail "bin/vellumark is not executable"
+  [ -x "$prefix/lib/vellumark/vellumark-window" ] || fail "lib/vellumark/vellumark-window is not executable"
 
   # Each theme icon is a PNG of its folder's size.
   for size in "${icon_sizes[@]}"; do
@@ -151,8 +153,10 @@ deb_package() {
   local root=$scratch/unpacked
   dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x failed"; finish; }
   check_layout "$root/usr"
-  file -b "$root/usr/bin/vellumark" | grep -q ', stripped' \
-    || fail "the packed program is not stripped: $(file -b "$root/usr/bin/vellumark")"
+  for packed in bin/vellumark lib/vellumark/vellumark-window; do
+    file -b "$root/usr/$packed" | grep -q ', stripped' \
+      || fail "the packed $packed is not stripped: $(file -b "$root/usr/$packed")"
+  done
 
   start_unpacked "$root/usr/bin/vellumark" "$root/usr/share/applications/$app_id.desktop"
   finish
