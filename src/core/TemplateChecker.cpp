@@ -89,6 +89,30 @@ qsizetype utf8Size(QStringView text)
     return bytes;
 }
 
+// The length DedeCMS holds against its 1,024-byte limit, for the header text between "{dede:" (or
+// "[field:") and the closing brace or bracket: without the "/" of "/}", every run of spaces, tabs
+// and line breaks counted as one space, none at either end, and "\]" as "]", in UTF-8 bytes.
+qsizetype measuredHeaderBytes(QStringView header)
+{
+    if (header.endsWith(u'/'))
+        header.chop(1);
+    const auto isRunSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype first = 0;
+    while (first < header.size() && isRunSpace(header[first]))
+        ++first;
+    qsizetype last = header.size();
+    while (last > first && isRunSpace(header[last - 1]))
+        --last;
+    qsizetype bytes = utf8Size(header.sliced(first, last - first));
+    for (qsizetype i = first; i < last; ++i) {
+        if (isRunSpace(header[i]) && i + 1 < last && isRunSpace(header[i + 1]))
+            --bytes; // each space of a run but its last is not counted
+        else if (header[i] == u'\\' && i + 1 < last && header[i + 1] == u']')
+            --bytes;
+    }
+    return bytes;
+}
+
 // The text on one line with whitespace runs collapsed, as DedeCMS reads it.
 QString collapsed(QStringView text)
 {
@@ -487,8 +511,7 @@ bool Checker::readHeader(Header &header, qsizetype start, qsizetype prefixLength
     header.attributesEnd = header.single ? last - 1 : header.close;
     if (header.single)
         header.label = prefix + header.name + u'/' + closeChar;
-    // The whole header as written, from its "{" to its "}".
-    const qsizetype bytes = utf8Size(slice(start, header.close + 1));
+    const qsizetype bytes = measuredHeaderBytes(slice(header.nameStart, header.close));
     if (bytes > kMaxHeaderBytes) {
         add(start, Severity::Error, u"header-too-long"_s,
             u"%1 的标签头有 %2 字节（按 UTF-8 计），超过 %3 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)

@@ -60,13 +60,22 @@ struct Quiet {
     QString rule;
 };
 
-const QString kWideValue400 = QString(400, u'文'); // 400 characters, 1,200 bytes in UTF-8: a header of 1,225
+const QString kWideValue400 = QString(400, u'文'); // 400 characters, 1,200 bytes in UTF-8: a header of 1,218
 const QString kWideValue300 = QString(300, u'文'); // 900 bytes
+
+// A header as DedeCMS measures it against its 1,024-byte limit: from after "{dede:" to the "/" of
+// "/}", whitespace runs as one space. "arclist title=''" is 16 bytes, 336 文 1,008 more.
+const QString kHeader1024 = u"{dede:arclist title='"_s + QString(336, u'文') + u"'/}"_s;
+const QString kHeader1025 = u"{dede:arclist title='"_s + QString(336, u'文') + u"a'/}"_s;
+// 1,024 measured bytes in 2,545 written: every run of spaces, tabs and line breaks counts once.
+const QString kSpacedHeader1024 = u"{dede:arclist     \n\n\t  title='"_s + u"a    "_s.repeated(504) + u"'  \r\n /}"_s;
 
 const QList<Triggered> kTriggered = {
     {"header over 1024 bytes in UTF-8", u"{dede:arclist keyword='"_s + kWideValue400 + u"'}x{/dede:arclist}"_s,
      u"header-too-long"_s, 1, 1,
-     u"{dede:arclist} 的标签头有 1225 字节（按 UTF-8 计），超过 1024 字节，DedeCMS 会丢掉整个标签"_s},
+     u"{dede:arclist} 的标签头有 1218 字节（按 UTF-8 计），超过 1024 字节，DedeCMS 会丢掉整个标签"_s},
+    {"header of 1025 bytes", kHeader1025, u"header-too-long"_s, 1, 1,
+     u"{dede:arclist/} 的标签头有 1025 字节（按 UTF-8 计），超过 1024 字节，DedeCMS 会丢掉整个标签"_s},
     {"header over 1024 bytes in a field", u"{dede:sql sql='x'}[field:title function='"_s + kWideValue400 + u"'/]{/dede:sql}"_s,
      u"header-too-long"_s, 1, 19},
     {"tag name over 64 bytes", u"<p>{dede:"_s + QString(22, u'名') + u"/}</p>"_s, u"tag-name-too-long"_s, 1, 4},
@@ -132,6 +141,10 @@ const QList<Triggered> kTriggered = {
     {"nested function not known", u"{dede:list}[field:info function='cn_substr(ClearHtml(@me),100)'/]{/dede:list}"_s,
      u"unknown-function"_s, 1, 44},
     {"attribute written twice", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s, 1, 15},
+    {"function written twice in a field",
+     u"{dede:arclist}[field:title function='cn_substr(@me,10)' function='strtoupper(@me)'/]{/dede:arclist}"_s,
+     u"duplicate-attribute"_s, 1, 28,
+     u"[field:title/] 的 function 写了不止一次，只有最后一个（\"strtoupper(@me)\"）有效"_s},
     {"end tag of nothing", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s, 1, 5},
     {"titlelen in bytes", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s, 1, 21,
      u"{dede:arclist} 的 titlelen 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节；"
@@ -140,6 +153,8 @@ const QList<Triggered> kTriggered = {
 };
 
 const QList<Quiet> kQuiet = {
+    {"header of exactly 1024 bytes", kHeader1024, u"header-too-long"_s},
+    {"header of 1024 bytes written with whitespace runs", kSpacedHeader1024, u"header-too-long"_s},
     {"header of 926 bytes", u"{dede:arclist keyword='"_s + kWideValue300 + u"'}x{/dede:arclist}"_s, u"header-too-long"_s},
     {"tag name of 63 bytes", u"<p>{dede:"_s + QString(21, u'名') + u"/}</p>"_s, u"tag-name-too-long"_s},
     {"header with its brace", u"{dede:arclist row=5}\r\n<a>[field:title/]</a>\r\n{/dede:arclist}"_s, u"tag-not-closed"_s},
