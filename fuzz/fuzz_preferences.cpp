@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SavedPreferences read = ReadPreferences(path);
     if (read.page < 0)
         fail("a negative page");
-    if (read.position && (std::abs(read.position->x()) > 32767 || std::abs(read.position->y()) > 32767))
+    if (read.position && (read.position->x() > 32767 || read.position->x() < -32767 || read.position->y() > 32767
+                          || read.position->y() < -32767))
         fail("a position beyond any screen");
     if (!WritePreferences(path, read))
         fail("the preferences could not be written back");

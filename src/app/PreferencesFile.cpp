@@ -35,7 +35,8 @@ std::optional<QPoint> position(const QSettings &settings)
     if (value.typeId() != QMetaType::QPoint)
         return std::nullopt;
     const QPoint point = value.toPoint();
-    if (std::abs(point.x()) > kFarthestCoordinate || std::abs(point.y()) > kFarthestCoordinate)
+    const auto far = [](int coordinate) { return coordinate > kFarthestCoordinate || coordinate < -kFarthestCoordinate; };
+    if (far(point.x()) || far(point.y()))
         return std::nullopt;
     return point;
 }

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -151,11 +153,9 @@ void SingleInstance::acceptConnections()
         }
         ++m_connections;
         socket->setReadBufferSize(64);
-        auto *reader = new InstanceRequestReader;
-        connect(socket, &QObject::destroyed, this, [this, reader] {
-            delete reader;
-            --m_connections;
-        });
+        // The reader lives as long as the connection's handler, which the socket owns.
+        auto reader = std::make_shared<InstanceRequestReader>();
+        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
             const InstanceRequestReader::State state = reader->append(socket->read(64));
             if (state == InstanceRequestReader::State::Show) {
