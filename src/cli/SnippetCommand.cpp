@@ -129,7 +129,7 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
             << u" entries; give one of their ids, or --page:\n"_s;
         for (const SnippetPick &pick : match.picks)
             WriteRow(err, pick);
-        return 1;
+        return 2;
     }
     out << WithLineEnds(catalogue.text(match.ids.first()), lf);
     return 0;

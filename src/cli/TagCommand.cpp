@@ -5,9 +5,11 @@
 #include "core/ArclistComposer.h"
 #include "core/ChannelComposer.h"
 #include "core/ListComposer.h"
+#include "core/Numbers.h"
 #include "core/SlideshowComposer.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -23,6 +25,7 @@ namespace {
 struct Composed {
     std::optional<QString> text = {};
     QList<Message> messages = {};
+    QStringList readAsZero = {}; // options whose text is no number, read as 0 as the window reads it
 };
 
 // The values given on the command line by option name: input boxes' texts as typed, choices as
@@ -40,6 +43,7 @@ struct Field {
     QStringList items = {};                         // a choice's items; empty for an input box
     std::function<QString &(Request &)> text = {};  // an input box's member
     std::function<int &(Request &)> choice = {};    // a choice's member: the item's index
+    bool number = false;                            // an input box the tag takes a number from
 };
 
 template <typename Request>
@@ -50,6 +54,22 @@ Field<Request> Box(const QString &option, const QString &caption, QString Reques
             .items = {},
             .text = [member](Request &request) -> QString & { return request.*member; },
             .choice = {}};
+}
+
+// An input box whose text the tag takes as a number: text that is no number reads as 0.
+template <typename Request>
+Field<Request> NumberBox(const QString &option, const QString &caption, QString Request::*member)
+{
+    Field<Request> field = Box(option, caption, member);
+    field.number = true;
+    return field;
+}
+
+// Whether the text is a way of writing zero: digits 0 only, with a sign, a point and spaces around.
+bool WritesZero(const QString &text)
+{
+    static const QRegularExpression zero(u"^\\s*[+-]?(0+\\.?0*|\\.0+)\\s*$"_s);
+    return zero.match(text).hasMatch();
 }
 
 template <typename Request>
@@ -82,16 +102,22 @@ Builder MakeBuilder(TagKind kind, const QList<Field<Request>> &fields,
     }
     return {.kind = kind, .compose = [fields, compose](const GivenValues &given) {
                 Request request;
+                QStringList readAsZero;
                 for (const Field<Request> &field : fields) {
                     if (field.text) {
-                        if (const auto value = given.texts.constFind(field.option); value != given.texts.cend())
+                        if (const auto value = given.texts.constFind(field.option); value != given.texts.cend()) {
                             field.text(request) = *value;
+                            if (field.number && ReadNumber(*value) == 0 && !WritesZero(*value))
+                                readAsZero.append(field.option);
+                        }
                     } else if (const auto index = given.choices.constFind(field.option);
                                index != given.choices.cend()) {
                         field.choice(request) = *index;
                     }
                 }
-                return compose(request);
+                Composed composed = compose(request);
+                composed.readAsZero = readAsZero;
+                return composed;
             }};
 }
 
@@ -106,14 +132,14 @@ Builder ArclistBuilder()
                       {u"未选"_s, u"带栏目名的标题列表"_s, u"带日期的标题列表"_s, u"图片加标题"_s,
                        u"图片、标题加摘要"_s, u"标题加摘要"_s},
                       &R::style),
-            Box<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId),
+            NumberBox<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId),
             Choice<R>(u"flag"_s, u"文章属性"_s, {u"无属性"_s, u"头条"_s, u"推荐"_s, u"幻灯"_s, u"图片"_s}, &R::flagIndex),
             Choice<R>(u"channel"_s, u"内容频道"_s, {u"全部"_s, u"文章"_s, u"图片"_s, u"软件"_s}, &R::channelIndex),
             Choice<R>(u"order"_s, u"排列方式"_s,
                       {u"发布时间"_s, u"录入时间"_s, u"点击排列"_s, u"最后评论"_s, u"随机排列"_s}, &R::orderIndex),
-            Box<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
-            Box<R>(u"rows"_s, u"调用条数"_s, &R::rowCount),
-            Box<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength),
+            NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
+            NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount),
+            NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength),
             Box<R>(u"image-height"_s, u"图片高"_s, &R::imageHeight),
             Box<R>(u"image-width"_s, u"图片宽"_s, &R::imageWidth),
             // Items 3, 4, 5 and 7 end with a space, as on the form.
@@ -138,7 +164,7 @@ Builder ListBuilder()
         {.name = u"list"_s, .place = u"列表标签 › 列表页面常用"_s, .button = u"生 成"_s, .inputs = {}},
         {
             Box<R>(u"rows"_s, u"列表条数"_s, &R::rowCount),
-            Box<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
+            NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
             Box<R>(u"page-size"_s, u"分页大小"_s, &R::pageSize),
         },
         [](const R &request) { return Composed{.text = ComposeList(request), .messages = {}}; });
@@ -409,6 +435,10 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     }
 
     const Composed composed = builder->compose(given);
+    for (const QString &option : composed.readAsZero) {
+        err << prefix << u"--"_s << option << u": \""_s << given.texts.value(option)
+            << u"\" is not a number; the tag takes 0, as the window does\n"_s;
+    }
     for (const Message &message : composed.messages)
         WriteMessage(err, message);
     if (!composed.text)

@@ -432,7 +432,10 @@ private slots:
         const Run run = Vellumark(arguments);
         QCOMPARE(run.code, 0);
         QCOMPARE(run.out, expected.toUtf8());
-        QCOMPARE(run.errText(), messages.isEmpty() ? QString() : messages.join(u'\n') + u'\n');
+        // The notes on numbers read as 0 are tested on their own (numberReadAsZeroIsSaid).
+        QStringList said = run.errText().split(u'\n', Qt::SkipEmptyParts);
+        said.removeIf([](const QString &line) { return line.contains(u"is not a number; the tag takes 0"_s); });
+        QCOMPARE(said, messages);
     }
 
     // The exact texts above are what the composers give for a fresh form's request.
@@ -663,11 +666,12 @@ private slots:
         QCOMPARE(Vellumark({u"snippet"_s, u"文章标题"_s, u"--page"_s, u"列表标签"_s}).code, 1);
     }
 
-    // A key that several entries answer to: the rows that matched on stderr, no text.
+    // A key that several entries answer to: the rows that matched on stderr, no text, and the
+    // exit code of a mistake in the arguments.
     void ambiguousSnippet()
     {
         const Run run = Vellumark({u"snippet"_s, u"pubdate"_s});
-        QCOMPARE(run.code, 1);
+        QCOMPARE(run.code, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.errText().contains(u"\"pubdate\" names 2 entries"_s));
         QVERIFY(run.errText().contains(u"list/pubdate\t列表标签\t上架日期\n"_s));
@@ -690,6 +694,39 @@ private slots:
         QCOMPARE(FindSnippet(index, u"three"_s).ids, QStringList{u"b/three"_s});
         QVERIFY(FindSnippet(index, u"标"_s).ids.isEmpty());
         QVERIFY(FindSnippet(index, u" "_s).ids.isEmpty());
+    }
+
+    // A box the tag takes a number from reads text that is no number as 0, as the window does;
+    // the command line says so on stderr, naming the option, and still writes the tag.
+    void numberReadAsZeroIsSaid_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said"); // empty: nothing said
+        QTest::newRow("letters") << QStringList{u"arclist"_s, u"--rows"_s, u"abc"_s}
+                                 << u"--rows: \"abc\" is not a number"_s;
+        QTest::newRow("empty") << QStringList{u"arclist"_s, u"--column-id"_s, u""_s}
+                               << u"--column-id: \"\" is not a number"_s;
+        QTest::newRow("exponent") << QStringList{u"arclist"_s, u"--title-length=1e3"_s}
+                                  << u"--title-length: \"1e3\" is not a number"_s;
+        QTest::newRow("list title") << QStringList{u"list"_s, u"--title-length"_s, u"x"_s}
+                                    << u"--title-length: \"x\" is not a number"_s;
+        QTest::newRow("zero") << QStringList{u"arclist"_s, u"--rows"_s, u"0"_s} << QString();
+        QTest::newRow("zero written otherwise") << QStringList{u"arclist"_s, u"--rows"_s, u" -0.0 "_s} << QString();
+        QTest::newRow("a number") << QStringList{u"arclist"_s, u"--summary-length"_s, u" 12.5"_s} << QString();
+        QTest::newRow("a box written as typed") << QStringList{u"channel"_s, u"--count"_s, u"abc"_s} << QString();
+    }
+
+    void numberReadAsZeroIsSaid()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        const Run run = Vellumark(QStringList{u"tag"_s} + arguments);
+        QCOMPARE(run.code, 0);
+        QVERIFY(!run.out.isEmpty());
+        if (said.isEmpty())
+            QVERIFY2(!run.errText().contains(u"is not a number"_s), qPrintable(run.errText()));
+        else
+            QVERIFY2(run.errText().contains(said + u"; the tag takes 0, as the window does\n"_s), qPrintable(run.errText()));
     }
 
     // One line per row of the index: id, page and caption between TABs, in the index's order.
