@@ -244,10 +244,14 @@ private slots:
                        r.rowCount = u""_s;
                        r.titleLength = u"x"_s;
                    });
-        ArclistRow("arclist order 1", {u"--order"_s, u"1"_s}, [](ArclistRequest &r) { r.order = ArclistOrder::EntryDate; });
-        ArclistRow("arclist order 2", {u"--order"_s, u"2"_s}, [](ArclistRequest &r) { r.order = ArclistOrder::Clicks; });
-        ArclistRow("arclist order 3", {u"--order"_s, u"3"_s}, [](ArclistRequest &r) { r.order = ArclistOrder::LastComment; });
-        ArclistRow("arclist order 4", {u"--order"_s, u"4"_s}, [](ArclistRequest &r) { r.order = ArclistOrder::Random; });
+        ArclistRow("arclist order 1", {u"--order"_s, u"1"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::EntryDate; });
+        ArclistRow("arclist order 2", {u"--order"_s, u"2"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::Clicks; });
+        ArclistRow("arclist order 3", {u"--order"_s, u"3"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::LastComment; });
+        ArclistRow("arclist order 4", {u"--order"_s, u"4"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::Random; });
         ArclistRow("arclist flag 1", {u"--flag"_s, u"1"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Headline; });
         ArclistRow("arclist flag 3", {u"--flag"_s, u"3"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Slide; });
         ArclistRow("arclist flag 4", {u"--flag"_s, u"4"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Picture; });
@@ -315,8 +319,10 @@ private slots:
                     r.pageSize = u"10"_s;
                 });
 
-        ChannelRow("channel same level", {u"--type"_s, u"1"_s}, [](ChannelRequest &r) { r.type = ChannelType::SameLevel; });
-        ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s}, [](ChannelRequest &r) { r.type = ChannelType::Children; });
+        ChannelRow("channel same level", {u"--type"_s, u"1"_s},
+                   [](ChannelRequest &r) { r.type = ChannelType::SameLevel; });
+        ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s},
+                   [](ChannelRequest &r) { r.type = ChannelType::Children; });
         ChannelRow("channel parent column and count",
                    {u"--parent-id"_s, u"3"_s, u"--count"_s, u"8"_s, u"--type"_s, u"2"_s}, [](ChannelRequest &r) {
                        r.parentId = u"3"_s;

@@ -153,10 +153,14 @@ private slots:
         QTest::addColumn<QString>("columnId");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("日期排列") << AddfieldsSort::ByDate << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate'}"_s;
-        QTest::newRow("顺序排列") << AddfieldsSort::InOrder << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='desc'}"_s;
-        QTest::newRow("倒序排列") << AddfieldsSort::Reversed << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='asc'}"_s;
-        QTest::newRow("none selected") << AddfieldsSort::None << QString() << u"{dede:arclist addfields='' row='10' channelid='17'}"_s;
+        QTest::newRow("日期排列")
+            << AddfieldsSort::ByDate << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate'}"_s;
+        QTest::newRow("顺序排列")
+            << AddfieldsSort::InOrder << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='desc'}"_s;
+        QTest::newRow("倒序排列")
+            << AddfieldsSort::Reversed << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='asc'}"_s;
+        QTest::newRow("none selected")
+            << AddfieldsSort::None << QString() << u"{dede:arclist addfields='' row='10' channelid='17'}"_s;
         QTest::newRow("日期排列, column") << AddfieldsSort::ByDate << u"5"_s
                                       << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate' typeid='5'}"_s;
         QTest::newRow("倒序排列, column") << AddfieldsSort::Reversed << u"5"_s

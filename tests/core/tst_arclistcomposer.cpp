@@ -256,8 +256,10 @@ private slots:
         QTest::addColumn<QString>("titleLine");
         const QString link = u"<a href='[field:arcurl/]'>[field:title/]</a>"_s;
                 QTest::newRow("0 no date") << ArclistDateStyle::None << link + u"  <br/>"_s;
-        QTest::newRow("1 03-17") << ArclistDateStyle::MonthDay << link + u"([field:pubdate function=MyDate('m-d',@me)/])  <br/>"_s;
-        QTest::newRow("2 09-03-17") << ArclistDateStyle::YearMonthDay << link + u"([field:pubdate function=MyDate('y-m-d',@me)/])  <br/>"_s;
+        QTest::newRow("1 03-17")
+            << ArclistDateStyle::MonthDay << link + u"([field:pubdate function=MyDate('m-d',@me)/])  <br/>"_s;
+        QTest::newRow("2 09-03-17")
+            << ArclistDateStyle::YearMonthDay << link + u"([field:pubdate function=MyDate('y-m-d',@me)/])  <br/>"_s;
         QTest::newRow("3 09-03-30 18:21:30")
             << ArclistDateStyle::YearMonthDayTime << link + u"[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/]   <br/>"_s;
         QTest::newRow("4 03-30 18:30:12")

@@ -46,16 +46,23 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<ChannelType>("type");
         QTest::addColumn<QString>("openingTag");
-        QTest::newRow("all empty, top level") << u""_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top'}"_s;
-        QTest::newRow("all empty, same level") << u""_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self'}"_s;
-        QTest::newRow("all empty, sub-columns") << u""_s << u""_s << u""_s << ChannelType::Children << u"{dede:channel type='son'}"_s;
+        QTest::newRow("all empty, top level")
+            << u""_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top'}"_s;
+        QTest::newRow("all empty, same level")
+            << u""_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self'}"_s;
+        QTest::newRow("all empty, sub-columns")
+            << u""_s << u""_s << u""_s << ChannelType::Children << u"{dede:channel type='son'}"_s;
         QTest::newRow("all empty, no type") << u""_s << u""_s << u""_s << ChannelType::None << u"{dede:channel}"_s;
         QTest::newRow("parent column and count")
             << u""_s << u"3"_s << u"8"_s << ChannelType::Children << u"{dede:channel type='son' typeid ='3' row ='8'}"_s;
-        QTest::newRow("column") << u"5"_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self' typeid ='5'}"_s;
-        QTest::newRow("column of one space") << u" "_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top' typeid =' '}"_s;
-        QTest::newRow("count copied as typed") << u""_s << u""_s << u"abc"_s << ChannelType::Top << u"{dede:channel type='top' row ='abc'}"_s;
-        QTest::newRow("quote copied as typed") << u"5'"_s << u""_s << u""_s << ChannelType::None << u"{dede:channel typeid ='5''}"_s;
+        QTest::newRow("column")
+            << u"5"_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self' typeid ='5'}"_s;
+        QTest::newRow("column of one space")
+            << u" "_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top' typeid =' '}"_s;
+        QTest::newRow("count copied as typed")
+            << u""_s << u""_s << u"abc"_s << ChannelType::Top << u"{dede:channel type='top' row ='abc'}"_s;
+        QTest::newRow("quote copied as typed")
+            << u"5'"_s << u""_s << u""_s << ChannelType::None << u"{dede:channel typeid ='5''}"_s;
         QTest::newRow("type, column, count") << u"7"_s << u""_s << u"4"_s << ChannelType::SameLevel
             << u"{dede:channel type='self' typeid ='7' row ='4'}"_s;
         QTest::newRow("parent and count without type")
