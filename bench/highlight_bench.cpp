@@ -16,6 +16,7 @@
 #include "app/FormWidgets.h"
 #include "app/TemplateHighlighter.h"
 #include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
 #include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
@@ -47,9 +48,9 @@ QString outputsOnce()
     QString text;
     for (int style = 1; style <= 5; ++style) {
         ArclistRequest request;
-        request.style = style;
+        request.style = ItemValue(ArclistStyleItems(), style, ArclistStyle::None);
         request.summaryLength = QStringLiteral("60");
-        request.dateStyleIndex = style;
+        request.dateStyle = ItemValue(ArclistDateStyleItems(), style, ArclistDateStyle::None);
         text += ComposeArclist(request).text + QStringLiteral("\r\n");
     }
     text += ComposeList({}) + QStringLiteral("\r\n");

@@ -13,6 +13,7 @@
 //   the characters its header promises.
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
 #include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
@@ -112,7 +113,11 @@ void checkBlock(const QString &text, QStringView open, QStringView close, const 
 void arclist(Fields &input)
 {
     ArclistRequest request;
-    input.number(request.style);
+    // Choices come as item positions, as the window's combo boxes report them; any other number
+    // stands for no item selected.
+    int styleItem = 0;
+    input.number(styleItem);
+    request.style = ItemValue(ArclistStyleItems(), styleItem, ArclistStyle::None);
     input.text(request.columnId);
     input.text(request.rowCount);
     input.text(request.titleLength);
@@ -122,10 +127,18 @@ void arclist(Fields &input)
     input.text(request.columns);
     input.text(request.days);
     input.text(request.keyword);
-    input.number(request.flagIndex);
-    input.number(request.channelIndex);
-    input.number(request.orderIndex);
-    input.number(request.dateStyleIndex);
+    int flagItem = 0;
+    int channelItem = 0;
+    int orderItem = 0;
+    int dateStyleItem = 0;
+    input.number(flagItem);
+    input.number(channelItem);
+    input.number(orderItem);
+    input.number(dateStyleItem);
+    request.flag = ItemValue(ArclistFlagItems(), flagItem, ArclistFlag::None);
+    request.channel = ItemValue(ArclistChannelItems(), channelItem, ArclistChannel::All);
+    request.order = ItemValue(ArclistOrderItems(), orderItem, ArclistOrder::None);
+    request.dateStyle = ItemValue(ArclistDateStyleItems(), dateStyleItem, ArclistDateStyle::None);
     const ArclistResult result = ComposeArclist(request);
 
     const QStringList typed = {request.columnId, request.rowCount, request.titleLength, request.summaryLength,
@@ -134,7 +147,7 @@ void arclist(Fields &input)
     checkCommon({u"arclist"_s, result.text, typed});
     checkCommon({u"arclist while the messages are up"_s, result.textWhileMessages, typed});
     checkBlock(result.text, u"{dede:arclist typeid=", u"{/dede:arclist}", "the arclist block is not whole");
-    if (request.style < 1 || request.style > 5)
+    if (request.style == ArclistStyle::None)
         expect(!result.messages.isEmpty(), "no message for a missing style", result.text);
     for (const Message &message : result.messages)
         expect(!message.text.isEmpty(), "an empty message", result.text);
@@ -157,7 +170,9 @@ void channel(Fields &input)
     input.text(request.columnId);
     input.text(request.parentId);
     input.text(request.count);
-    input.number(request.typeIndex);
+    int typeItem = 0;
+    input.number(typeItem);
+    request.type = ItemValue(ChannelTypeItems(), typeItem, ChannelType::None);
     const ChannelResult result = ComposeChannel(request);
     expect(result.text.has_value() != result.message.has_value(), "a channel block is neither written nor refused",
            result.text.value_or(QString()));
@@ -174,7 +189,9 @@ void addfields(Fields &input)
     input.text(request.columnId);
     for (QString &name : request.fieldNames)
         input.text(name);
-    input.number(request.sortIndex);
+    int sortItem = 0;
+    input.number(sortItem);
+    request.sort = ItemValue(AddfieldsSortItems(), sortItem, AddfieldsSort::None);
     input.text(request.rowCount);
     const AddfieldsResult result = ComposeAddfields(request);
     QStringList typed = {request.channelTypeId, request.columnId, request.rowCount};

@@ -3,6 +3,7 @@
 #include "cli/CommandOutput.h"
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
 #include "core/ListComposer.h"
 #include "core/Numbers.h"
@@ -35,36 +36,6 @@ struct GivenValues {
     QHash<QString, int> choices = {};
 };
 
-// An input of a builder and the member of its request that the page reads it into.
-template <typename Request>
-struct Field {
-    QString option = {};
-    QString caption = {};
-    QStringList items = {};                         // a choice's items; empty for an input box
-    std::function<QString &(Request &)> text = {};  // an input box's member
-    std::function<int &(Request &)> choice = {};    // a choice's member: the item's index
-    bool number = false;                            // an input box the tag takes a number from
-};
-
-template <typename Request>
-Field<Request> Box(const QString &option, const QString &caption, QString Request::*member)
-{
-    return {.option = option,
-            .caption = caption,
-            .items = {},
-            .text = [member](Request &request) -> QString & { return request.*member; },
-            .choice = {}};
-}
-
-// An input box whose text the tag takes as a number: text that is no number reads as 0.
-template <typename Request>
-Field<Request> NumberBox(const QString &option, const QString &caption, QString Request::*member)
-{
-    Field<Request> field = Box(option, caption, member);
-    field.number = true;
-    return field;
-}
-
 // Whether the text is a way of writing zero: digits 0 only, with a sign, a point and spaces around.
 bool WritesZero(const QString &text)
 {
@@ -72,47 +43,43 @@ bool WritesZero(const QString &text)
     return zero.match(text).hasMatch();
 }
 
-template <typename Request>
-Field<Request> Choice(const QString &option, const QString &caption, const QStringList &items, int Request::*member)
-{
-    return {.option = option,
-            .caption = caption,
-            .items = items,
-            .text = {},
-            .choice = [member](Request &request) -> int & { return request.*member; }};
-}
-
 struct Builder {
     TagKind kind = {};
     std::function<Composed(const GivenValues &)> compose = {};
 };
 
-// A builder from its fields: the inputs' initial values are those of a request left as it is
-// made, which is the form's initial state; a value given replaces the member's initial value.
+TagInput ToTagInput(const InputDescription &input)
+{
+    const bool choice = input.kind == InputKind::Choice;
+    return {.option = input.option,
+            .caption = input.caption,
+            .items = input.items,
+            .initial = choice ? QString::number(input.initialItem) : input.initialText};
+}
+
+// A builder from its description: the request starts from every input's initial value, which is
+// the form's initial state; a value given replaces it.
 template <typename Request>
-Builder MakeBuilder(TagKind kind, const QList<Field<Request>> &fields,
+Builder MakeBuilder(const BuilderDescription &description, const QList<RequestInput<Request>> &inputs,
                     const std::function<Composed(const Request &)> &compose)
 {
-    Request initial;
-    for (const Field<Request> &field : fields) {
-        kind.inputs.append({.option = field.option,
-                            .caption = field.caption,
-                            .items = field.items,
-                            .initial = field.text ? field.text(initial) : QString::number(field.choice(initial))});
-    }
-    return {.kind = kind, .compose = [fields, compose](const GivenValues &given) {
-                Request request;
+    TagKind kind{.name = description.name, .place = description.place, .button = description.button, .inputs = {}};
+    for (const InputDescription &input : description.inputs)
+        kind.inputs.append(ToTagInput(input));
+    return {.kind = kind, .compose = [inputs, compose](const GivenValues &given) {
+                Request request = InitialRequest(inputs);
                 QStringList readAsZero;
-                for (const Field<Request> &field : fields) {
-                    if (field.text) {
-                        if (const auto value = given.texts.constFind(field.option); value != given.texts.cend()) {
-                            field.text(request) = *value;
-                            if (field.number && ReadNumber(*value) == 0 && !WritesZero(*value))
-                                readAsZero.append(field.option);
+                for (const RequestInput<Request> &input : inputs) {
+                    const InputDescription &facts = input.description;
+                    if (facts.kind != InputKind::Choice) {
+                        if (const auto value = given.texts.constFind(facts.option); value != given.texts.cend()) {
+                            input.setText(request, *value);
+                            if (facts.kind == InputKind::NumberBox && ReadNumber(*value) == 0 && !WritesZero(*value))
+                                readAsZero.append(facts.option);
                         }
-                    } else if (const auto index = given.choices.constFind(field.option);
+                    } else if (const auto index = given.choices.constFind(facts.option);
                                index != given.choices.cend()) {
-                        field.choice(request) = *index;
+                        input.choose(request, *index);
                     }
                 }
                 Composed composed = compose(request);
@@ -123,122 +90,48 @@ Builder MakeBuilder(TagKind kind, const QList<Field<Request>> &fields,
 
 Builder ArclistBuilder()
 {
-    using R = ArclistRequest;
-    return MakeBuilder<R>(
-        {.name = u"arclist"_s, .place = u"首页标签 › 首页内容区"_s, .button = u"*生 成*"_s, .inputs = {}},
-        {
-            // The five style buttons under their preview pictures; item 0 stands for none checked.
-            Choice<R>(u"style"_s, u"样式"_s,
-                      {u"未选"_s, u"带栏目名的标题列表"_s, u"带日期的标题列表"_s, u"图片加标题"_s,
-                       u"图片、标题加摘要"_s, u"标题加摘要"_s},
-                      &R::style),
-            NumberBox<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId),
-            Choice<R>(u"flag"_s, u"文章属性"_s, {u"无属性"_s, u"头条"_s, u"推荐"_s, u"幻灯"_s, u"图片"_s}, &R::flagIndex),
-            Choice<R>(u"channel"_s, u"内容频道"_s, {u"全部"_s, u"文章"_s, u"图片"_s, u"软件"_s}, &R::channelIndex),
-            Choice<R>(u"order"_s, u"排列方式"_s,
-                      {u"发布时间"_s, u"录入时间"_s, u"点击排列"_s, u"最后评论"_s, u"随机排列"_s}, &R::orderIndex),
-            NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
-            NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount),
-            NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength),
-            Box<R>(u"image-height"_s, u"图片高"_s, &R::imageHeight),
-            Box<R>(u"image-width"_s, u"图片宽"_s, &R::imageWidth),
-            // Items 3, 4, 5 and 7 end with a space, as on the form.
-            Choice<R>(u"date-style"_s, u"时间样式"_s,
-                      {u"时间无显示"_s, u"03-17"_s, u"09-03-17"_s, u"09-03-30 18:21:30 "_s, u"03-30 18:30:12 "_s,
-                       u"03-30 18:34 "_s, u"09年03月30日"_s, u"2009年03月30日 11点17分36秒 "_s, u"Mar 30, 2009"_s},
-                      &R::dateStyleIndex),
-            Box<R>(u"columns"_s, u"列数"_s, &R::columns),
-            Box<R>(u"days"_s, u"限定天数"_s, &R::days),
-            Box<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
-        },
-        [](const R &request) {
-            const ArclistResult result = ComposeArclist(request);
-            return Composed{.text = result.text, .messages = result.messages};
-        });
+    return MakeBuilder<ArclistRequest>(ArclistDescription(), ArclistInputs(), [](const ArclistRequest &request) {
+        const ArclistResult result = ComposeArclist(request);
+        return Composed{.text = result.text, .messages = result.messages};
+    });
 }
 
 Builder ListBuilder()
 {
-    using R = ListRequest;
-    return MakeBuilder<R>(
-        {.name = u"list"_s, .place = u"列表标签 › 列表页面常用"_s, .button = u"生 成"_s, .inputs = {}},
-        {
-            Box<R>(u"rows"_s, u"列表条数"_s, &R::rowCount),
-            NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength),
-            Box<R>(u"page-size"_s, u"分页大小"_s, &R::pageSize),
-        },
-        [](const R &request) { return Composed{.text = ComposeList(request), .messages = {}}; });
+    return MakeBuilder<ListRequest>(ListDescription(), ListInputs(), [](const ListRequest &request) {
+        return Composed{.text = ComposeList(request), .messages = {}};
+    });
 }
 
 Builder ChannelBuilder()
 {
-    using R = ChannelRequest;
-    return MakeBuilder<R>(
-        {.name = u"channel"_s, .place = u"首页标签 › 导航栏目生成"_s, .button = u"生成栏目调用"_s, .inputs = {}},
-        {
-            Box<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
-            Box<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
-            Box<R>(u"count"_s, u"栏目数"_s, &R::count),
-            Choice<R>(u"type"_s, u"栏目属性"_s, {u"顶级栏目"_s, u"同级栏目"_s, u"下级栏目"_s}, &R::typeIndex),
-        },
-        [](const R &request) {
-            const ChannelResult result = ComposeChannel(request);
-            Composed composed{.text = result.text, .messages = {}};
-            if (result.message)
-                composed.messages.append(*result.message);
-            return composed;
-        });
-}
-
-// The field-name box of the given number, 1 to 5.
-template <std::size_t Number>
-Field<AddfieldsRequest> FieldNameBox()
-{
-    static_assert(Number >= 1 && Number <= std::tuple_size_v<decltype(AddfieldsRequest::fieldNames)>);
-    return {.option = u"field"_s + QString::number(Number),
-            .caption = u"字段名"_s + QString::number(Number),
-            .items = {},
-            .text = [](AddfieldsRequest &request) -> QString & { return request.fieldNames[Number - 1]; },
-            .choice = {}};
+    return MakeBuilder<ChannelRequest>(ChannelDescription(), ChannelInputs(), [](const ChannelRequest &request) {
+        const ChannelResult result = ComposeChannel(request);
+        Composed composed{.text = result.text, .messages = {}};
+        if (result.message)
+            composed.messages.append(*result.message);
+        return composed;
+    });
 }
 
 Builder AddfieldsBuilder()
 {
-    using R = AddfieldsRequest;
-    return MakeBuilder<R>(
-        {.name = u"addfields"_s, .place = u"自定义字段"_s, .button = u"生成"_s, .inputs = {}},
-        {
-            Box<R>(u"channel-type-id"_s, u"频道类型ID(channelid)"_s, &R::channelTypeId),
-            Box<R>(u"column-id"_s, u"栏目ID(调用全频道可忽略)"_s, &R::columnId),
-            FieldNameBox<1>(),
-            FieldNameBox<2>(),
-            FieldNameBox<3>(),
-            FieldNameBox<4>(),
-            FieldNameBox<5>(),
-            Choice<R>(u"sort"_s, u"排序方式"_s, {u"日期排列"_s, u"顺序排列"_s, u"倒序排列"_s}, &R::sortIndex),
-            // The box between "调用" and "条".
-            Box<R>(u"rows"_s, u"调用"_s, &R::rowCount),
-        },
-        [](const R &request) {
-            const AddfieldsResult result = ComposeAddfields(request);
-            Composed composed{.text = result.text, .messages = {}};
-            if (result.message)
-                composed.messages.append(*result.message);
-            return composed;
-        });
+    return MakeBuilder<AddfieldsRequest>(AddfieldsDescription(), AddfieldsInputs(),
+                                         [](const AddfieldsRequest &request) {
+                                             const AddfieldsResult result = ComposeAddfields(request);
+                                             Composed composed{.text = result.text, .messages = {}};
+                                             if (result.message)
+                                                 composed.messages.append(*result.message);
+                                             return composed;
+                                         });
 }
 
 Builder SlideshowBuilder()
 {
-    using R = SlideshowRequest;
-    return MakeBuilder<R>(
-        {.name = u"slideshow"_s, .place = u"幻灯片"_s, .button = u"生成FLASH"_s, .inputs = {}},
-        {
-            Box<R>(u"width"_s, u"FLASH的宽度"_s, &R::width),
-            Box<R>(u"height"_s, u"FLASH的高度"_s, &R::height),
-            Box<R>(u"pictures"_s, u"数目"_s, &R::pictureCount),
-        },
-        [](const R &request) { return Composed{.text = ComposeSlideshow(request), .messages = {}}; });
+    return MakeBuilder<SlideshowRequest>(SlideshowDescription(), SlideshowInputs(),
+                                         [](const SlideshowRequest &request) {
+                                             return Composed{.text = ComposeSlideshow(request), .messages = {}};
+                                         });
 }
 
 const QList<Builder> &Builders()

@@ -6,12 +6,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// By item of the sort combo box; any other index (none selected) adds no attribute.
-const QStringList kSortAttributes = {
-    u" orderby='pubdate'"_s, // 日期排列
-    u" orderway='desc'"_s,   // 顺序排列
-    u" orderway='asc'"_s,    // 倒序排列
-};
+// The sort attribute; none selected adds no attribute. "顺序排列" writes desc and "倒序排列" asc,
+// as the form always has.
+QString sortAttribute(AddfieldsSort sort)
+{
+    switch (sort) {
+    case AddfieldsSort::None:
+        return {};
+    case AddfieldsSort::ByDate:
+        return u" orderby='pubdate'"_s;
+    case AddfieldsSort::InOrder:
+        return u" orderway='desc'"_s;
+    case AddfieldsSort::Reversed:
+        return u" orderway='asc'"_s;
+    }
+    return {};
+}
 
 // "字段名N 调用：  [field:name /]", N being the box's number; empty for an empty box.
 QString callLine(int boxNumber, const QString &name)
@@ -37,7 +47,7 @@ AddfieldsResult ComposeAddfields(const AddfieldsRequest &request)
     const QString column = request.columnId.isEmpty() ? QString() : u" typeid='"_s + request.columnId + u"'"_s;
     const QString openingTag = u"{dede:arclist addfields='"_s + namedFields.join(u',') + u"' row='"_s
         + request.rowCount + u"' channelid='"_s + request.channelTypeId + u"'"_s
-        + kSortAttributes.value(request.sortIndex) + column + u"}"_s;
+        + sortAttribute(request.sort) + column + u"}"_s;
 
     // Every box keeps its place, named or not.
     QStringList pieces = {openingTag};

@@ -8,13 +8,19 @@
 #include <array>
 #include <optional>
 
+// The sort combo box's items: by date, "顺序排列" and "倒序排列"; None (no item selected) writes
+// no sort attribute.
+enum class AddfieldsSort { None, ByDate, InOrder, Reversed };
+
 // The inputs of page "自定义字段", as typed; the defaults are the form's initial state.
 struct AddfieldsRequest {
     QString channelTypeId;
     QString columnId;
     std::array<QString, 5> fieldNames; // boxes 字段名1 to 字段名5; empty ones are skipped
-    int sortIndex = 0;                 // 组合框_自定义字段排序, -1 for none
+    AddfieldsSort sort = AddfieldsSort::ByDate; // 组合框_自定义字段排序
     QString rowCount = QStringLiteral("10");
+
+    bool operator==(const AddfieldsRequest &) const = default;
 };
 
 struct AddfieldsResult {

@@ -12,30 +12,84 @@ namespace {
 const QString kTitleLink = u"<a href='[field:arcurl/]'>[field:title/]</a>"_s;
 const QString kClosingTag = u"{/dede:arclist}"_s;
 
-// Attribute pieces by combo box item. No selection (-1) gives no piece, and so does a null entry.
-const QStringList kFlagPieces = {
-    QString(), u" flag ='h'"_s, u" flag ='c'"_s, u" flag ='f'"_s, u" flag ='p'"_s,
-};
-const QStringList kChannelPieces = {
-    QString(), u" channelid=1"_s, u" channelid=2"_s, u" channelid=3"_s,
-};
-// Each order text ends with a space; "录入时间" orders by publication date like "发布时间".
-const QStringList kOrderPieces = {
-    u" orderby='pubdate' "_s, u" orderby='pubdate' "_s, u" orderby='click' "_s, u" orderby='lastpost' "_s,
-    u" orderby='rand' "_s,
-};
-
-// The date after each title, by item of 组合框_时间样式: items 1 and 2 are fixed texts, items 3
-// to 8 catalogue entries. Item 0 and no selection give none.
-QString datePiece(int item)
+QString flagPiece(ArclistFlag flag)
 {
-    if (item == 1)
-        return u"([field:pubdate function=MyDate('m-d',@me)/])"_s;
-    if (item == 2)
-        return u"([field:pubdate function=MyDate('y-m-d',@me)/])"_s;
-    if (item >= 3 && item <= 8)
-        return SnippetCatalogue::instance().text(u"arclist/date-"_s + QString::number(item));
+    switch (flag) {
+    case ArclistFlag::None:
+        return {};
+    case ArclistFlag::Headline:
+        return u" flag ='h'"_s;
+    case ArclistFlag::Recommended:
+        return u" flag ='c'"_s;
+    case ArclistFlag::Slide:
+        return u" flag ='f'"_s;
+    case ArclistFlag::Picture:
+        return u" flag ='p'"_s;
+    }
     return {};
+}
+
+QString channelPiece(ArclistChannel channel)
+{
+    switch (channel) {
+    case ArclistChannel::All:
+        return {};
+    case ArclistChannel::Articles:
+        return u" channelid=1"_s;
+    case ArclistChannel::Pictures:
+        return u" channelid=2"_s;
+    case ArclistChannel::Software:
+        return u" channelid=3"_s;
+    }
+    return {};
+}
+
+// Each order text ends with a space; the entry date orders by publication date like the
+// publication date itself. No order gives a null text.
+QString orderPiece(ArclistOrder order)
+{
+    switch (order) {
+    case ArclistOrder::None:
+        return {};
+    case ArclistOrder::PublicationDate:
+    case ArclistOrder::EntryDate:
+        return u" orderby='pubdate' "_s;
+    case ArclistOrder::Clicks:
+        return u" orderby='click' "_s;
+    case ArclistOrder::LastComment:
+        return u" orderby='lastpost' "_s;
+    case ArclistOrder::Random:
+        return u" orderby='rand' "_s;
+    }
+    return {};
+}
+
+// The date after each title: two fixed texts, then the catalogue entries "arclist/date-3" to
+// "arclist/date-8", numbered as the items of 组合框_时间样式.
+QString datePiece(ArclistDateStyle style)
+{
+    switch (style) {
+    case ArclistDateStyle::None:
+        return {};
+    case ArclistDateStyle::MonthDay:
+        return u"([field:pubdate function=MyDate('m-d',@me)/])"_s;
+    case ArclistDateStyle::YearMonthDay:
+        return u"([field:pubdate function=MyDate('y-m-d',@me)/])"_s;
+    case ArclistDateStyle::YearMonthDayTime:
+    case ArclistDateStyle::MonthDayTime:
+    case ArclistDateStyle::MonthDayHourMinute:
+    case ArclistDateStyle::ChineseDate:
+    case ArclistDateStyle::ChineseDateTime:
+    case ArclistDateStyle::EnglishDate:
+        return SnippetCatalogue::instance().text(u"arclist/date-"_s + QString::number(static_cast<int>(style)));
+    }
+    return {};
+}
+
+// The style's number, 1 to 5, as the catalogue names its templates; 0 for none.
+int styleNumber(ArclistStyle style)
+{
+    return static_cast<int>(style);
 }
 
 // A piece present only when its box is not empty: the label, the text as typed, the end.
@@ -52,16 +106,16 @@ QString openingTag(const ArclistRequest &request)
     const QString summary = request.summaryLength.isEmpty()
         ? QString()
         : u" infolen="_s + NumberText(ToSingle(Twice(ReadNumber(request.summaryLength))));
-    const QString order = kOrderPieces.value(request.orderIndex);
+    const QString order = orderPiece(request.order);
     // The order text's trailing space separates the picture width from it. Without an order piece
     // the picture width brings its own space, or DedeCMS would read it as part of the attribute
     // before it ("titlelen=20imgwidth=120").
     const QString widthLabel = order.isNull() ? u" imgwidth="_s : u"imgwidth="_s;
 
     return u"{dede:arclist typeid="_s + NumberText(ReadInteger(request.columnId)) + u" row="_s
-        + NumberText(ReadInteger(request.rowCount)) + kChannelPieces.value(request.channelIndex)
+        + NumberText(ReadInteger(request.rowCount)) + channelPiece(request.channel)
         + optionalPiece(u" col="_s, request.columns) + u" titlelen="_s
-        + NumberText(Twice(double(titleLength))) + summary + kFlagPieces.value(request.flagIndex) + order
+        + NumberText(Twice(double(titleLength))) + summary + flagPiece(request.flag) + order
         + optionalPiece(widthLabel, request.imageWidth) + optionalPiece(u" imgheight="_s, request.imageHeight)
         + optionalPiece(u" keyword='"_s, request.keyword, u"'"_s) + optionalPiece(u" subday="_s, request.days)
         + u"}"_s;
@@ -72,27 +126,28 @@ QString openingTag(const ArclistRequest &request)
 ArclistResult ComposeArclist(const ArclistRequest &request)
 {
     ArclistResult result;
-    if (request.style < 1 || request.style > 5)
+    const int style = styleNumber(request.style);
+    if (style < 1 || style > 5)
         result.messages.append({u"请选择样式。"_s, MessageIcon::None, QString()}); // then built as style 2
     const QString tag = openingTag(request);
 
     // Styles 1 and 2 list titles, style 1 with the column link before each title.
-    const QString typeLink = request.style == 1 ? u"[field:typelink/]"_s : QString();
-    const QString titleList = tag + u"\r\n\r\n"_s + typeLink + kTitleLink + datePiece(request.dateStyleIndex)
+    const QString typeLink = request.style == ArclistStyle::TitlesWithColumn ? u"[field:typelink/]"_s : QString();
+    const QString titleList = tag + u"\r\n\r\n"_s + typeLink + kTitleLink + datePiece(request.dateStyle)
         + u"  <br/>"_s + u"\r\n\r\n"_s + kClosingTag;
-    if (request.style < 3 || request.style > 5) {
+    if (style < 3 || style > 5) {
         result.text = titleList;
         return result;
     }
 
     // Style 4 shows summaries: an empty summary length gets a reminder and "40" for the next
     // click, while the box shows the title list; this block keeps the opening tag it already has.
-    if (request.style == 4 && request.summaryLength.isEmpty()) {
+    if (request.style == ArclistStyle::PicturesTitlesSummaries && request.summaryLength.isEmpty()) {
         result.messages.append({u"记得写上摘要字数哦，不然是默认的250."_s, MessageIcon::None, QString()});
         result.textWhileMessages = titleList;
         result.summaryLength = u"40"_s;
     }
-    const QString body = SnippetCatalogue::instance().text(u"arclist/style-"_s + QString::number(request.style));
+    const QString body = SnippetCatalogue::instance().text(u"arclist/style-"_s + QString::number(style));
     result.text = tag + u"\r\n"_s + body + u"\r\n"_s + kClosingTag;
     return result;
 }

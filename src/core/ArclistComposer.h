@@ -8,10 +8,42 @@
 
 #include <optional>
 
-// The inputs as the form holds them; the defaults are the form's initial state. A combo index
-// of -1 means no item is selected.
+// The five styles, numbered as the style buttons and the catalogue's "arclist/style-N" entries;
+// None when no style button is checked.
+enum class ArclistStyle {
+    None = 0,
+    TitlesWithColumn = 1,
+    TitlesWithDate = 2,
+    PicturesWithTitles = 3,
+    PicturesTitlesSummaries = 4,
+    TitlesWithSummaries = 5,
+};
+
+// The documents' flag; None writes no flag attribute.
+enum class ArclistFlag { None, Headline, Recommended, Slide, Picture };
+
+// The channel of the documents; All writes no channel attribute.
+enum class ArclistChannel { All, Articles, Pictures, Software };
+
+// The order of the documents; None (no item selected) writes no order attribute.
+enum class ArclistOrder { None, PublicationDate, EntryDate, Clicks, LastComment, Random };
+
+// The date after each title in the title lists; None writes no date.
+enum class ArclistDateStyle {
+    None,
+    MonthDay,            // 03-17
+    YearMonthDay,        // 09-03-17
+    YearMonthDayTime,    // 09-03-30 18:21:30
+    MonthDayTime,        // 03-30 18:30:12
+    MonthDayHourMinute,  // 03-30 18:34
+    ChineseDate,         // 09年03月30日
+    ChineseDateTime,     // 2009年03月30日 11点17分36秒
+    EnglishDate,         // Mar 30, 2009
+};
+
+// The inputs as the form holds them; the defaults are the form's initial state.
 struct ArclistRequest {
-    int style = 2; // the checked style radio button, 1 to 5; 0 when none is checked
+    ArclistStyle style = ArclistStyle::TitlesWithDate;
     QString columnId = QStringLiteral("1");
     QString rowCount = QStringLiteral("5");
     QString titleLength = QStringLiteral("10"); // in characters; the tag counts bytes, twice as many
@@ -21,10 +53,12 @@ struct ArclistRequest {
     QString columns;
     QString days;
     QString keyword;
-    int flagIndex = 0;      // 组合框_文章属性
-    int channelIndex = 0;   // 组合框_内容频道
-    int orderIndex = 0;     // 组合框_排列方式
-    int dateStyleIndex = 0; // 组合框_时间样式
+    ArclistFlag flag = ArclistFlag::None;                   // 组合框_文章属性
+    ArclistChannel channel = ArclistChannel::All;           // 组合框_内容频道
+    ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
+    ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
+
+    bool operator==(const ArclistRequest &) const = default;
 };
 
 struct ArclistResult {

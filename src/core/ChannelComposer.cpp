@@ -1,13 +1,24 @@
 #include "core/ChannelComposer.h"
 
-#include <QStringList>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The kind of columns listed, by item of 组合框_导航属性; no selection (-1) gives no piece.
-const QStringList kTypePieces = {u" type='top'"_s, u" type='self'"_s, u" type='son'"_s};
+// The kind of columns listed; no selection gives no piece.
+QString typePiece(ChannelType type)
+{
+    switch (type) {
+    case ChannelType::None:
+        return {};
+    case ChannelType::Top:
+        return u" type='top'"_s;
+    case ChannelType::SameLevel:
+        return u" type='self'"_s;
+    case ChannelType::Children:
+        return u" type='son'"_s;
+    }
+    return {};
+}
 
 // A quoted attribute present only when its box is not empty, its text copied as typed.
 QString quotedPiece(const QString &label, const QString &text)
@@ -26,7 +37,7 @@ ChannelResult ComposeChannel(const ChannelRequest &request)
                         u"导航栏目调用野心太大，失败"_s}};
     }
     // The parent column is given with the same attribute as the column.
-    return {u"{dede:channel"_s + kTypePieces.value(request.typeIndex) + quotedPiece(u" typeid ='"_s, request.columnId)
+    return {u"{dede:channel"_s + typePiece(request.type) + quotedPiece(u" typeid ='"_s, request.columnId)
                 + quotedPiece(u" typeid ='"_s, request.parentId) + quotedPiece(u" row ='"_s, request.count) + u"}"_s
                 + u"\r\n\r\n"_s + u"<a href='[field:typelink/]'>[field:typename/]</a> "_s + u"\r\n\r\n\r\n\r\n"_s
                 + u"{/dede:channel}"_s,

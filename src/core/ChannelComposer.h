@@ -7,12 +7,18 @@
 
 #include <optional>
 
+// The columns listed: the top level, the column's own level or its children; None (no item
+// selected) writes no type attribute.
+enum class ChannelType { None, Top, SameLevel, Children };
+
 // The inputs as typed; the defaults are the form's initial state.
 struct ChannelRequest {
     QString columnId;
     QString parentId;
     QString count;
-    int typeIndex = 0; // 组合框_导航属性: 0 top level, 1 same level, 2 children; -1 none
+    ChannelType type = ChannelType::Top; // 组合框_导航属性
+
+    bool operator==(const ChannelRequest &) const = default;
 };
 
 struct ChannelResult {

@@ -8,6 +8,8 @@ struct ListRequest {
     QString rowCount = QStringLiteral("20");
     QString titleLength = QStringLiteral("15"); // in characters; the tag counts bytes, twice as many
     QString pageSize = QStringLiteral("20");
+
+    bool operator==(const ListRequest &) const = default;
 };
 
 QString ComposeList(const ListRequest &request);

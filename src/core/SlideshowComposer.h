@@ -8,6 +8,8 @@ struct SlideshowRequest {
     QString width = QStringLiteral("280");
     QString height = QStringLiteral("192");
     QString pictureCount = QStringLiteral("5");
+
+    bool operator==(const SlideshowRequest &) const = default;
 };
 
 QString ComposeSlideshow(const SlideshowRequest &request);

@@ -188,7 +188,7 @@ private slots:
                     u"--keyword"_s, u"新闻"_s, u"--days"_s, u"7"_s, u"--columns"_s, u"2"_s, u"--flag"_s, u"2"_s,
                     u"--channel"_s, u"1"_s, u"--order"_s, u"2"_s, u"--date-style"_s, u"3"_s},
                    [](ArclistRequest &r) {
-                       r.style = 1;
+                       r.style = ArclistStyle::TitlesWithColumn;
                        r.columnId = u"3"_s;
                        r.rowCount = u"10"_s;
                        r.titleLength = u"30"_s;
@@ -198,25 +198,25 @@ private slots:
                        r.keyword = u"新闻"_s;
                        r.days = u"7"_s;
                        r.columns = u"2"_s;
-                       r.flagIndex = 2;
-                       r.channelIndex = 1;
-                       r.orderIndex = 2;
-                       r.dateStyleIndex = 3;
+                       r.flag = ArclistFlag::Recommended;
+                       r.channel = ArclistChannel::Articles;
+                       r.order = ArclistOrder::Clicks;
+                       r.dateStyle = ArclistDateStyle::YearMonthDayTime;
                    });
         const QStringList styleFour = {u"--style"_s, u"4"_s, u"--column-id"_s, u"2"_s, u"--rows"_s, u"4"_s,
                                        u"--title-length"_s, u"12"_s, u"--image-width"_s, u"100"_s,
                                        u"--image-height"_s, u"75"_s, u"--channel"_s, u"2"_s, u"--order"_s, u"4"_s,
                                        u"--date-style"_s, u"2"_s};
         const auto styleFourRequest = [](ArclistRequest &r) {
-            r.style = 4;
+            r.style = ArclistStyle::PicturesTitlesSummaries;
             r.columnId = u"2"_s;
             r.rowCount = u"4"_s;
             r.titleLength = u"12"_s;
             r.imageWidth = u"100"_s;
             r.imageHeight = u"75"_s;
-            r.channelIndex = 2;
-            r.orderIndex = 4;
-            r.dateStyleIndex = 2;
+            r.channel = ArclistChannel::Pictures;
+            r.order = ArclistOrder::Random;
+            r.dateStyle = ArclistDateStyle::YearMonthDay;
         };
         ArclistRow("arclist style 4 reminds of the summary length", styleFour, styleFourRequest);
         ArclistRow("arclist style 4 with summary length 40", styleFour + QStringList{u"--summary-length"_s, u"40"_s},
@@ -244,17 +244,21 @@ private slots:
                        r.rowCount = u""_s;
                        r.titleLength = u"x"_s;
                    });
-        ArclistRow("arclist order 1", {u"--order"_s, u"1"_s}, [](ArclistRequest &r) { r.orderIndex = 1; });
-        ArclistRow("arclist order 2", {u"--order"_s, u"2"_s}, [](ArclistRequest &r) { r.orderIndex = 2; });
-        ArclistRow("arclist order 3", {u"--order"_s, u"3"_s}, [](ArclistRequest &r) { r.orderIndex = 3; });
-        ArclistRow("arclist order 4", {u"--order"_s, u"4"_s}, [](ArclistRequest &r) { r.orderIndex = 4; });
-        ArclistRow("arclist flag 1", {u"--flag"_s, u"1"_s}, [](ArclistRequest &r) { r.flagIndex = 1; });
-        ArclistRow("arclist flag 3", {u"--flag"_s, u"3"_s}, [](ArclistRequest &r) { r.flagIndex = 3; });
-        ArclistRow("arclist flag 4", {u"--flag"_s, u"4"_s}, [](ArclistRequest &r) { r.flagIndex = 4; });
+        ArclistRow("arclist order 1", {u"--order"_s, u"1"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::EntryDate; });
+        ArclistRow("arclist order 2", {u"--order"_s, u"2"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::Clicks; });
+        ArclistRow("arclist order 3", {u"--order"_s, u"3"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::LastComment; });
+        ArclistRow("arclist order 4", {u"--order"_s, u"4"_s},
+                   [](ArclistRequest &r) { r.order = ArclistOrder::Random; });
+        ArclistRow("arclist flag 1", {u"--flag"_s, u"1"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Headline; });
+        ArclistRow("arclist flag 3", {u"--flag"_s, u"3"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Slide; });
+        ArclistRow("arclist flag 4", {u"--flag"_s, u"4"_s}, [](ArclistRequest &r) { r.flag = ArclistFlag::Picture; });
         ArclistRow("arclist software channel with columns", {u"--columns"_s, u"4"_s, u"--channel"_s, u"3"_s},
                    [](ArclistRequest &r) {
                        r.columns = u"4"_s;
-                       r.channelIndex = 3;
+                       r.channel = ArclistChannel::Software;
                    });
         ArclistRow("arclist picture width", {u"--image-width"_s, u"120"_s},
                    [](ArclistRequest &r) { r.imageWidth = u"120"_s; });
@@ -263,34 +267,39 @@ private slots:
         ArclistRow("arclist days of one space", {u"--days"_s, u" "_s}, [](ArclistRequest &r) { r.days = u" "_s; });
         ArclistRow("arclist keyword with a quote", {u"--keyword"_s, u"it's"_s},
                    [](ArclistRequest &r) { r.keyword = u"it's"_s; });
+        // The date styles in the order of their items.
+        const QList<ArclistDateStyle> dateStyles = {
+            ArclistDateStyle::None,         ArclistDateStyle::MonthDay,           ArclistDateStyle::YearMonthDay,
+            ArclistDateStyle::YearMonthDayTime, ArclistDateStyle::MonthDayTime, ArclistDateStyle::MonthDayHourMinute,
+            ArclistDateStyle::ChineseDate,  ArclistDateStyle::ChineseDateTime,    ArclistDateStyle::EnglishDate};
         for (int item = 0; item <= 8; ++item) {
             const QByteArray name = "arclist date style " + QByteArray::number(item);
             ArclistRow(name.constData(), {u"--date-style"_s, QString::number(item)},
-                       [item](ArclistRequest &r) { r.dateStyleIndex = item; });
+                       [style = dateStyles[item]](ArclistRequest &r) { r.dateStyle = style; });
         }
         ArclistRow("arclist style 3", {u"--style"_s, u"3"_s, u"--date-style"_s, u"3"_s}, [](ArclistRequest &r) {
-            r.style = 3;
-            r.dateStyleIndex = 3;
+            r.style = ArclistStyle::PicturesWithTitles;
+            r.dateStyle = ArclistDateStyle::YearMonthDayTime;
         });
         ArclistRow("arclist style 4 with a summary length",
                    {u"--style"_s, u"4"_s, u"--summary-length"_s, u"100"_s, u"--date-style"_s, u"3"_s},
                    [](ArclistRequest &r) {
-                       r.style = 4;
+                       r.style = ArclistStyle::PicturesTitlesSummaries;
                        r.summaryLength = u"100"_s;
-                       r.dateStyleIndex = 3;
+                       r.dateStyle = ArclistDateStyle::YearMonthDayTime;
                    });
         ArclistRow("arclist style 5", {u"--style"_s, u"5"_s, u"--date-style"_s, u"3"_s}, [](ArclistRequest &r) {
-            r.style = 5;
-            r.dateStyleIndex = 3;
+            r.style = ArclistStyle::TitlesWithSummaries;
+            r.dateStyle = ArclistDateStyle::YearMonthDayTime;
         });
         ArclistRow("arclist style 5 with a summary length",
                    {u"--style"_s, u"5"_s, u"--summary-length"_s, u"60"_s, u"--date-style"_s, u"3"_s},
                    [](ArclistRequest &r) {
-                       r.style = 5;
+                       r.style = ArclistStyle::TitlesWithSummaries;
                        r.summaryLength = u"60"_s;
-                       r.dateStyleIndex = 3;
+                       r.dateStyle = ArclistDateStyle::YearMonthDayTime;
                    });
-        ArclistRow("arclist no style", {u"--style"_s, u"0"_s}, [](ArclistRequest &r) { r.style = 0; });
+        ArclistRow("arclist no style", {u"--style"_s, u"0"_s}, [](ArclistRequest &r) { r.style = ArclistStyle::None; });
 
         ListRow("list title doubled", {u"--title-length"_s, u"10"_s}, [](ListRequest &r) { r.titleLength = u"10"_s; });
         ListRow("list whole product", {u"--title-length"_s, u"7.5"_s}, [](ListRequest &r) { r.titleLength = u"7.5"_s; });
@@ -310,17 +319,19 @@ private slots:
                     r.pageSize = u"10"_s;
                 });
 
-        ChannelRow("channel same level", {u"--type"_s, u"1"_s}, [](ChannelRequest &r) { r.typeIndex = 1; });
-        ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s}, [](ChannelRequest &r) { r.typeIndex = 2; });
+        ChannelRow("channel same level", {u"--type"_s, u"1"_s},
+                   [](ChannelRequest &r) { r.type = ChannelType::SameLevel; });
+        ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s},
+                   [](ChannelRequest &r) { r.type = ChannelType::Children; });
         ChannelRow("channel parent column and count",
                    {u"--parent-id"_s, u"3"_s, u"--count"_s, u"8"_s, u"--type"_s, u"2"_s}, [](ChannelRequest &r) {
                        r.parentId = u"3"_s;
                        r.count = u"8"_s;
-                       r.typeIndex = 2;
+                       r.type = ChannelType::Children;
                    });
         ChannelRow("channel column", {u"--column-id"_s, u"5"_s, u"--type"_s, u"1"_s}, [](ChannelRequest &r) {
             r.columnId = u"5"_s;
-            r.typeIndex = 1;
+            r.type = ChannelType::SameLevel;
         });
         ChannelRow("channel column of one space", {u"--column-id"_s, u" "_s},
                    [](ChannelRequest &r) { r.columnId = u" "_s; });
@@ -330,7 +341,7 @@ private slots:
                    [](ChannelRequest &r) {
                        r.columnId = u"7"_s;
                        r.count = u"4"_s;
-                       r.typeIndex = 1;
+                       r.type = ChannelType::SameLevel;
                    });
 
         AddfieldsRow("addfields all five fields, column 5",
@@ -347,7 +358,7 @@ private slots:
                      [](AddfieldsRequest &r) {
                          r.channelTypeId = u"17"_s;
                          r.fieldNames[0] = u"price"_s;
-                         r.sortIndex = 1;
+                         r.sort = AddfieldsSort::InOrder;
                      });
         AddfieldsRow("addfields boxes 1 and 2",
                      {u"--channel-type-id"_s, u"17"_s, u"--field1"_s, u"a"_s, u"--field2"_s, u"b"_s},
@@ -374,19 +385,21 @@ private slots:
                          r.fieldNames[3] = u" x "_s;
                          r.fieldNames[4] = u"a,'b'"_s;
                      });
+        // The sorts in the order of their items.
+        const QList<AddfieldsSort> sorts = {AddfieldsSort::ByDate, AddfieldsSort::InOrder, AddfieldsSort::Reversed};
         for (int sort = 0; sort <= 2; ++sort) {
             const QByteArray name = "addfields sort " + QByteArray::number(sort);
             AddfieldsRow(name.constData(), {u"--channel-type-id"_s, u"17"_s, u"--sort"_s, QString::number(sort)},
-                         [sort](AddfieldsRequest &r) {
+                         [value = sorts[sort]](AddfieldsRequest &r) {
                              r.channelTypeId = u"17"_s;
-                             r.sortIndex = sort;
+                             r.sort = value;
                          });
             const QByteArray withColumn = name + " with a column";
             AddfieldsRow(withColumn.constData(),
                          {u"--channel-type-id"_s, u"17"_s, u"--sort"_s, QString::number(sort), u"--column-id"_s, u"5"_s},
-                         [sort](AddfieldsRequest &r) {
+                         [value = sorts[sort]](AddfieldsRequest &r) {
                              r.channelTypeId = u"17"_s;
-                             r.sortIndex = sort;
+                             r.sort = value;
                              r.columnId = u"5"_s;
                          });
         }

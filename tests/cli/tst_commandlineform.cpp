@@ -1,7 +1,9 @@
-// The command line's options against the window's form, so that the two cannot drift apart: each
-// option's caption is the label beside its box, a choice's items are the combo box's items, each
-// initial value is the form's, and every input box and combo box of a builder has its option.
+// Each builder's description against the window's form, so that the two cannot drift apart: each
+// input's caption is the label beside its box, a choice's items are the combo box's items, each
+// initial value is the form's, and every input box and combo box of a builder is described. The
+// command line's options are the descriptions' inputs.
 #include "cli/TagCommand.h"
+#include "core/BuilderDescriptions.h"
 #include "forms/Pages.h"
 
 #include <QTest>
@@ -91,9 +93,10 @@ const ControlDefinition *Control(const QList<ControlDefinition> &controls, const
     return nullptr;
 }
 
-const TagKind *Kind(const QList<TagKind> &kinds, const QString &name)
+template <typename Kind>
+const Kind *FindKind(const QList<Kind> &kinds, const QString &name)
 {
-    for (const TagKind &kind : kinds) {
+    for (const Kind &kind : kinds) {
         if (kind.name == name)
             return &kind;
     }
@@ -106,31 +109,31 @@ class CommandLineFormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void optionsMatchTheForm_data()
+    void descriptionsMatchTheForm_data()
     {
         QTest::addColumn<QString>("kind");
         for (const FormPart &part : FormParts())
             QTest::newRow(qPrintable(part.kind)) << part.kind;
     }
 
-    void optionsMatchTheForm()
+    void descriptionsMatchTheForm()
     {
         QFETCH(QString, kind);
-        const QList<TagKind> kinds = TagKinds();
-        QCOMPARE(kinds.size(), FormParts().size());
-        const TagKind *tagKind = Kind(kinds, kind);
-        QVERIFY(tagKind);
+        const QList<BuilderDescription> descriptions = BuilderDescriptions();
+        QCOMPARE(descriptions.size(), FormParts().size());
+        const BuilderDescription *description = FindKind(descriptions, kind);
+        QVERIFY(description);
         FormPart part;
         for (const FormPart &candidate : FormParts()) {
             if (candidate.kind == kind)
                 part = candidate;
         }
 
-        // One option per place, in the same order.
-        QCOMPARE(tagKind->inputs.size(), part.places.size());
+        // One input per place, in the same order.
+        QCOMPARE(description->inputs.size(), part.places.size());
         for (qsizetype index = 0; index < part.places.size(); ++index) {
             const Place &place = part.places[index];
-            const TagInput &input = tagKind->inputs[index];
+            const InputDescription &input = description->inputs[index];
             QCOMPARE(input.option, place.option);
 
             const ControlDefinition *label = Control(part.controls, place.label);
@@ -140,32 +143,35 @@ private slots:
 
             if (place.control.isEmpty()) {
                 // The style buttons 单选框_1 to 单选框_5; item 0 is none checked.
+                QCOMPARE(input.kind, InputKind::Choice);
                 QCOMPARE(input.items.size(), 6);
-                QString checked = u"0"_s;
+                int checked = 0;
                 for (int style = 1; style <= 5; ++style) {
                     const ControlDefinition *radio = Control(part.controls, u"单选框_"_s + QString::number(style));
                     QVERIFY(radio);
                     QCOMPARE(radio->kind, ControlKind::RadioButton);
                     if (radio->checked)
-                        checked = QString::number(style);
+                        checked = style;
                 }
-                QCOMPARE(input.initial, checked);
+                QCOMPARE(input.initialItem, checked);
                 continue;
             }
             const ControlDefinition *control = Control(part.controls, place.control);
             QVERIFY(control);
             QCOMPARE(control->parent, part.group);
             if (control->kind == ControlKind::ComboBox) {
+                QCOMPARE(input.kind, InputKind::Choice);
                 QCOMPARE(input.items, control->items);
-                QCOMPARE(input.initial, u"0"_s); // a combo box opens on item 0
+                QCOMPARE(input.initialItem, 0); // a combo box opens on item 0
             } else {
                 QCOMPARE(control->kind, ControlKind::EditBox);
+                QVERIFY(input.kind != InputKind::Choice);
                 QVERIFY(input.items.isEmpty());
-                QCOMPARE(input.initial, control->text);
+                QCOMPARE(input.initialText, control->text);
             }
         }
 
-        // Every input box and combo box of the builder has its option; output boxes are sunken.
+        // Every input box and combo box of the builder is described; output boxes are sunken.
         for (const ControlDefinition &control : part.controls) {
             const bool input = control.kind == ControlKind::ComboBox
                 || (control.kind == ControlKind::EditBox && control.border != Border::Sunken);
@@ -174,6 +180,32 @@ private slots:
             const bool placed = std::any_of(part.places.cbegin(), part.places.cend(),
                                             [&control](const Place &place) { return place.control == control.name; });
             QVERIFY2(placed, qPrintable(control.name));
+        }
+    }
+
+    // The command line's options are the description's inputs: the same names, captions, items
+    // and initial values (a choice's as its item's index).
+    void optionsAreTheDescriptions()
+    {
+        const QList<TagKind> kinds = TagKinds();
+        const QList<BuilderDescription> descriptions = BuilderDescriptions();
+        QCOMPARE(kinds.size(), descriptions.size());
+        for (qsizetype builder = 0; builder < kinds.size(); ++builder) {
+            const TagKind &kind = kinds[builder];
+            const BuilderDescription &description = descriptions[builder];
+            QCOMPARE(kind.name, description.name);
+            QCOMPARE(kind.place, description.place);
+            QCOMPARE(kind.button, description.button);
+            QCOMPARE(kind.inputs.size(), description.inputs.size());
+            for (qsizetype index = 0; index < kind.inputs.size(); ++index) {
+                const TagInput &option = kind.inputs[index];
+                const InputDescription &input = description.inputs[index];
+                QCOMPARE(option.option, input.option);
+                QCOMPARE(option.caption, input.caption);
+                QCOMPARE(option.items, input.items);
+                QCOMPARE(option.initial, input.kind == InputKind::Choice ? QString::number(input.initialItem)
+                                                                         : input.initialText);
+            }
         }
     }
 };

@@ -8,6 +8,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(AddfieldsRequest)
+Q_DECLARE_METATYPE(AddfieldsSort)
 
 namespace {
 
@@ -16,14 +17,14 @@ const QString kMissingIdTitle = u"频道类型ID(channelid)没有填"_s;
 
 // A request from the page's inputs: up to five field names, boxes 1 to 5.
 AddfieldsRequest Request(const QString &channelTypeId, const QString &columnId, const QStringList &fieldNames,
-                         int sortIndex, const QString &rowCount = u"10"_s)
+                         AddfieldsSort sort, const QString &rowCount = u"10"_s)
 {
     AddfieldsRequest request;
     request.channelTypeId = channelTypeId;
     request.columnId = columnId;
     for (std::size_t box = 0; box < request.fieldNames.size(); ++box)
         request.fieldNames[box] = fieldNames.value(qsizetype(box));
-    request.sortIndex = sortIndex;
+    request.sort = sort;
     request.rowCount = rowCount;
     return request;
 }
@@ -48,7 +49,7 @@ private slots:
         QTest::addColumn<bool>("reminder");
 
         QTest::newRow("all five fields, dated, column 5")
-            << Request(u"17"_s, u"5"_s, {u"price"_s, u"brand"_s, u"size"_s, u"color"_s, u"weight"_s}, 0)
+            << Request(u"17"_s, u"5"_s, {u"price"_s, u"brand"_s, u"size"_s, u"color"_s, u"weight"_s}, AddfieldsSort::ByDate)
             << u"{dede:arclist addfields='price,brand,size,color,weight' row='10' channelid='17' orderby='pubdate' typeid='5'}\r\n\r\n"
                u"字段名1 调用：  [field:price /]\r\n\r\n"
                u"字段名2 调用：  [field:brand /]\r\n\r\n"
@@ -58,12 +59,12 @@ private slots:
                u"{/dede:arclist}"_s
             << qsizetype(303) << false;
         QTest::newRow("one field, 顺序排列 gives desc")
-            << Request(u"17"_s, {}, {u"price"_s}, 1)
+            << Request(u"17"_s, {}, {u"price"_s}, AddfieldsSort::InOrder)
             << u"{dede:arclist addfields='price' row='10' channelid='17' orderway='desc'}\r\n\r\n"
                u"字段名1 调用：  [field:price /]\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n{/dede:arclist}"_s
             << qsizetype(142) << false;
         QTest::newRow("initial contents, no item selected")
-            << Request({}, {}, {}, -1)
+            << Request({}, {}, {}, AddfieldsSort::None)
             << u"{dede:arclist addfields='' row='10' channelid=''}\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n{/dede:arclist}"_s
             << qsizetype(88) << true;
     }
@@ -98,7 +99,7 @@ private slots:
 
     void zeroIsAChannelTypeId()
     {
-        const AddfieldsResult result = ComposeAddfields(Request(u"0"_s, {}, {}, 0));
+        const AddfieldsResult result = ComposeAddfields(Request(u"0"_s, {}, {}, AddfieldsSort::ByDate));
         QVERIFY(!result.message);
         QCOMPARE(OpeningTag(result.text), u"{dede:arclist addfields='' row='10' channelid='0' orderby='pubdate'}"_s);
     }
@@ -139,7 +140,7 @@ private slots:
         QFETCH(QStringList, fieldNames);
         QFETCH(QString, expected);
 
-        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, {}, fieldNames, 0));
+        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, {}, fieldNames, AddfieldsSort::ByDate));
         QCOMPARE(result.text, expected);
         // Six separators of two line breaks each, whichever boxes are named.
         QCOMPARE(result.text.count(u"\r\n"_s), 12);
@@ -148,37 +149,41 @@ private slots:
 
     void openingTag_data()
     {
-        QTest::addColumn<int>("sortIndex");
+        QTest::addColumn<AddfieldsSort>("sort");
         QTest::addColumn<QString>("columnId");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("日期排列") << 0 << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate'}"_s;
-        QTest::newRow("顺序排列") << 1 << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='desc'}"_s;
-        QTest::newRow("倒序排列") << 2 << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='asc'}"_s;
-        QTest::newRow("none selected") << -1 << QString() << u"{dede:arclist addfields='' row='10' channelid='17'}"_s;
-        QTest::newRow("日期排列, column") << 0 << u"5"_s
+        QTest::newRow("日期排列")
+            << AddfieldsSort::ByDate << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate'}"_s;
+        QTest::newRow("顺序排列")
+            << AddfieldsSort::InOrder << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='desc'}"_s;
+        QTest::newRow("倒序排列")
+            << AddfieldsSort::Reversed << QString() << u"{dede:arclist addfields='' row='10' channelid='17' orderway='asc'}"_s;
+        QTest::newRow("none selected")
+            << AddfieldsSort::None << QString() << u"{dede:arclist addfields='' row='10' channelid='17'}"_s;
+        QTest::newRow("日期排列, column") << AddfieldsSort::ByDate << u"5"_s
                                       << u"{dede:arclist addfields='' row='10' channelid='17' orderby='pubdate' typeid='5'}"_s;
-        QTest::newRow("倒序排列, column") << 2 << u"5"_s
+        QTest::newRow("倒序排列, column") << AddfieldsSort::Reversed << u"5"_s
                                       << u"{dede:arclist addfields='' row='10' channelid='17' orderway='asc' typeid='5'}"_s;
-        QTest::newRow("none selected, column") << -1 << u"5"_s
+        QTest::newRow("none selected, column") << AddfieldsSort::None << u"5"_s
                                            << u"{dede:arclist addfields='' row='10' channelid='17' typeid='5'}"_s;
-        QTest::newRow("column of one space") << -1 << u" "_s
+        QTest::newRow("column of one space") << AddfieldsSort::None << u" "_s
                                          << u"{dede:arclist addfields='' row='10' channelid='17' typeid=' '}"_s;
     }
 
     void openingTag()
     {
-        QFETCH(int, sortIndex);
+        QFETCH(AddfieldsSort, sort);
         QFETCH(QString, columnId);
         QFETCH(QString, expected);
 
-        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, columnId, {}, sortIndex));
+        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, columnId, {}, sort));
         QCOMPARE(result.text, expected + u"\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n{/dede:arclist}"_s);
     }
 
     void emptyRowCountIsCopiedAsTyped()
     {
-        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, {}, {}, -1, {}));
+        const AddfieldsResult result = ComposeAddfields(Request(u"17"_s, {}, {}, AddfieldsSort::None, {}));
         QCOMPARE(OpeningTag(result.text), u"{dede:arclist addfields='' row='' channelid='17'}"_s);
     }
 };

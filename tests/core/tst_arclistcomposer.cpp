@@ -12,6 +12,8 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ArclistRequest)
+Q_DECLARE_METATYPE(ArclistDateStyle)
+Q_DECLARE_METATYPE(ArclistStyle)
 
 namespace {
 
@@ -61,10 +63,10 @@ private slots:
     void noItemSelectedLeavesOutOrderFlagChannelAndDate()
     {
         const ArclistResult result = ComposeArclist(Request([](ArclistRequest &r) {
-            r.flagIndex = -1;
-            r.channelIndex = -1;
-            r.orderIndex = -1;
-            r.dateStyleIndex = -1;
+            r.flag = ArclistFlag::None;
+            r.channel = ArclistChannel::All;
+            r.order = ArclistOrder::None;
+            r.dateStyle = ArclistDateStyle::None;
         }));
         QCOMPARE(result.text,
                  u"{dede:arclist typeid=1 row=5 titlelen=20}\r\n"
@@ -78,7 +80,7 @@ private slots:
     void styleOneWithMostOptions()
     {
         const ArclistResult result = ComposeArclist(Request([](ArclistRequest &r) {
-            r.style = 1;
+            r.style = ArclistStyle::TitlesWithColumn;
             r.columnId = u"3"_s;
             r.rowCount = u"10"_s;
             r.titleLength = u"30"_s;
@@ -88,10 +90,10 @@ private slots:
             r.keyword = u"新闻"_s;
             r.days = u"7"_s;
             r.columns = u"2"_s;
-            r.flagIndex = 2;
-            r.channelIndex = 1;
-            r.orderIndex = 2;
-            r.dateStyleIndex = 3;
+            r.flag = ArclistFlag::Recommended;
+            r.channel = ArclistChannel::Articles;
+            r.order = ArclistOrder::Clicks;
+            r.dateStyle = ArclistDateStyle::YearMonthDayTime;
         }));
         QCOMPARE(result.text,
                  u"{dede:arclist typeid=3 row=10 channelid=1 col=2 titlelen=60 infolen=240 flag ='c' "
@@ -110,15 +112,15 @@ private slots:
     void styleFourRemindsOfTheSummaryLength()
     {
         ArclistRequest request = Request([](ArclistRequest &r) {
-            r.style = 4;
+            r.style = ArclistStyle::PicturesTitlesSummaries;
             r.columnId = u"2"_s;
             r.rowCount = u"4"_s;
             r.titleLength = u"12"_s;
             r.imageWidth = u"100"_s;
             r.imageHeight = u"75"_s;
-            r.channelIndex = 2;
-            r.orderIndex = 4;
-            r.dateStyleIndex = 2;
+            r.channel = ArclistChannel::Pictures;
+            r.order = ArclistOrder::Random;
+            r.dateStyle = ArclistDateStyle::YearMonthDay;
         });
         const ArclistResult result = ComposeArclist(request);
 
@@ -195,24 +197,24 @@ private slots:
                 r.titleLength = u"x"_s;
             },
             u"{dede:arclist typeid=0 row=0 titlelen=0 orderby='pubdate' }"_s);
-        row("order item 1 same as item 0", [](ArclistRequest &r) { r.orderIndex = 1; },
+        row("order item 1 same as item 0", [](ArclistRequest &r) { r.order = ArclistOrder::EntryDate; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }"_s);
-        row("order by clicks", [](ArclistRequest &r) { r.orderIndex = 2; },
+        row("order by clicks", [](ArclistRequest &r) { r.order = ArclistOrder::Clicks; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='click' }"_s);
-        row("order by last comment", [](ArclistRequest &r) { r.orderIndex = 3; },
+        row("order by last comment", [](ArclistRequest &r) { r.order = ArclistOrder::LastComment; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='lastpost' }"_s);
-        row("order at random", [](ArclistRequest &r) { r.orderIndex = 4; },
+        row("order at random", [](ArclistRequest &r) { r.order = ArclistOrder::Random; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='rand' }"_s);
-        row("flag headline", [](ArclistRequest &r) { r.flagIndex = 1; },
+        row("flag headline", [](ArclistRequest &r) { r.flag = ArclistFlag::Headline; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 flag ='h' orderby='pubdate' }"_s);
-        row("flag slide", [](ArclistRequest &r) { r.flagIndex = 3; },
+        row("flag slide", [](ArclistRequest &r) { r.flag = ArclistFlag::Slide; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 flag ='f' orderby='pubdate' }"_s);
-        row("flag picture", [](ArclistRequest &r) { r.flagIndex = 4; },
+        row("flag picture", [](ArclistRequest &r) { r.flag = ArclistFlag::Picture; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 flag ='p' orderby='pubdate' }"_s);
         row("software channel with column count",
             [](ArclistRequest &r) {
                 r.columns = u"4"_s;
-                r.channelIndex = 3;
+                r.channel = ArclistChannel::Software;
             },
             u"{dede:arclist typeid=1 row=5 channelid=3 col=4 titlelen=20 orderby='pubdate' }"_s);
         row("picture width after the order's space", [](ArclistRequest &r) { r.imageWidth = u"120"_s; },
@@ -220,14 +222,14 @@ private slots:
         row("picture width without order brings its own space",
             [](ArclistRequest &r) {
                 r.imageWidth = u"120"_s;
-                r.orderIndex = -1;
+                r.order = ArclistOrder::None;
             },
             u"{dede:arclist typeid=1 row=5 titlelen=20 imgwidth=120}"_s);
         row("picture width after a flag without order",
             [](ArclistRequest &r) {
                 r.imageWidth = u"120"_s;
-                r.flagIndex = 2;
-                r.orderIndex = -1;
+                r.flag = ArclistFlag::Recommended;
+                r.order = ArclistOrder::None;
             },
             u"{dede:arclist typeid=1 row=5 titlelen=20 flag ='c' imgwidth=120}"_s);
         row("picture height without width", [](ArclistRequest &r) { r.imageHeight = u"90px"_s; },
@@ -250,32 +252,33 @@ private slots:
 
     void datePiece_data()
     {
-        QTest::addColumn<int>("item");
+        QTest::addColumn<ArclistDateStyle>("dateStyle");
         QTest::addColumn<QString>("titleLine");
         const QString link = u"<a href='[field:arcurl/]'>[field:title/]</a>"_s;
-        QTest::newRow("no selection") << -1 << link + u"  <br/>"_s;
-        QTest::newRow("0 no date") << 0 << link + u"  <br/>"_s;
-        QTest::newRow("1 03-17") << 1 << link + u"([field:pubdate function=MyDate('m-d',@me)/])  <br/>"_s;
-        QTest::newRow("2 09-03-17") << 2 << link + u"([field:pubdate function=MyDate('y-m-d',@me)/])  <br/>"_s;
+                QTest::newRow("0 no date") << ArclistDateStyle::None << link + u"  <br/>"_s;
+        QTest::newRow("1 03-17")
+            << ArclistDateStyle::MonthDay << link + u"([field:pubdate function=MyDate('m-d',@me)/])  <br/>"_s;
+        QTest::newRow("2 09-03-17")
+            << ArclistDateStyle::YearMonthDay << link + u"([field:pubdate function=MyDate('y-m-d',@me)/])  <br/>"_s;
         QTest::newRow("3 09-03-30 18:21:30")
-            << 3 << link + u"[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/]   <br/>"_s;
+            << ArclistDateStyle::YearMonthDayTime << link + u"[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/]   <br/>"_s;
         QTest::newRow("4 03-30 18:30:12")
-            << 4 << link + u"[field:pubdate function='strftime(\"%m-%d %H:%M:%S\",@me)'/]  <br/>"_s;
+            << ArclistDateStyle::MonthDayTime << link + u"[field:pubdate function='strftime(\"%m-%d %H:%M:%S\",@me)'/]  <br/>"_s;
         QTest::newRow("5 03-30 18:34")
-            << 5 << link + u"[field:pubdate function='strftime(\"%m-%d %H:%M\",@me)'/]   <br/>"_s;
+            << ArclistDateStyle::MonthDayHourMinute << link + u"[field:pubdate function='strftime(\"%m-%d %H:%M\",@me)'/]   <br/>"_s;
         QTest::newRow("6 09年03月30日")
-            << 6 << link + u"[field:pubdate function='strftime(\"%y年%m月%d日\",@me)'/]   <br/>"_s;
+            << ArclistDateStyle::ChineseDate << link + u"[field:pubdate function='strftime(\"%y年%m月%d日\",@me)'/]   <br/>"_s;
         QTest::newRow("7 2009年03月30日 11点17分36秒")
-            << 7 << link + u"[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]   <br/>"_s;
+            << ArclistDateStyle::ChineseDateTime << link + u"[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]   <br/>"_s;
         QTest::newRow("8 Mar 30, 2009")
-            << 8 << link + u"[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]  <br/>"_s;
+            << ArclistDateStyle::EnglishDate << link + u"[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]  <br/>"_s;
     }
 
     void datePiece()
     {
-        QFETCH(int, item);
+        QFETCH(ArclistDateStyle, dateStyle);
         QFETCH(QString, titleLine);
-        const ArclistResult result = ComposeArclist(Request([item](ArclistRequest &r) { r.dateStyleIndex = item; }));
+        const ArclistResult result = ComposeArclist(Request([dateStyle](ArclistRequest &r) { r.dateStyle = dateStyle; }));
         QCOMPARE(result.text, u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n\r\n"_s + titleLine
                                   + u"\r\n\r\n{/dede:arclist}"_s);
         QVERIFY(Quiet(result));
@@ -283,19 +286,19 @@ private slots:
 
     void templateStyles_data()
     {
-        QTest::addColumn<int>("style");
+        QTest::addColumn<ArclistStyle>("style");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("style 3") << 3 << u""_s
+        QTest::newRow("style 3") << ArclistStyle::PicturesWithTitles << u""_s
             << u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n"_s + kPictureTemplate
                    + u"\r\n{/dede:arclist}"_s;
-        QTest::newRow("style 4 with a summary length") << 4 << u"100"_s
+        QTest::newRow("style 4 with a summary length") << ArclistStyle::PicturesTitlesSummaries << u"100"_s
             << u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=200 orderby='pubdate' }\r\n"_s
                    + kPictureSummaryTemplate + u"\r\n{/dede:arclist}"_s;
-        QTest::newRow("style 5 without a summary length") << 5 << u""_s
+        QTest::newRow("style 5 without a summary length") << ArclistStyle::TitlesWithSummaries << u""_s
             << u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n"_s + kSummaryTemplate
                    + u"\r\n{/dede:arclist}"_s;
-        QTest::newRow("style 5 with a summary length") << 5 << u"60"_s
+        QTest::newRow("style 5 with a summary length") << ArclistStyle::TitlesWithSummaries << u"60"_s
             << u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=120 orderby='pubdate' }\r\n"_s + kSummaryTemplate
                    + u"\r\n{/dede:arclist}"_s;
     }
@@ -303,13 +306,13 @@ private slots:
     // The template styles take no date, whatever the date style, and give no message.
     void templateStyles()
     {
-        QFETCH(int, style);
+        QFETCH(ArclistStyle, style);
         QFETCH(QString, summary);
         QFETCH(QString, expected);
         const ArclistResult result = ComposeArclist(Request([&](ArclistRequest &r) {
             r.style = style;
             r.summaryLength = summary;
-            r.dateStyleIndex = 3;
+            r.dateStyle = ArclistDateStyle::YearMonthDayTime;
         }));
         QCOMPARE(result.text, expected);
         QVERIFY(Quiet(result));
@@ -340,7 +343,7 @@ private slots:
     // box while the message is up, and no summary length is written.
     void noStyleGivesAMessageAndTheStyleTwoBlock()
     {
-        const ArclistResult result = ComposeArclist(Request([](ArclistRequest &r) { r.style = 0; }));
+        const ArclistResult result = ComposeArclist(Request([](ArclistRequest &r) { r.style = ArclistStyle::None; }));
         QCOMPARE(result.messages.size(), 1);
         CompareMessage(result.messages[0], u"请选择样式。"_s);
         QVERIFY(result.textWhileMessages.isNull());

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(ChannelType)
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,22 +44,29 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("typeItem");
+        QTest::addColumn<ChannelType>("type");
         QTest::addColumn<QString>("openingTag");
-        QTest::newRow("all empty, top level") << u""_s << u""_s << u""_s << 0 << u"{dede:channel type='top'}"_s;
-        QTest::newRow("all empty, same level") << u""_s << u""_s << u""_s << 1 << u"{dede:channel type='self'}"_s;
-        QTest::newRow("all empty, sub-columns") << u""_s << u""_s << u""_s << 2 << u"{dede:channel type='son'}"_s;
-        QTest::newRow("all empty, no type") << u""_s << u""_s << u""_s << -1 << u"{dede:channel}"_s;
+        QTest::newRow("all empty, top level")
+            << u""_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top'}"_s;
+        QTest::newRow("all empty, same level")
+            << u""_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self'}"_s;
+        QTest::newRow("all empty, sub-columns")
+            << u""_s << u""_s << u""_s << ChannelType::Children << u"{dede:channel type='son'}"_s;
+        QTest::newRow("all empty, no type") << u""_s << u""_s << u""_s << ChannelType::None << u"{dede:channel}"_s;
         QTest::newRow("parent column and count")
-            << u""_s << u"3"_s << u"8"_s << 2 << u"{dede:channel type='son' typeid ='3' row ='8'}"_s;
-        QTest::newRow("column") << u"5"_s << u""_s << u""_s << 1 << u"{dede:channel type='self' typeid ='5'}"_s;
-        QTest::newRow("column of one space") << u" "_s << u""_s << u""_s << 0 << u"{dede:channel type='top' typeid =' '}"_s;
-        QTest::newRow("count copied as typed") << u""_s << u""_s << u"abc"_s << 0 << u"{dede:channel type='top' row ='abc'}"_s;
-        QTest::newRow("quote copied as typed") << u"5'"_s << u""_s << u""_s << -1 << u"{dede:channel typeid ='5''}"_s;
-        QTest::newRow("type, column, count") << u"7"_s << u""_s << u"4"_s << 1
+            << u""_s << u"3"_s << u"8"_s << ChannelType::Children << u"{dede:channel type='son' typeid ='3' row ='8'}"_s;
+        QTest::newRow("column")
+            << u"5"_s << u""_s << u""_s << ChannelType::SameLevel << u"{dede:channel type='self' typeid ='5'}"_s;
+        QTest::newRow("column of one space")
+            << u" "_s << u""_s << u""_s << ChannelType::Top << u"{dede:channel type='top' typeid =' '}"_s;
+        QTest::newRow("count copied as typed")
+            << u""_s << u""_s << u"abc"_s << ChannelType::Top << u"{dede:channel type='top' row ='abc'}"_s;
+        QTest::newRow("quote copied as typed")
+            << u"5'"_s << u""_s << u""_s << ChannelType::None << u"{dede:channel typeid ='5''}"_s;
+        QTest::newRow("type, column, count") << u"7"_s << u""_s << u"4"_s << ChannelType::SameLevel
             << u"{dede:channel type='self' typeid ='7' row ='4'}"_s;
         QTest::newRow("parent and count without type")
-            << u""_s << u"3"_s << u"8"_s << -1 << u"{dede:channel typeid ='3' row ='8'}"_s;
+            << u""_s << u"3"_s << u"8"_s << ChannelType::None << u"{dede:channel typeid ='3' row ='8'}"_s;
     }
 
     void block()
@@ -65,10 +74,10 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, parent);
         QFETCH(QString, count);
-        QFETCH(int, typeItem);
+        QFETCH(ChannelType, type);
         QFETCH(QString, openingTag);
         const ChannelResult result =
-            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .typeIndex = typeItem});
+            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .type = type});
         QVERIFY(result.text.has_value());
         QCOMPARE(*result.text, openingTag + kRest);
         QVERIFY(!result.message);
@@ -79,10 +88,10 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("typeItem");
-        QTest::newRow("both with count and type") << u"5"_s << u"3"_s << u"8"_s << 2;
-        QTest::newRow("both without count or type") << u"5"_s << u"3"_s << u""_s << -1;
-        QTest::newRow("column of one space") << u" "_s << u"3"_s << u""_s << 0;
+        QTest::addColumn<ChannelType>("type");
+        QTest::newRow("both with count and type") << u"5"_s << u"3"_s << u"8"_s << ChannelType::Children;
+        QTest::newRow("both without count or type") << u"5"_s << u"3"_s << u""_s << ChannelType::None;
+        QTest::newRow("column of one space") << u" "_s << u"3"_s << u""_s << ChannelType::Top;
     }
 
     // No text, so the output box keeps what it holds, and a warning with its own title.
@@ -91,9 +100,9 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, parent);
         QFETCH(QString, count);
-        QFETCH(int, typeItem);
+        QFETCH(ChannelType, type);
         const ChannelResult result =
-            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .typeIndex = typeItem});
+            ComposeChannel({.columnId = column, .parentId = parent, .count = count, .type = type});
         QVERIFY(!result.text);
         QVERIFY(result.message.has_value());
         QCOMPARE(result.message->text, u"搞混了！上级栏目和本级栏目请不要一次出现，只能填一个空。");

@@ -3,6 +3,7 @@
 
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
 #include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
@@ -497,7 +498,7 @@ private slots:
         }
         for (int style = 0; style <= 5; ++style) {
             ArclistRequest request;
-            request.style = style;
+            request.style = ItemValue(ArclistStyleItems(), style, ArclistStyle::None);
             QTest::addRow("arclist, style %d", style) << ComposeArclist(request).text << QStringList();
         }
         // The form writes row= on the list tag, and users rely on it; DedeCMS reads pagesize.

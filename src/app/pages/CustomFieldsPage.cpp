@@ -5,6 +5,7 @@
 #include "app/FormControls.h"
 #include "app/Messages.h"
 #include "core/AddfieldsComposer.h"
+#include "core/BuilderDescriptions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ void CustomFieldsPage::buildBlock()
     request.columnId = m_columnId->text();
     for (std::size_t box = 0; box < m_fieldNames.size(); ++box)
         request.fieldNames[box] = m_fieldNames[box]->text();
-    request.sortIndex = m_sort->currentIndex();
+    request.sort = ItemValue(AddfieldsSortItems(), m_sort->currentIndex(), AddfieldsSort::None);
     request.rowCount = m_rowCount->text();
     const AddfieldsResult result = ComposeAddfields(request);
     if (result.message)

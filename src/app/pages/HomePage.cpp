@@ -8,6 +8,7 @@
 #include "app/PictureBox.h"
 #include "app/pages/SnippetPicks.h"
 #include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
 
 #include <QComboBox>
@@ -83,10 +84,11 @@ HomePage::HomePage(QWidget *page)
 ArclistRequest HomePage::arclistRequest() const
 {
     ArclistRequest request;
-    request.style = 0;
+    // The style buttons are the style choice's items 1 to 5; item 0 stands for none checked.
+    request.style = ArclistStyle::None;
     for (std::size_t index = 0; index < m_styles.size(); ++index) {
         if (m_styles[index]->isChecked())
-            request.style = int(index) + 1;
+            request.style = ItemValue(ArclistStyleItems(), qsizetype(index) + 1, ArclistStyle::None);
     }
     request.columnId = m_columnId->text();
     request.rowCount = m_rowCount->text();
@@ -97,10 +99,10 @@ ArclistRequest HomePage::arclistRequest() const
     request.columns = m_columns->text();
     request.days = m_days->text();
     request.keyword = m_keyword->text();
-    request.flagIndex = m_flag->currentIndex();
-    request.channelIndex = m_channel->currentIndex();
-    request.orderIndex = m_order->currentIndex();
-    request.dateStyleIndex = m_dateStyle->currentIndex();
+    request.flag = ItemValue(ArclistFlagItems(), m_flag->currentIndex(), ArclistFlag::None);
+    request.channel = ItemValue(ArclistChannelItems(), m_channel->currentIndex(), ArclistChannel::All);
+    request.order = ItemValue(ArclistOrderItems(), m_order->currentIndex(), ArclistOrder::None);
+    request.dateStyle = ItemValue(ArclistDateStyleItems(), m_dateStyle->currentIndex(), ArclistDateStyle::None);
     return request;
 }
 
@@ -137,7 +139,8 @@ void HomePage::buildChannel()
     const ChannelResult result = ComposeChannel({.columnId = m_channelColumnId->text(),
                                                  .parentId = m_channelParentId->text(),
                                                  .count = m_channelCount->text(),
-                                                 .typeIndex = m_channelType->currentIndex()});
+                                                 .type = ItemValue(ChannelTypeItems(), m_channelType->currentIndex(),
+                                                                   ChannelType::None)});
     if (result.message)
         ShowMessage(*result.message, m_output->window());
     if (result.text) {

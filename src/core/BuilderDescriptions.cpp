@@ -1,0 +1,267 @@
+#include "core/BuilderDescriptions.h"
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Value>
+QStringList Captions(const QList<ChoiceItem<Value>> &items)
+{
+    QStringList captions;
+    for (const ChoiceItem<Value> &item : items)
+        captions.append(item.caption);
+    return captions;
+}
+
+template <typename Request>
+RequestInput<Request> Box(InputKind kind, const QString &option, const QString &caption, QString Request::*member,
+                          const QString &initial = {})
+{
+    return {.description = {.option = option, .caption = caption, .kind = kind, .items = {}, .initialText = initial,
+                            .initialItem = 0},
+            .setText = [member](Request &request, const QString &text) { request.*member = text; },
+            .choose = {}};
+}
+
+template <typename Request>
+RequestInput<Request> TextBox(const QString &option, const QString &caption, QString Request::*member,
+                              const QString &initial = {})
+{
+    return Box(InputKind::TextBox, option, caption, member, initial);
+}
+
+template <typename Request>
+RequestInput<Request> NumberBox(const QString &option, const QString &caption, QString Request::*member,
+                                const QString &initial = {})
+{
+    return Box(InputKind::NumberBox, option, caption, member, initial);
+}
+
+// A choice; a position outside the items gives `none`.
+template <typename Request, typename Value>
+RequestInput<Request> Choice(const QString &option, const QString &caption, const QList<ChoiceItem<Value>> &items,
+                             Value Request::*member, int initialItem, Value none)
+{
+    return {.description = {.option = option, .caption = caption, .kind = InputKind::Choice,
+                            .items = Captions(items), .initialText = {}, .initialItem = initialItem},
+            .setText = {},
+            .choose = [items, member, none](Request &request, int position) {
+                request.*member = ItemValue(items, position, none);
+            }};
+}
+
+template <typename Request>
+BuilderDescription Describe(const QString &name, const QString &place, const QString &button,
+                            const QList<RequestInput<Request>> &inputs)
+{
+    BuilderDescription description{.name = name, .place = place, .button = button, .inputs = {}};
+    for (const RequestInput<Request> &input : inputs)
+        description.inputs.append(input.description);
+    return description;
+}
+
+// The field-name box of the given number, 1 to 5.
+template <std::size_t Number>
+RequestInput<AddfieldsRequest> FieldNameBox()
+{
+    static_assert(Number >= 1 && Number <= std::tuple_size_v<decltype(AddfieldsRequest::fieldNames)>);
+    return {.description = {.option = u"field"_s + QString::number(Number),
+                            .caption = u"字段名"_s + QString::number(Number),
+                            .kind = InputKind::TextBox,
+                            .items = {},
+                            .initialText = {},
+                            .initialItem = 0},
+            .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
+            .choose = {}};
+}
+
+} // namespace
+
+const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
+{
+    // The five style buttons under their preview pictures, after an item for none checked.
+    static const QList<ChoiceItem<ArclistStyle>> items = {
+        {u"未选"_s, ArclistStyle::None},
+        {u"带栏目名的标题列表"_s, ArclistStyle::TitlesWithColumn},
+        {u"带日期的标题列表"_s, ArclistStyle::TitlesWithDate},
+        {u"图片加标题"_s, ArclistStyle::PicturesWithTitles},
+        {u"图片、标题加摘要"_s, ArclistStyle::PicturesTitlesSummaries},
+        {u"标题加摘要"_s, ArclistStyle::TitlesWithSummaries},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistFlag>> &ArclistFlagItems()
+{
+    static const QList<ChoiceItem<ArclistFlag>> items = {
+        {u"无属性"_s, ArclistFlag::None},         {u"头条"_s, ArclistFlag::Headline},
+        {u"推荐"_s, ArclistFlag::Recommended}, {u"幻灯"_s, ArclistFlag::Slide},
+        {u"图片"_s, ArclistFlag::Picture},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistChannel>> &ArclistChannelItems()
+{
+    static const QList<ChoiceItem<ArclistChannel>> items = {
+        {u"全部"_s, ArclistChannel::All},
+        {u"文章"_s, ArclistChannel::Articles},
+        {u"图片"_s, ArclistChannel::Pictures},
+        {u"软件"_s, ArclistChannel::Software},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistOrder>> &ArclistOrderItems()
+{
+    static const QList<ChoiceItem<ArclistOrder>> items = {
+        {u"发布时间"_s, ArclistOrder::PublicationDate}, {u"录入时间"_s, ArclistOrder::EntryDate},
+        {u"点击排列"_s, ArclistOrder::Clicks},          {u"最后评论"_s, ArclistOrder::LastComment},
+        {u"随机排列"_s, ArclistOrder::Random},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems()
+{
+    // Items 3, 4, 5 and 7 end with a space, as on the form.
+    static const QList<ChoiceItem<ArclistDateStyle>> items = {
+        {u"时间无显示"_s, ArclistDateStyle::None},
+        {u"03-17"_s, ArclistDateStyle::MonthDay},
+        {u"09-03-17"_s, ArclistDateStyle::YearMonthDay},
+        {u"09-03-30 18:21:30 "_s, ArclistDateStyle::YearMonthDayTime},
+        {u"03-30 18:30:12 "_s, ArclistDateStyle::MonthDayTime},
+        {u"03-30 18:34 "_s, ArclistDateStyle::MonthDayHourMinute},
+        {u"09年03月30日"_s, ArclistDateStyle::ChineseDate},
+        {u"2009年03月30日 11点17分36秒 "_s, ArclistDateStyle::ChineseDateTime},
+        {u"Mar 30, 2009"_s, ArclistDateStyle::EnglishDate},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ChannelType>> &ChannelTypeItems()
+{
+    static const QList<ChoiceItem<ChannelType>> items = {
+        {u"顶级栏目"_s, ChannelType::Top},
+        {u"同级栏目"_s, ChannelType::SameLevel},
+        {u"下级栏目"_s, ChannelType::Children},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems()
+{
+    static const QList<ChoiceItem<AddfieldsSort>> items = {
+        {u"日期排列"_s, AddfieldsSort::ByDate},
+        {u"顺序排列"_s, AddfieldsSort::InOrder},
+        {u"倒序排列"_s, AddfieldsSort::Reversed},
+    };
+    return items;
+}
+
+const QList<RequestInput<ArclistRequest>> &ArclistInputs()
+{
+    using R = ArclistRequest;
+    static const QList<RequestInput<R>> inputs = {
+        Choice<R>(u"style"_s, u"样式"_s, ArclistStyleItems(), &R::style, 2, ArclistStyle::None),
+        NumberBox<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId, u"1"_s),
+        Choice<R>(u"flag"_s, u"文章属性"_s, ArclistFlagItems(), &R::flag, 0, ArclistFlag::None),
+        Choice<R>(u"channel"_s, u"内容频道"_s, ArclistChannelItems(), &R::channel, 0, ArclistChannel::All),
+        Choice<R>(u"order"_s, u"排列方式"_s, ArclistOrderItems(), &R::order, 0, ArclistOrder::None),
+        NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"10"_s),
+        NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount, u"5"_s),
+        NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength),
+        TextBox<R>(u"image-height"_s, u"图片高"_s, &R::imageHeight),
+        TextBox<R>(u"image-width"_s, u"图片宽"_s, &R::imageWidth),
+        Choice<R>(u"date-style"_s, u"时间样式"_s, ArclistDateStyleItems(), &R::dateStyle, 0, ArclistDateStyle::None),
+        TextBox<R>(u"columns"_s, u"列数"_s, &R::columns),
+        TextBox<R>(u"days"_s, u"限定天数"_s, &R::days),
+        TextBox<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
+    };
+    return inputs;
+}
+
+const QList<RequestInput<ListRequest>> &ListInputs()
+{
+    using R = ListRequest;
+    static const QList<RequestInput<R>> inputs = {
+        TextBox<R>(u"rows"_s, u"列表条数"_s, &R::rowCount, u"20"_s),
+        NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"15"_s),
+        TextBox<R>(u"page-size"_s, u"分页大小"_s, &R::pageSize, u"20"_s),
+    };
+    return inputs;
+}
+
+const QList<RequestInput<ChannelRequest>> &ChannelInputs()
+{
+    using R = ChannelRequest;
+    static const QList<RequestInput<R>> inputs = {
+        TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
+        TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
+        TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
+        Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
+    };
+    return inputs;
+}
+
+const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs()
+{
+    using R = AddfieldsRequest;
+    static const QList<RequestInput<R>> inputs = {
+        TextBox<R>(u"channel-type-id"_s, u"频道类型ID(channelid)"_s, &R::channelTypeId),
+        TextBox<R>(u"column-id"_s, u"栏目ID(调用全频道可忽略)"_s, &R::columnId),
+        FieldNameBox<1>(),
+        FieldNameBox<2>(),
+        FieldNameBox<3>(),
+        FieldNameBox<4>(),
+        FieldNameBox<5>(),
+        Choice<R>(u"sort"_s, u"排序方式"_s, AddfieldsSortItems(), &R::sort, 0, AddfieldsSort::None),
+        // The box between "调用" and "条".
+        TextBox<R>(u"rows"_s, u"调用"_s, &R::rowCount, u"10"_s),
+    };
+    return inputs;
+}
+
+const QList<RequestInput<SlideshowRequest>> &SlideshowInputs()
+{
+    using R = SlideshowRequest;
+    static const QList<RequestInput<R>> inputs = {
+        TextBox<R>(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s),
+        TextBox<R>(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s),
+        TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
+    };
+    return inputs;
+}
+
+BuilderDescription ArclistDescription()
+{
+    return Describe(u"arclist"_s, u"首页标签 › 首页内容区"_s, u"*生 成*"_s, ArclistInputs());
+}
+
+BuilderDescription ListDescription()
+{
+    return Describe(u"list"_s, u"列表标签 › 列表页面常用"_s, u"生 成"_s, ListInputs());
+}
+
+BuilderDescription ChannelDescription()
+{
+    return Describe(u"channel"_s, u"首页标签 › 导航栏目生成"_s, u"生成栏目调用"_s, ChannelInputs());
+}
+
+BuilderDescription AddfieldsDescription()
+{
+    return Describe(u"addfields"_s, u"自定义字段"_s, u"生成"_s, AddfieldsInputs());
+}
+
+BuilderDescription SlideshowDescription()
+{
+    return Describe(u"slideshow"_s, u"幻灯片"_s, u"生成FLASH"_s, SlideshowInputs());
+}
+
+QList<BuilderDescription> BuilderDescriptions()
+{
+    return {ArclistDescription(), ListDescription(), ChannelDescription(), AddfieldsDescription(),
+            SlideshowDescription()};
+}

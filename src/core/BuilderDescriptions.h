@@ -1,0 +1,105 @@
+#pragma once
+// Each builder's inputs as data: for every input its command-line option, the caption beside it on
+// the form, whether it is a text box, a number box or a choice, a choice's items with the value
+// each stands for, and the form's initial value. The command line takes its options, its help and
+// its initial values from here; the window's pages turn combo box positions into request values
+// with the item lists.
+
+#include "core/AddfieldsComposer.h"
+#include "core/ArclistComposer.h"
+#include "core/ChannelComposer.h"
+#include "core/ListComposer.h"
+#include "core/SlideshowComposer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class InputKind {
+    TextBox,   // taken as typed
+    NumberBox, // the tag reads a number from it; text that is no number reads as 0
+    Choice,    // a combo box, or the arclist's style buttons
+};
+
+// One item of a choice: its caption on the form and the value it stands for.
+template <typename Value>
+struct ChoiceItem {
+    QString caption;
+    Value value;
+};
+
+// The value of the item at a position of a choice's list; `none` for a position outside it, as a
+// combo box with no item selected reports -1.
+template <typename Value>
+Value ItemValue(const QList<ChoiceItem<Value>> &items, qsizetype position, Value none)
+{
+    return position >= 0 && position < items.size() ? items[position].value : none;
+}
+
+// The items of each choice, in the form's order.
+const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems(); // item 0: no style button checked
+const QList<ChoiceItem<ArclistFlag>> &ArclistFlagItems();
+const QList<ChoiceItem<ArclistChannel>> &ArclistChannelItems();
+const QList<ChoiceItem<ArclistOrder>> &ArclistOrderItems();
+const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems();
+const QList<ChoiceItem<ChannelType>> &ChannelTypeItems();
+const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems();
+
+// One input as the command line and the form present it.
+struct InputDescription {
+    QString option = {};     // the command-line option, without the leading "--"
+    QString caption = {};    // the label beside the input on the form
+    InputKind kind = InputKind::TextBox;
+    QStringList items = {};  // a choice's item captions, in order; empty for a box
+    QString initialText = {}; // a box's initial text
+    int initialItem = 0;     // the position of a choice's initial item
+};
+
+// An input and how a value of it goes into the builder's request.
+template <typename Request>
+struct RequestInput {
+    InputDescription description;
+    std::function<void(Request &, const QString &)> setText = {}; // a box: the text as typed
+    std::function<void(Request &, int)> choose = {};               // a choice: the item's position
+};
+
+// A builder: its name on the command line, where it sits in the window, the caption of the button
+// that writes its text, and its inputs in the form's order.
+struct BuilderDescription {
+    QString name = {};
+    QString place = {}; // the page, and the group box where the page has several builders
+    QString button = {};
+    QList<InputDescription> inputs = {};
+};
+
+const QList<RequestInput<ArclistRequest>> &ArclistInputs();
+const QList<RequestInput<ListRequest>> &ListInputs();
+const QList<RequestInput<ChannelRequest>> &ChannelInputs();
+const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs();
+// The Flash and the HTML5 slideshow share these inputs.
+const QList<RequestInput<SlideshowRequest>> &SlideshowInputs();
+
+BuilderDescription ArclistDescription();
+BuilderDescription ListDescription();
+BuilderDescription ChannelDescription();
+BuilderDescription AddfieldsDescription();
+BuilderDescription SlideshowDescription();
+
+// Every builder: arclist, list, channel, addfields, slideshow.
+QList<BuilderDescription> BuilderDescriptions();
+
+// A request holding every input's initial value.
+template <typename Request>
+Request InitialRequest(const QList<RequestInput<Request>> &inputs)
+{
+    Request request;
+    for (const RequestInput<Request> &input : inputs) {
+        if (input.description.kind == InputKind::Choice)
+            input.choose(request, input.description.initialItem);
+        else
+            input.setText(request, input.description.initialText);
+    }
+    return request;
+}
