@@ -9,6 +9,7 @@
 // to idle the same way. Clicks and floor samples alternate; medians.
 //
 //   click_bench [--reps N] [--only TEXT] [--big] [--big-only] [--keep-limit]
+//   click_bench --callgrind [--only TEXT]
 //
 //   --reps N      samples of each click and of its floor (default 25)
 //   --only TEXT   only the clicks whose name contains TEXT
@@ -17,6 +18,9 @@
 //                 most maxLength characters) and, unless --keep-limit, with maxLength raised so
 //                 that each box holds all of it
 //   --big-only    only that
+//   --callgrind   instead of times, the instructions of each click to idle and of its floor:
+//                 the bench runs itself under callgrind and counts the second click of each (the
+//                 first warms up) from a callgrind dump of its own; load does not move these
 
 #include "app/MainWindow.h"
 #include "app/Messages.h"
@@ -27,17 +31,30 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CLICK_BENCH_CALLGRIND 1
+#endif
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -138,10 +155,14 @@ std::vector<Click> clicks(const QTabWidget &tabs)
         {u"generate: slideshow, Flash"_s, 3, u"按钮_flash"_s, u"编辑框_生成flash"_s, {}, true},
         {u"generate: slideshow, HTML5"_s, 3, u"按钮_html5"_s, u"编辑框_生成flash"_s, {}, true},
     };
+    QHash<QString, int> seen;
     for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
         if (pick.control.isEmpty())
             continue; // a builder's piece, not a radio button
-        result.push_back({u"pick: "_s + pick.entryId, pageIndex(tabs, pick.page), pick.control, pick.output});
+        // An entry picked by more than one radio button is named once for each.
+        const int earlier = seen[pick.entryId]++;
+        const QString name = u"pick: "_s + pick.entryId + (earlier ? u" ("_s + QString::number(earlier + 1) + u")"_s : QString());
+        result.push_back({name, pageIndex(tabs, pick.page), pick.control, pick.output});
     }
     return result;
 }
@@ -211,6 +232,116 @@ void clickRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &se
     }
 }
 
+#ifdef CLICK_BENCH_CALLGRIND
+// Under callgrind, started with --collect-atstart=no: counts the instructions of the action and
+// the event loop turns to idle, written out by a dump of its own and read back from it.
+class InstructionCounter {
+public:
+    explicit InstructionCounter(std::string base)
+        : m_base(std::move(base))
+    {
+    }
+    unsigned long long count(const std::function<void()> &action)
+    {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_TOGGLE_COLLECT;
+        timeToIdle(action);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS;
+        const std::string dump = m_base + '.' + std::to_string(++m_dumps);
+        std::ifstream in(dump);
+        std::string line;
+        std::optional<unsigned long long> total;
+        while (std::getline(in, line)) {
+            if (line.starts_with("summary:") || line.starts_with("totals:"))
+                total = std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+        if (!total)
+            qFatal("No total in %s", dump.c_str());
+        std::filesystem::remove(dump);
+        return *total;
+    }
+
+private:
+    std::string m_base;
+    int m_dumps = 0;
+};
+
+void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, const std::string &base,
+                  MessageRecorder &recorder)
+{
+    InstructionCounter counter(base);
+    QPlainTextEdit floor;
+    floor.setWindowTitle(u"floor"_s);
+    floor.show();
+    settle();
+    std::printf("instructions of one click to idle (callgrind, offscreen; the second click of each, the first "
+                "warms up),\nbeside its floor: the same text set into a plain QPlainTextEdit of the output box's "
+                "size, to idle\n");
+    std::printf("  %-44s %12s %12s %8s %9s %5s\n", "click", "click Ir", "floor Ir", "ratio", "output", "msgs");
+    double generate[2] = {0, 0}, picks[2] = {0, 0};
+    for (const Click &click : selected) {
+        QAbstractButton *button = prepare(window, tabs, click);
+        auto *output = control<QWidget>(*tabs.widget(click.page), click.output);
+        floor.resize(output->size());
+        recorder.messages.clear();
+        timeToIdle([&] { button->click(); });
+        timeToIdle([&] { floor.setPlainText(boxText(*output)); });
+        const unsigned long long clickIr = counter.count([&] { button->click(); });
+        const QString text = boxText(*output);
+        const unsigned long long floorIr = counter.count([&] { floor.setPlainText(text); });
+        double *sums = click.generate ? generate : picks;
+        sums[0] += double(clickIr);
+        sums[1] += double(floorIr);
+        std::printf("  %-44s %12llu %12llu %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), clickIr, floorIr,
+                    double(clickIr) / double(floorIr), static_cast<long long>(text.size()),
+                    static_cast<long long>(recorder.messages.size()));
+        std::fflush(stdout);
+    }
+    if (generate[1] > 0)
+        std::printf("  %-44s %12.0f %12.0f %7.2fx\n", "all generate buttons", generate[0], generate[1],
+                    generate[0] / generate[1]);
+    if (picks[1] > 0)
+        std::printf("  %-44s %12.0f %12.0f %7.2fx\n", "all snippet picks", picks[0], picks[1], picks[0] / picks[1]);
+}
+
+// Runs this program again under callgrind, collecting nothing until the child asks.
+int startUnderCallgrind(const QString &only)
+{
+    char dir[] = "/tmp/click_bench.XXXXXX";
+    if (!mkdtemp(dir)) {
+        std::perror("click_bench: mkdtemp");
+        return 1;
+    }
+    const std::string base = std::string(dir) + "/callgrind.out";
+    std::vector<std::string> args = {"valgrind", "--tool=callgrind", "--collect-atstart=no",
+                                     "--callgrind-out-file=" + base, std::filesystem::read_symlink("/proc/self/exe"),
+                                     "--callgrind-child", base};
+    if (!only.isEmpty()) {
+        args.push_back("--only");
+        args.push_back(only.toStdString());
+    }
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char *> pointers;
+        for (std::string &arg : args)
+            pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+        // valgrind's own messages go to a file beside the dumps; the table comes on standard output.
+        const std::string log = std::string(dir) + "/valgrind.log";
+        if (!std::freopen(log.c_str(), "w", stderr))
+            _exit(127);
+        execvp("valgrind", pointers.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::filesystem::remove_all(dir);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+#endif
+
 void bigRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, bool raiseLimit,
             MessageRecorder &recorder)
 {
@@ -268,6 +399,8 @@ int main(int argc, char **argv)
     bool big = false;
     bool raised = true;
     QString only;
+    bool callgrind = false;
+    std::string callgrindBase; // set in the copy that runs under callgrind
     for (int arg = 1; arg < argc; ++arg) {
         if (std::strcmp(argv[arg], "--reps") == 0 && arg + 1 < argc)
             reps = std::max(1, std::atoi(argv[++arg]));
@@ -279,11 +412,26 @@ int main(int argc, char **argv)
             raised = false;
         else if (std::strcmp(argv[arg], "--only") == 0 && arg + 1 < argc)
             only = QString::fromLocal8Bit(argv[++arg]);
+        else if (std::strcmp(argv[arg], "--callgrind") == 0)
+            callgrind = true;
+        else if (std::strcmp(argv[arg], "--callgrind-child") == 0 && arg + 1 < argc)
+            callgrindBase = argv[++arg];
         else {
-            std::fprintf(stderr, "usage: click_bench [--reps N] [--only TEXT] [--big] [--big-only] [--keep-limit]\n");
+            std::fprintf(stderr,
+                         "usage: click_bench [--reps N] [--only TEXT] [--big] [--big-only] [--keep-limit] [--callgrind]\n");
             return 2;
         }
     }
+
+#ifdef CLICK_BENCH_CALLGRIND
+    if (callgrind)
+        return startUnderCallgrind(only);
+#else
+    if (callgrind || !callgrindBase.empty()) {
+        std::fputs("click_bench: built without valgrind/callgrind.h, so without --callgrind\n", stderr);
+        return 2;
+    }
+#endif
 
     QApplication app(argc, argv);
     EventCounter counter;
@@ -305,6 +453,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "click_bench: no click named like %s\n", qUtf8Printable(only));
         return 2;
     }
+#ifdef CLICK_BENCH_CALLGRIND
+    if (!callgrindBase.empty()) {
+        callgrindRun(window, *tabs, selected, callgrindBase, recorder);
+        return 0;
+    }
+#endif
     if (small)
         clickRun(window, *tabs, selected, reps, recorder);
     if (big) {
