@@ -8,8 +8,10 @@
 // plain QPlainTextEdit of the same size in a window of its own (no colouring, no findings), timed
 // to idle the same way. Clicks and floor samples alternate; medians.
 //
-//   click_bench [--reps N] [--only TEXT] [--big] [--big-only] [--keep-limit]
-//   click_bench --callgrind [--only TEXT]
+//   click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]
+//               [--keep-limit]
+//
+// One run prints the timed table, then the same clicks' instruction counts under callgrind.
 //
 //   --reps N      samples of each click and of its floor (default 25)
 //   --only TEXT   only the clicks whose name contains TEXT
@@ -18,9 +20,10 @@
 //                 most maxLength characters) and, unless --keep-limit, with maxLength raised so
 //                 that each box holds all of it
 //   --big-only    only that
-//   --callgrind   instead of times, the instructions of each click to idle and of its floor:
-//                 the bench runs itself under callgrind and counts the second click of each (the
-//                 first warms up) from a callgrind dump of its own; load does not move these
+//   --times-only  leaves the instruction counts out
+//   --callgrind-only  only the instruction counts: of each click to idle and of its floor, the
+//                 bench running itself again under callgrind and counting the second click of each
+//                 (the first warms up) from a callgrind dump of its own; load does not move these
 
 #include "app/MainWindow.h"
 #include "app/Messages.h"
@@ -305,6 +308,12 @@ void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click>
         std::printf("  %-44s %12.0f %12.0f %7.2fx\n", "all snippet picks", picks[0], picks[1], picks[0] / picks[1]);
 }
 
+std::string readText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Runs this program again under callgrind, collecting nothing until the child asks.
 int startUnderCallgrind(const QString &only)
 {
@@ -337,8 +346,14 @@ int startUnderCallgrind(const QString &only)
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        std::fputs("click_bench: cannot run valgrind, so no instruction counts\n", stderr);
+    else if (!done)
+        std::fprintf(stderr, "click_bench: the run under callgrind failed; its messages:\n%s",
+                     readText(std::string(dir) + "/valgrind.log").c_str());
     std::filesystem::remove_all(dir);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return done ? 0 : 1;
 }
 #endif
 
@@ -399,7 +414,8 @@ int main(int argc, char **argv)
     bool big = false;
     bool raised = true;
     QString only;
-    bool callgrind = false;
+    bool times = true;     // the timed table
+    bool callgrind = true; // then the instruction table, where valgrind is at hand
     std::string callgrindBase; // set in the copy that runs under callgrind
     for (int arg = 1; arg < argc; ++arg) {
         if (std::strcmp(argv[arg], "--reps") == 0 && arg + 1 < argc)
@@ -407,28 +423,31 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[arg], "--big") == 0)
             big = true;
         else if (std::strcmp(argv[arg], "--big-only") == 0)
-            big = true, small = false;
+            big = true, small = false, callgrind = false;
         else if (std::strcmp(argv[arg], "--keep-limit") == 0)
             raised = false;
         else if (std::strcmp(argv[arg], "--only") == 0 && arg + 1 < argc)
             only = QString::fromLocal8Bit(argv[++arg]);
-        else if (std::strcmp(argv[arg], "--callgrind") == 0)
-            callgrind = true;
+        else if (std::strcmp(argv[arg], "--callgrind-only") == 0)
+            times = false;
+        else if (std::strcmp(argv[arg], "--times-only") == 0)
+            callgrind = false;
         else if (std::strcmp(argv[arg], "--callgrind-child") == 0 && arg + 1 < argc)
             callgrindBase = argv[++arg];
         else {
             std::fprintf(stderr,
-                         "usage: click_bench [--reps N] [--only TEXT] [--big] [--big-only] [--keep-limit] [--callgrind]\n");
+                         "usage: click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]\n"
+                         "                   [--keep-limit]\n");
             return 2;
         }
     }
 
 #ifdef CLICK_BENCH_CALLGRIND
-    if (callgrind)
+    if (!times)
         return startUnderCallgrind(only);
 #else
-    if (callgrind || !callgrindBase.empty()) {
-        std::fputs("click_bench: built without valgrind/callgrind.h, so without --callgrind\n", stderr);
+    if (!times) {
+        std::fputs("click_bench: built without valgrind/callgrind.h, so without instruction counts\n", stderr);
         return 2;
     }
 #endif
@@ -466,5 +485,14 @@ int main(int argc, char **argv)
         if (raised)
             bigRun(window, *tabs, selected, true, recorder);
     }
+#ifdef CLICK_BENCH_CALLGRIND
+    if (callgrind) {
+        std::printf("\n");
+        return startUnderCallgrind(only);
+    }
+#else
+    if (callgrind)
+        std::printf("instruction counts left out: built without valgrind/callgrind.h\n");
+#endif
     return 0;
 }
