@@ -1,12 +1,13 @@
 // One click on every generate button and every snippet pick of the real main window (offscreen,
-// in this process), timed from the click until the event loop is idle again: the handler, the
-// output box taking the text, its colouring (which may go on in zero-timer parts), the findings
-// line, the layout and the repaint. "Idle" is a turn of the event loop that has nothing to do: no
+// in this process), into an emptied output box, timed from the click until the event loop is idle
+// again: the handler, the output box taking the text, its colouring (which may go on in zero-timer
+// parts), the findings line, the layout and the repaint. "Idle" is a turn of the event loop that has nothing to do: no
 // posted event, no timer due, no event delivered at all. Message boxes are recorded, not shown.
 //
 // The floor of each click is the same text, as the click left it in the output box, set into a
-// plain QPlainTextEdit of the same size in a window of its own (no colouring, no findings), timed
-// to idle the same way. Clicks and floor samples alternate; medians.
+// plain box of the same kind and size in a window of its own (a QPlainTextEdit, or a QLineEdit
+// where the output box has one line; no colouring, no findings), timed to idle the same way.
+// Clicks and floor samples alternate; medians.
 //
 //   click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]
 //               [--keep-limit]
@@ -127,6 +128,61 @@ QString boxText(const QWidget &box)
     return qobject_cast<const QLineEdit *>(&box)->text();
 }
 
+// Empties an output box the way a user would, so that each click writes its text into an empty
+// box, as its floor does; otherwise a box given the text it already shows may have nothing to
+// redraw.
+void clearBox(QWidget &box)
+{
+    if (auto *multiLine = qobject_cast<QPlainTextEdit *>(&box))
+        multiLine->clear();
+    else
+        qobject_cast<QLineEdit *>(&box)->clear();
+}
+
+// The floors: a plain multi-line box and a plain single-line box, each in a window of its own,
+// with no colouring and no findings. The one of the output box's kind takes the text.
+class Floor {
+public:
+    Floor()
+    {
+        m_multiLine.setWindowTitle(u"floor"_s);
+        m_singleLine.setWindowTitle(u"floor"_s);
+        m_multiLine.show();
+        m_singleLine.show();
+        settle();
+    }
+    // Gives the box of the output's kind the output's size.
+    void fit(const QWidget &output)
+    {
+        m_single = qobject_cast<const QLineEdit *>(&output) != nullptr;
+        if (m_single)
+            m_singleLine.resize(output.size());
+        else
+            m_multiLine.resize(output.size());
+        settle();
+    }
+    // Set on the document, as the program sets its boxes: the box's own setPlainText lays the
+    // text out twice, which would raise the floor.
+    void set(const QString &text)
+    {
+        if (m_single)
+            m_singleLine.setText(text);
+        else
+            m_multiLine.document()->setPlainText(text);
+    }
+    void clear()
+    {
+        m_singleLine.clear();
+        m_multiLine.document()->clear();
+    }
+    const char *kind() const { return m_single ? "line" : "plain"; }
+
+private:
+    QPlainTextEdit m_multiLine;
+    QLineEdit m_singleLine;
+    bool m_single = false;
+};
+
 struct Click {
     QString name;    // printed
     int page;        // tab index of the control's page
@@ -189,25 +245,24 @@ struct Totals {
 void clickRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, int reps,
               MessageRecorder &recorder)
 {
-    // The floor: a plain box of the output box's size in a window of its own.
-    QPlainTextEdit floor;
-    floor.setWindowTitle(u"floor"_s);
-    floor.show();
-    settle();
+    Floor floor;
 
-    std::printf("one click to idle, median of %d (offscreen, window shown, page in front), beside its floor:\n"
-                "the same text set into a plain QPlainTextEdit of the output box's size, to idle\n",
+    std::printf("one click to idle, median of %d (offscreen, window shown, page in front), beside its floor: the\n"
+                "same text set into a plain box of the output box's kind and size (plain: QPlainTextEdit, line:\n"
+                "QLineEdit), to idle\n",
                 reps);
-    std::printf("  %-44s %10s %10s %10s %8s %9s %5s\n", "click", "idle us", "returns us", "floor us", "ratio",
-                "output", "msgs");
+    std::printf("  %-44s %10s %10s %10s %5s %8s %9s %5s\n", "click", "idle us", "returns us", "floor us", "box",
+                "ratio", "output", "msgs");
     Totals generate, picks;
     for (const Click &click : selected) {
         QAbstractButton *button = prepare(window, tabs, click);
         auto *output = control<QWidget>(*tabs.widget(click.page), click.output);
-        floor.resize(output->size());
+        floor.fit(*output);
         recorder.messages.clear();
         std::vector<qint64> idle, returned, floorNs;
         for (int rep = 0; rep < reps; ++rep) {
+            clearBox(*output);
+            settle();
             qint64 handlerNs = 0;
             idle.push_back(timeToIdle([&] {
                 QElapsedTimer timer;
@@ -217,27 +272,30 @@ void clickRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &se
             }));
             returned.push_back(handlerNs);
             const QString text = boxText(*output);
-            floorNs.push_back(timeToIdle([&] { floor.setPlainText(text); }));
+            floor.clear();
+            settle();
+            floorNs.push_back(timeToIdle([&] { floor.set(text); }));
         }
         const double idleUs = median(idle) / 1e3, floorUs = median(floorNs) / 1e3;
         Totals &totals = click.generate ? generate : picks;
         totals.click += idleUs;
         totals.floor += floorUs;
-        std::printf("  %-44s %10.1f %10.1f %10.1f %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), idleUs,
-                    median(returned) / 1e3, floorUs, idleUs / floorUs,
+        std::printf("  %-44s %10.1f %10.1f %10.1f %5s %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), idleUs,
+                    median(returned) / 1e3, floorUs, floor.kind(), idleUs / floorUs,
                     static_cast<long long>(boxText(*output).size()), static_cast<long long>(recorder.messages.size()));
         std::fflush(stdout);
     }
     for (const auto &[name, totals] : {std::pair{"all generate buttons", generate}, std::pair{"all snippet picks", picks}}) {
         if (totals.floor > 0)
-            std::printf("  %-44s %10.1f %10s %10.1f %7.2fx   (sums of the medians)\n", name, totals.click, "",
-                        totals.floor, totals.click / totals.floor);
+            std::printf("  %-44s %10.1f %10s %10.1f %5s %7.2fx   (sums of the medians)\n", name, totals.click, "",
+                        totals.floor, "", totals.click / totals.floor);
     }
 }
 
 #ifdef CLICK_BENCH_CALLGRIND
-// Under callgrind, started with --collect-atstart=no: counts the instructions of the action and
-// the event loop turns to idle, written out by a dump of its own and read back from it.
+// Under callgrind: counts the instructions of the action and the event loop turns to idle, in every
+// thread (Qt's raster engine hands large fills to its thread pool and waits for them), written out
+// by a dump of its own and read back from it.
 class InstructionCounter {
 public:
     explicit InstructionCounter(std::string base)
@@ -247,9 +305,7 @@ public:
     unsigned long long count(const std::function<void()> &action)
     {
         CALLGRIND_ZERO_STATS;
-        CALLGRIND_TOGGLE_COLLECT;
         timeToIdle(action);
-        CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_DUMP_STATS;
         const std::string dump = m_base + '.' + std::to_string(++m_dumps);
         std::ifstream in(dump);
@@ -274,38 +330,40 @@ void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click>
                   MessageRecorder &recorder)
 {
     InstructionCounter counter(base);
-    QPlainTextEdit floor;
-    floor.setWindowTitle(u"floor"_s);
-    floor.show();
-    settle();
-    std::printf("instructions of one click to idle (callgrind, offscreen; the second click of each, the first "
-                "warms up),\nbeside its floor: the same text set into a plain QPlainTextEdit of the output box's "
-                "size, to idle\n");
-    std::printf("  %-44s %12s %12s %8s %9s %5s\n", "click", "click Ir", "floor Ir", "ratio", "output", "msgs");
+    Floor floor;
+    std::printf("instructions of one click to idle, all threads (callgrind, offscreen; the second click of each,\n"
+                "the first warms up), beside the same floor\n");
+    std::printf("  %-44s %12s %12s %5s %8s %9s %5s\n", "click", "click Ir", "floor Ir", "box", "ratio", "output",
+                "msgs");
     double generate[2] = {0, 0}, picks[2] = {0, 0};
     for (const Click &click : selected) {
         QAbstractButton *button = prepare(window, tabs, click);
         auto *output = control<QWidget>(*tabs.widget(click.page), click.output);
-        floor.resize(output->size());
+        floor.fit(*output);
         recorder.messages.clear();
         timeToIdle([&] { button->click(); });
-        timeToIdle([&] { floor.setPlainText(boxText(*output)); });
+        timeToIdle([&] { floor.set(boxText(*output)); });
+        clearBox(*output);
+        settle();
         const unsigned long long clickIr = counter.count([&] { button->click(); });
         const QString text = boxText(*output);
-        const unsigned long long floorIr = counter.count([&] { floor.setPlainText(text); });
+        floor.clear();
+        settle();
+        const unsigned long long floorIr = counter.count([&] { floor.set(text); });
         double *sums = click.generate ? generate : picks;
         sums[0] += double(clickIr);
         sums[1] += double(floorIr);
-        std::printf("  %-44s %12llu %12llu %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), clickIr, floorIr,
-                    double(clickIr) / double(floorIr), static_cast<long long>(text.size()),
+        std::printf("  %-44s %12llu %12llu %5s %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), clickIr, floorIr,
+                    floor.kind(), double(clickIr) / double(floorIr), static_cast<long long>(text.size()),
                     static_cast<long long>(recorder.messages.size()));
         std::fflush(stdout);
     }
     if (generate[1] > 0)
-        std::printf("  %-44s %12.0f %12.0f %7.2fx\n", "all generate buttons", generate[0], generate[1],
+        std::printf("  %-44s %12.0f %12.0f %5s %7.2fx\n", "all generate buttons", generate[0], generate[1], "",
                     generate[0] / generate[1]);
     if (picks[1] > 0)
-        std::printf("  %-44s %12.0f %12.0f %7.2fx\n", "all snippet picks", picks[0], picks[1], picks[0] / picks[1]);
+        std::printf("  %-44s %12.0f %12.0f %5s %7.2fx\n", "all snippet picks", picks[0], picks[1], "",
+                    picks[0] / picks[1]);
 }
 
 std::string readText(const std::string &path)
@@ -314,7 +372,7 @@ std::string readText(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs this program again under callgrind, collecting nothing until the child asks.
+// Runs this program again under callgrind.
 int startUnderCallgrind(const QString &only)
 {
     char dir[] = "/tmp/click_bench.XXXXXX";
@@ -323,8 +381,7 @@ int startUnderCallgrind(const QString &only)
         return 1;
     }
     const std::string base = std::string(dir) + "/callgrind.out";
-    std::vector<std::string> args = {"valgrind", "--tool=callgrind", "--collect-atstart=no",
-                                     "--callgrind-out-file=" + base, std::filesystem::read_symlink("/proc/self/exe"),
+    std::vector<std::string> args = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + base, std::filesystem::read_symlink("/proc/self/exe"),
                                      "--callgrind-child", base};
     if (!only.isEmpty()) {
         args.push_back("--only");
