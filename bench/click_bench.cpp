@@ -1,13 +1,14 @@
 // One click on every generate button and every snippet pick of the real main window (offscreen,
 // in this process), into an emptied output box, timed from the click until the event loop is idle
 // again: the handler, the output box taking the text, its colouring (which may go on in zero-timer
-// parts), the findings line, the layout and the repaint. "Idle" is a turn of the event loop that has nothing to do: no
-// posted event, no timer due, no event delivered at all. Message boxes are recorded, not shown.
+// parts), the findings line, the layout and the repaint. "Idle" is a turn of the event loop that
+// has nothing to do: no posted event, no timer due, no event delivered at all. Message boxes are
+// recorded, not shown.
 //
 // The floor of each click is the same text, as the click left it in the output box, set into a
-// plain box of the same kind and size in a window of its own (a QPlainTextEdit, or a QLineEdit
-// where the output box has one line; no colouring, no findings), timed to idle the same way.
-// Clicks and floor samples alternate; medians.
+// plain box of the same kind, size, font, wrapping and scroll bars in a window of its own (a
+// QPlainTextEdit, or a QLineEdit where the output box has one line; no colouring, no findings),
+// timed to idle the same way. Clicks and floor samples alternate; medians.
 //
 //   click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]
 //               [--keep-limit]
@@ -151,14 +152,20 @@ public:
         m_singleLine.show();
         settle();
     }
-    // Gives the box of the output's kind the output's size.
+    // Gives the box of the output's kind the output's size, font, wrapping and scroll bars: what
+    // the box shows is not the program's work, only what it does to get there.
     void fit(const QWidget &output)
     {
         m_single = qobject_cast<const QLineEdit *>(&output) != nullptr;
-        if (m_single)
-            m_singleLine.resize(output.size());
-        else
-            m_multiLine.resize(output.size());
+        QWidget &box = m_single ? static_cast<QWidget &>(m_singleLine) : static_cast<QWidget &>(m_multiLine);
+        box.resize(output.size());
+        box.setFont(output.font());
+        if (const auto *multiLine = qobject_cast<const QPlainTextEdit *>(&output)) {
+            m_multiLine.setLineWrapMode(multiLine->lineWrapMode());
+            m_multiLine.setWordWrapMode(multiLine->wordWrapMode());
+            m_multiLine.setVerticalScrollBarPolicy(multiLine->verticalScrollBarPolicy());
+            m_multiLine.setHorizontalScrollBarPolicy(multiLine->horizontalScrollBarPolicy());
+        }
         settle();
     }
     // Set on the document, as the program sets its boxes: the box's own setPlainText lays the
