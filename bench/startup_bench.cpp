@@ -8,7 +8,7 @@
 // moment at which every pixel of the program's top-level window has been drawn by the program
 // since it was created. The bench watches that with the X DAMAGE extension (a damage object on
 // each new top-level window, its rectangles added up until they cover the window). Nothing is
-// added to the programs: no hook, no plugin, no preloaded library, no special argument.
+// added to the programs: no hook, no plugin, no preloaded library, no extra argument.
 //
 //   window  : vellumark-window, the window program itself
 //   command : vellumark with no command, which execs vellumark-window
