@@ -85,13 +85,9 @@ QWidget *makeControl(const ControlDefinition &definition, QWidget *parent)
     case ControlKind::GroupBox:
         return new QGroupBox(definition.text, parent);
     case ControlKind::Label: {
-        auto *label = new QLabel(definition.text, parent);
+        QLabel *label = definition.textColour.isValid() ? new AccentLabel(definition.text, definition.textColour, parent)
+                                                        : new QLabel(definition.text, parent);
         label->setTextFormat(Qt::PlainText);
-        if (definition.textColour.isValid()) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, definition.textColour);
-            label->setPalette(palette);
-        }
         return label;
     }
     case ControlKind::EditBox:

@@ -1,10 +1,13 @@
 #include "app/FormWidgets.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QValidator>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -96,4 +99,72 @@ FormLineEdit::FormLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new SingleLineValidator(this));
+}
+
+namespace {
+
+double relativeLuminance(const QColor &colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor &accent, const QColor &background)
+{
+    constexpr double kReadable = 4.5;
+    if (ContrastRatio(accent, background) >= kReadable)
+        return accent;
+    const QColor hsl = accent.toHsl();
+    const float hue = hsl.hslHueF();
+    const float saturation = hsl.hslSaturationF();
+    // Towards black on a light background, towards white on a dark one: the lightness closest to
+    // the accent's own that reads, found by halving the interval between the two.
+    const bool darker = relativeLuminance(background) > 0.18;
+    float readable = darker ? 0.0f : 1.0f;
+    float unreadable = hsl.lightnessF();
+    for (int step = 0; step < 20; ++step) {
+        const float middle = (readable + unreadable) / 2;
+        if (ContrastRatio(QColor::fromHslF(hue, saturation, middle), background) >= kReadable)
+            readable = middle;
+        else
+            unreadable = middle;
+    }
+    return QColor::fromHslF(hue, saturation, readable).toRgb();
+}
+
+AccentLabel::AccentLabel(const QString &text, const QColor &accent, QWidget *parent)
+    : QLabel(text, parent)
+    , m_accent(accent)
+{
+    applyAccent();
+}
+
+void AccentLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_applying)
+        applyAccent();
+}
+
+void AccentLabel::applyAccent()
+{
+    // Only the text colour is the label's own: every other role, the background among them,
+    // follows the theme.
+    QPalette colours;
+    colours.setColor(QPalette::WindowText, ReadableOn(m_accent, palette().color(QPalette::Window)));
+    m_applying = true;
+    setPalette(colours);
+    m_applying = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The form's own kinds of button.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,4 +52,31 @@ class FormLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit FormLineEdit(QWidget *parent);
+};
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance in sRGB.
+double ContrastRatio(const QColor &a, const QColor &b);
+
+// The accent's hue and saturation at the lightness nearest its own that reads on the background
+// with a contrast of at least 4.5:1: darker on a light background, lighter on a dark one.
+QColor ReadableOn(const QColor &accent, const QColor &background);
+
+// A label in a colour of its own (the red rules of the channel group, the pink "输 出"): the
+// colour's hue, made readable on the label's background, light or dark theme alike, and again
+// whenever the palette changes.
+class AccentLabel : public QLabel {
+    Q_OBJECT
+public:
+    AccentLabel(const QString &text, const QColor &accent, QWidget *parent);
+
+    QColor accent() const { return m_accent; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyAccent();
+
+    QColor m_accent;
+    bool m_applying = false;
 };

@@ -1,5 +1,6 @@
 // The window as a desktop tool on real widgets: keyboard use, Qt's own words in Chinese, names
 // for assistive technology, and quiet copy confirmations.
+#include "app/FormWidgets.h"
 #include "app/Preferences.h"
 #include "app/PreferencesFile.h"
 #include "app/Program.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -179,6 +181,36 @@ private slots:
         QCOMPARE(settings.allKeys().size(), 3);
         QCOMPARE(settings.value(u"window/page"_s).toInt(), 2);
         QFile::remove(path);
+    }
+
+    // The coloured hints (the channel group's red rules, the content page's red note, the pink
+    // "输 出") read at 4.5:1 on a light and on a dark theme, in their own hue.
+    void colouredHintsReadOnEveryTheme()
+    {
+        MainWindowFixture f;
+        for (int page = 0; page < tabs(f)->count(); ++page)
+            showPage(f, page);
+        const QList<AccentLabel *> hints = f.window().findChildren<AccentLabel *>();
+        QCOMPARE(hints.size(), 5);
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+        dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+        const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+        for (const QPalette &palette : {light, dark}) {
+            QApplication::setPalette(palette);
+            QApplication::processEvents(); // the new palette reaches the widgets
+            for (const AccentLabel *hint : hints) {
+                const QColor text = hint->palette().color(QPalette::WindowText);
+                const QColor background = hint->palette().color(QPalette::Window);
+                QCOMPARE(background, palette.color(QPalette::Window));
+                const double ratio = ContrastRatio(text, background);
+                QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2 on %3 is %4:1"_s.arg(hint->text(), text.name(),
+                                                                                   background.name()).arg(ratio)));
+                const int hueApart = std::abs(text.hslHue() - hint->accent().hslHue()) % 360;
+                QVERIFY2(std::min(hueApart, 360 - hueApart) <= 3, qPrintable(hint->text() + u": "_s + text.name()));
+            }
+        }
     }
 
     void tabLeavesAMultiLineBox_data()
