@@ -54,12 +54,10 @@ section "Script tests: the real program, end to end, in a browser, packaged (bui
 run_ctest "script tests" build/test/ctest.log ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 
 section "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)"
-# -O1 as the sanitizers recommend, with line tables only (-g1): the reports' stack traces name
-# file and line, and the build takes about a quarter less time than with full debug information.
-# Only the Qt Test programs are built: the shell-script tests (label "script") run the real
-# program, which the build above has covered.
+# No optimisation (-O0) and line tables only (-g1): the reports' stack traces name file and line,
+# the tests run as fast as at -O1 here (about 25 s), and the build takes about a seventh less time.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON \
   -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
 cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
 

@@ -3,6 +3,7 @@
 // as it stands while they are up, and the clear and copy buttons work. The composers' own tables
 // are in tests/core; the header and footer picks in tests/pickers.
 #include "support/ArclistTexts.h"
+#include "app/FormWidgets.h"
 #include "support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -369,13 +370,15 @@ private slots:
         QTest::newRow("栏目属性") << u"标签45"_s << false;
     }
 
+    // Red as the form's rules are: in red's hue, at a lightness that reads on the theme's
+    // background (which the desktop test checks on a light and a dark theme).
     void ruleLabelsAreRed()
     {
         QFETCH(QString, label);
         QFETCH(bool, red);
         MainWindowFixture f;
-        const QColor colour = f.widget<QLabel>(label)->palette().color(QPalette::WindowText);
-        QCOMPARE(colour == QColor(255, 0, 0), red);
+        const auto *accent = qobject_cast<const AccentLabel *>(f.widget<QLabel>(label));
+        QCOMPARE(accent && accent->accent() == QColor(255, 0, 0), red);
     }
 };
 

@@ -1,4 +1,5 @@
 // Page "内容标签": 47 picks into 编辑框_文章页面, each text checked whole, and the copy button 按钮2.
+#include "app/FormWidgets.h"
 #include "support/MainWindowFixture.h"
 #include "support/SnippetIndex.h"
 
@@ -100,9 +101,9 @@ void ContentPagePickersTest::opensEmpty()
     QCOMPARE(radios.size(), 47);
     for (const QRadioButton *radio : radios)
         QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
-    const auto *note = f.widget<QLabel>(u"标签29");
+    const auto *note = f.widget<AccentLabel>(u"标签29");
     QCOMPARE(note->text(), u"本页标签只能在内容页面使用"_s);
-    QCOMPARE(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(note->accent(), QColor(255, 0, 0)); // red, at a lightness that reads on the theme
 }
 
 // Every radio button of the page: its caption and the whole text it writes.

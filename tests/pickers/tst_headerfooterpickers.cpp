@@ -1,4 +1,5 @@
 // Header and footer tags: seven picks into 编辑框_头尾 and the copy button beside it.
+#include "app/FormWidgets.h"
 #include "support/MainWindowFixture.h"
 
 #include <QLabel>
@@ -16,7 +17,8 @@ private slots:
         MainWindowFixture f;
         QCOMPARE(f.content(u"编辑框_头尾"), QString());
         QCOMPARE(f.widget<QLabel>(u"标签1")->text(), u"输 出");
-        QCOMPARE(f.widget<QLabel>(u"标签1")->palette().color(QPalette::WindowText), QColor(255, 80, 128));
+        // Pink, at a lightness that reads on the theme's background.
+        QCOMPARE(f.widget<AccentLabel>(u"标签1")->accent(), QColor(255, 80, 128));
         for (auto *radio : f.widget(u"分组框1")->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
     }
