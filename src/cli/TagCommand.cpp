@@ -10,7 +10,6 @@
 #include "core/SlideshowComposer.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -35,13 +34,6 @@ struct GivenValues {
     QHash<QString, QString> texts = {};
     QHash<QString, int> choices = {};
 };
-
-// Whether the text is a way of writing zero: digits 0 only, with a sign, a point and spaces around.
-bool WritesZero(const QString &text)
-{
-    static const QRegularExpression zero(u"^\\s*[+-]?(0+\\.?0*|\\.0+)\\s*$"_s);
-    return zero.match(text).hasMatch();
-}
 
 struct Builder {
     TagKind kind = {};
@@ -74,7 +66,7 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
                     if (facts.kind != InputKind::Choice) {
                         if (const auto value = given.texts.constFind(facts.option); value != given.texts.cend()) {
                             input.setText(request, *value);
-                            if (facts.kind == InputKind::NumberBox && ReadNumber(*value) == 0 && !WritesZero(*value))
+                            if (facts.kind == InputKind::NumberBox && !ParseNumber(*value))
                                 readAsZero.append(facts.option);
                         }
                     } else if (const auto index = given.choices.constFind(facts.option);

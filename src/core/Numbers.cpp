@@ -32,7 +32,7 @@ QString shortestPlainText(Number value)
 
 } // namespace
 
-double ReadNumber(QStringView text)
+std::optional<double> ParseNumber(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -52,15 +52,22 @@ double ReadNumber(QStringView text)
         } else if (text[position] == u'.' && !point) {
             point = true;
         } else {
-            return 0;
+            return std::nullopt;
         }
     }
     if (digits == 0)
-        return 0;
+        return std::nullopt;
 
     bool ok = false;
     const double value = text.sliced(begin, end - begin).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double ReadNumber(QStringView text)
+{
+    return ParseNumber(text).value_or(0);
 }
 
 std::int32_t ReadInteger(QStringView text)

@@ -18,8 +18,12 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 double ReadNumber(QStringView text);
+// The same reading, with no value where ReadNumber gives 0 for a text that is no number (or too
+// large for a double), so that a caller can tell "0" from "abc".
+std::optional<double> ParseNumber(QStringView text);
 std::int32_t ReadInteger(QStringView text);
 
 // The value in single precision, rounded to nearest; 0 beyond the single range.
