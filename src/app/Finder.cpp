@@ -1,5 +1,6 @@
 #include "app/Finder.h"
 
+#include "core/BuilderDescriptions.h"
 #include "core/SnippetCatalogue.h"
 
 #include <QApplication>
@@ -14,52 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The generate buttons, for the finder: what each builds, in words a search would use.
-const QList<FinderEntry> kBuilders = {
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"文章列表（首页内容区）"_s,
-     .page = u"首页标签"_s,
-     .preview = u"按样式、栏目、条数生成 {dede:arclist} 文章列表"_s,
-     .text = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 {dede:arclist"_s,
-     .control = u"生成_标签"_s,
-     .firstInput = u"编辑框_栏目ID"_s},
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"导航栏目（channel）"_s,
-     .page = u"首页标签"_s,
-     .preview = u"生成 {dede:channel} 栏目导航菜单"_s,
-     .text = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 typeid reid {dede:channel"_s,
-     .control = u"按钮_生成导航"_s,
-     .firstInput = u"编辑框_导航栏目ID"_s},
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"列表页文章列表（list）"_s,
-     .page = u"列表标签"_s,
-     .preview = u"按条数、分页大小、标题字数生成 {dede:list} 列表"_s,
-     .text = u"list 列表页面 列表条数 分页大小 标题字数 pagesize titlelen {dede:list"_s,
-     .control = u"按钮4"_s,
-     .firstInput = u"编辑框_列表条数"_s},
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"Flash 幻灯片"_s,
-     .page = u" 幻灯片"_s,
-     .preview = u"按宽、高、数目生成 Flash 幻灯片脚本"_s,
-     .text = u"flash 幻灯片 swf bcastr 图片轮播 宽度 高度 {dede:arclist flag"_s,
-     .control = u"按钮_flash"_s,
-     .firstInput = u"编辑框_宽"_s},
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"HTML5 幻灯片"_s,
-     .page = u" 幻灯片"_s,
-     .preview = u"按宽、高、数目生成 HTML5 幻灯片（无需 Flash）"_s,
-     .text = u"html5 幻灯片 slideshow 图片轮播 宽度 高度 <script> {dede:arclist flag"_s,
-     .control = u"按钮_html5"_s,
-     .firstInput = u"编辑框_宽"_s},
-    {.kind = FinderEntry::Kind::Builder,
-     .caption = u"自定义字段（addfields）"_s,
-     .page = u"自定义字段"_s,
-     .preview = u"按频道类型与字段名生成带 addfields 的 {dede:arclist}"_s,
-     .text = u"addfields 自定义字段 频道类型 channelid 字段名 排序 {dede:arclist"_s,
-     .control = u"按钮_自定义生成"_s,
-     .firstInput = u"编辑框_频道类型ID"_s},
-};
 
 QString firstLine(const QString &text)
 {
@@ -93,7 +48,7 @@ QList<FinderEntry> FinderEntries()
     const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
     QList<FinderEntry> entries;
     for (const SnippetPick &pick : catalogue.picks()) {
-        if (pick.control.isEmpty())
+        if (!pick.isPick)
             continue; // a builder's piece: found through its builder
         const QString text = catalogue.text(pick.entryId);
         entries.append({.kind = FinderEntry::Kind::Pick,
@@ -101,10 +56,18 @@ QList<FinderEntry> FinderEntries()
                         .page = pick.page,
                         .preview = firstLine(text),
                         .text = text,
-                        .control = pick.control,
-                        .firstInput = {}});
+                        .entryId = pick.entryId,
+                        .builder = {}});
     }
-    entries += kBuilders;
+    for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
+        entries.append({.kind = FinderEntry::Kind::Builder,
+                        .caption = builder.title,
+                        .page = builder.page,
+                        .preview = builder.summary,
+                        .text = builder.keywords,
+                        .entryId = {},
+                        .builder = builder.name});
+    }
     return entries;
 }
 

@@ -24,12 +24,12 @@ struct FinderEntry {
     QString page;       // the caption of the tab page it is on
     QString preview;    // the first line of the text it writes, or a builder's short description
     QString text;       // what else a query is matched against: the text, or a builder's keywords
-    QString control;    // the radio button, or the builder's generate button
-    QString firstInput; // a builder's first input box; empty for a pick
+    QString entryId;    // a pick's catalogue entry
+    QString builder;    // a builder's name on the command line
 };
 
 // Every pick of the snippet catalogue that a radio button makes, in the catalogue's order, then the
-// builders (the generate buttons).
+// window's builders.
 QList<FinderEntry> FinderEntries();
 
 // Whether the entry answers the query: an empty query answers everything.

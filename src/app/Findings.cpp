@@ -1,10 +1,5 @@
 #include "app/Findings.h"
 
-#include "app/EditBoxes.h"
-#include "app/TemplateHighlighter.h"
-
-#include <QMainWindow>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,7 +28,7 @@ QString describe(const Finding &finding)
 FindingsLine::FindingsLine(QWidget *parent)
     : QLabel(parent)
 {
-    setObjectName(u"检查结果"_s);
+    setObjectName(u"findingsLine"_s);
     setTextFormat(Qt::PlainText);
 }
 
@@ -55,16 +50,4 @@ void FindingsLine::show(const QList<Finding> &findings)
     for (const Finding &finding : findings)
         all.append(describe(finding));
     setToolTip(all.join(u'\n'));
-}
-
-void ReportFindings(const QWidget &outputBox)
-{
-    auto *line = outputBox.window()->findChild<FindingsLine *>();
-    if (!line)
-        return;
-    // A multi-line box's colours have read its text with the checker already, on its last change.
-    if (const auto *colours = outputBox.findChild<TemplateHighlighter *>(QString(), Qt::FindDirectChildrenOnly))
-        line->show(colours->findings());
-    else
-        line->show(CheckTemplate(BoxText(outputBox)));
 }

@@ -8,12 +8,6 @@
 
 #include <QLabel>
 
-class QWidget;
-
-// Shows the findings of the box's text in the status bar of the box's main window: as its colours
-// last read them (a multi-line box), or read afresh.
-void ReportFindings(const QWidget &outputBox);
-
 // The status bar's line of findings.
 class FindingsLine : public QLabel {
     Q_OBJECT

@@ -1,8 +1,12 @@
 #include "app/FormWidgets.h"
 
+#include "app/TemplateHighlighter.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QValidator>
@@ -62,10 +66,46 @@ private:
 
 } // namespace
 
-FormRadioButton::FormRadioButton(const QString &caption, bool indicatorOnly, QWidget *parent)
-    : QRadioButton(caption, parent)
-    , m_indicatorOnly(indicatorOnly)
+FormRadioButton::FormRadioButton(QWidget *parent)
+    : QRadioButton(parent)
 {
+}
+
+void FormRadioButton::setIndicatorOnly(bool indicatorOnly)
+{
+    m_indicatorOnly = indicatorOnly;
+    updateGeometry();
+    update();
+}
+
+QSize FormRadioButton::sizeHint() const
+{
+    if (!m_indicatorOnly)
+        return QRadioButton::sizeHint();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    const QSize indicator(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this),
+                          style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this));
+    return style()->sizeFromContents(QStyle::CT_RadioButton, &option, indicator, this);
+}
+
+QSize FormRadioButton::minimumSizeHint() const
+{
+    return m_indicatorOnly ? sizeHint() : QRadioButton::minimumSizeHint();
+}
+
+void FormRadioButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_indicatorOnly) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_RadioButton, option);
 }
 
 bool FormRadioButton::hitButton(const QPoint &pos) const
@@ -81,6 +121,22 @@ void FormPushButton::keyPressEvent(QKeyEvent *event)
         animateClick();
     else
         QPushButton::keyPressEvent(event);
+}
+
+FormTextEdit::FormTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
+    , m_highlighter(nullptr)
+{
+    // Tab and Shift+Tab move the focus on, as in any form: a TAB typed into an output box would
+    // trap keyboard users and change the copied text unseen.
+    setTabChangesFocus(true);
+    // Attached while the box is empty, so that every text is coloured as it is set.
+    m_highlighter = new TemplateHighlighter(this);
+}
+
+QList<Finding> FormTextEdit::findings() const
+{
+    return m_highlighter->findings();
 }
 
 QMimeData *FormTextEdit::createMimeDataFromSelection() const
@@ -99,6 +155,23 @@ FormLineEdit::FormLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new SingleLineValidator(this));
+}
+
+void FormLineEdit::setCharacters(int characters)
+{
+    m_characters = characters;
+    updateGeometry();
+}
+
+QSize FormLineEdit::sizeHint() const
+{
+    QSize hint = QLineEdit::sizeHint();
+    if (m_characters > 0) {
+        // QLineEdit's hint less the room of its own 17 characters, plus ours.
+        const int digit = fontMetrics().horizontalAdvance(u'0');
+        hint.setWidth(hint.width() - 17 * fontMetrics().horizontalAdvance(u'x') + m_characters * digit);
+    }
+    return hint;
 }
 
 namespace {
@@ -144,10 +217,14 @@ QColor ReadableOn(const QColor &accent, const QColor &background)
     return QColor::fromHslF(hue, saturation, readable).toRgb();
 }
 
-AccentLabel::AccentLabel(const QString &text, const QColor &accent, QWidget *parent)
-    : QLabel(text, parent)
-    , m_accent(accent)
+AccentLabel::AccentLabel(QWidget *parent)
+    : QLabel(parent)
 {
+}
+
+void AccentLabel::setAccent(const QColor &accent)
+{
+    m_accent = accent;
     applyAccent();
 }
 

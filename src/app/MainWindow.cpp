@@ -1,125 +1,113 @@
 #include "app/MainWindow.h"
 
-#include "app/Copying.h"
 #include "app/Finder.h"
 #include "app/Findings.h"
-#include "app/FormBuilder.h"
-#include "app/FormControls.h"
+#include "app/Messages.h"
 #include "app/TrayAvailability.h"
+#include "app/pages/ContactPage.h"
 #include "app/pages/ContentPage.h"
 #include "app/pages/CustomFieldsPage.h"
 #include "app/pages/HomePage.h"
 #include "app/pages/ListPage.h"
 #include "app/pages/SlideshowPage.h"
-#include "app/pages/SnippetPicks.h"
-#include "forms/Pages.h"
+#include "app/pages/SqlPage.h"
+#include "ui_MainWindow.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QTabWidget>
+#include <QScreen>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// By page: the generate button that Ctrl+Return presses, and the output box that Ctrl+Shift+C
-// copies with the icon and title of that page's copy confirmation. Empty names: none.
-struct PageKeys {
-    QString generateButton;
-    QString outputBox;
-    MessageIcon copyIcon = MessageIcon::Information;
-    QString copyTitle = {};
-};
-
-const QList<PageKeys> kPageKeys = {
-    {u"生成_标签"_s, u"编辑框_标签输出1"_s},
-    {u"按钮4"_s, u"编辑框_列表页面"_s, MessageIcon::None, u"复制"_s},
-    {{}, u"编辑框_文章页面"_s},
-    {u"按钮_flash"_s, u"编辑框_生成flash"_s},
-    {u"按钮_自定义生成"_s, u"编辑框_自定义字段"_s},
-    {{}, u"编辑框_SQL"_s},
-    {{}, {}},
-};
-
-} // namespace
-
 MainWindow::MainWindow()
-    : m_form(MainWindowForm())
+    : m_ui(std::make_unique<Ui::MainWindow>())
+    , m_messages(new MessagePresenter(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    BuildWindow(*this, m_form);
-    m_tabs = FindControl<QTabWidget>(this, m_form.tabName);
-    Q_ASSERT(m_tabs->count() == int(m_pagesBuilt.size()));
-    ensurePage(m_tabs->currentIndex());
-    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::ensurePage);
+    m_ui->setupUi(this);
+    Q_ASSERT(m_ui->pageTabs->count() == kPageCount);
+    page(m_ui->pageTabs->currentIndex());
+    connect(m_ui->pageTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            page(index);
+    });
 
-    m_programMenu = FindControl<QMenu>(this, u"ProgramMenu"_s);
-    auto *hide = FindControl<QAction>(m_programMenu, u"隐藏"_s);
-    auto *close = FindControl<QAction>(m_programMenu, u"关闭"_s);
-    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(FindControl<QAction>(m_programMenu, u"显示"_s), &QAction::triggered, this, &MainWindow::showWindow);
-    connect(hide, &QAction::triggered, this, &MainWindow::hideWindow);
-    connect(close, &QAction::triggered, this, &MainWindow::close);
-    connect(FindControl<QPushButton>(this, u"按钮1"_s), &QPushButton::clicked, this, &MainWindow::hideWindow);
-
-    m_programMenu->addSeparator();
-    m_quietCopies = m_programMenu->addAction(u"复制后不再提示"_s);
-    m_quietCopies->setObjectName(u"复制后不再提示"_s);
-    m_quietCopies->setCheckable(true);
+    connect(m_ui->showAction, &QAction::triggered, this, &MainWindow::showWindow);
+    connect(m_ui->hideAction, &QAction::triggered, this, &MainWindow::hideWindow);
+    connect(m_ui->closeAction, &QAction::triggered, this, &MainWindow::close);
+    connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
 
     addShortcuts();
-    statusBar()->addWidget(new FindingsLine(statusBar()), 1);
+    m_findings = new FindingsLine(m_ui->statusBar);
+    m_ui->statusBar->addWidget(m_findings, 1);
 
     m_trayWatch = new QTimer(this);
     m_trayWatch->setInterval(500);
     connect(m_trayWatch, &QTimer::timeout, this, &MainWindow::checkTrayWhileHidden);
+
+    // The window opens at its designed size or at the size its pages need, whichever is larger,
+    // and never larger than the screen.
+    resize(size().expandedTo(minimumSizeHint()));
+    if (const QScreen *screen = this->screen())
+        resize(size().boundedTo(screen->availableSize()));
 }
 
-void MainWindow::ensurePage(int index)
+MainWindow::~MainWindow() = default;
+
+Page *MainWindow::makePage(int index)
 {
-    if (index < 0 || index >= int(m_pagesBuilt.size()) || m_pagesBuilt[std::size_t(index)])
-        return;
-    m_pagesBuilt[std::size_t(index)] = true;
-    BuildPage(*this, m_form, index);
-    QWidget *page = m_tabs->widget(index);
     switch (index) {
     case 0:
-        new HomePage(page);
-        break;
+        return new HomePage;
     case 1:
-        new ListPage(page);
-        break;
+        return new ListPage;
     case 2:
-        new ContentPage(page);
-        break;
+        return new ContentPage;
     case 3:
-        new SlideshowPage(page);
-        break;
+        return new SlideshowPage;
     case 4:
-        new CustomFieldsPage(page);
-        break;
+        return new CustomFieldsPage;
     case 5:
-        ConnectSnippetPicks(page, m_form.pages[index].caption);
-        break;
+        return new SqlPage;
+    case 6:
+        return new ContactPage;
     default:
-        break; // the contact page only shows the program's name and version
+        Q_UNREACHABLE();
     }
+}
+
+Page &MainWindow::page(int index)
+{
+    Q_ASSERT(index >= 0 && index < kPageCount);
+    Page *&page = m_pages[std::size_t(index)];
+    if (!page) {
+        page = makePage(index);
+        m_ui->pageTabs->widget(index)->layout()->addWidget(page);
+        connect(page, &Page::outputChanged, m_findings, &FindingsLine::show);
+        connect(page, &Page::copyRequested, this, &MainWindow::copyText);
+        connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
+    }
+    return *page;
 }
 
 void MainWindow::ensureAllPages()
 {
-    for (int index = 0; index < m_tabs->count(); ++index)
-        ensurePage(index);
+    for (int index = 0; index < kPageCount; ++index)
+        page(index);
+}
+
+int MainWindow::currentPage() const
+{
+    return m_ui->pageTabs->currentIndex();
+}
+
+void MainWindow::setCurrentPage(int index)
+{
+    m_ui->pageTabs->setCurrentIndex(index);
 }
 
 void MainWindow::addShortcuts()
@@ -137,26 +125,31 @@ void MainWindow::addShortcuts()
     // An edit box claims Ctrl+K for itself (delete to the end of the line): the finder's keys
     // must reach the window from every box of it.
     qApp->installEventFilter(this);
-    for (int page = 0; page < m_tabs->count(); ++page) {
+    for (int index = 0; index < kPageCount; ++index) {
         auto *action = new QAction(this);
-        action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + page)));
-        connect(action, &QAction::triggered, m_tabs, [tabs = m_tabs, page] { tabs->setCurrentIndex(page); });
+        action->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)));
+        connect(action, &QAction::triggered, this, [this, index] { setCurrentPage(index); });
         addAction(action);
     }
 }
 
 void MainWindow::generateOnCurrentPage()
 {
-    const QString name = kPageKeys.value(m_tabs->currentIndex()).generateButton;
-    if (!name.isEmpty())
-        FindControl<QPushButton>(this, name)->click();
+    page(currentPage()).generate();
 }
 
 void MainWindow::copyCurrentPage()
 {
-    const PageKeys keys = kPageKeys.value(m_tabs->currentIndex());
-    if (!keys.outputBox.isEmpty())
-        CopyBoxText(*FindControl<QWidget>(this, keys.outputBox), keys.copyIcon, keys.copyTitle);
+    page(currentPage()).copyOutput();
+}
+
+void MainWindow::copyText(const QString &text, const Message &confirmation)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (quietCopies())
+        statusBar()->showMessage(confirmation.text, 3000);
+    else
+        m_messages->present(confirmation);
 }
 
 void MainWindow::openFinder()
@@ -172,22 +165,16 @@ void MainWindow::openFinder()
 // focus in its first input box, ready for its values.
 void MainWindow::performFinderEntry(const FinderEntry &entry)
 {
-    int index = 0;
-    while (index < m_tabs->count() && m_form.pages[index].caption != entry.page)
-        ++index;
-    if (index == m_tabs->count())
+    for (int index = 0; index < kPageCount; ++index) {
+        if (m_ui->pageTabs->tabText(index) != entry.page)
+            continue;
+        Page &chosen = page(index);
+        setCurrentPage(index);
+        if (entry.kind == FinderEntry::Kind::Pick)
+            chosen.pick(entry.entryId, entry.caption);
+        else
+            chosen.focusFirstInput(entry.builder);
         return;
-    ensurePage(index);
-    m_tabs->setCurrentIndex(index);
-    QWidget *page = m_tabs->widget(index);
-    if (entry.kind == FinderEntry::Kind::Pick) {
-        auto *radio = FindControl<QRadioButton>(page, entry.control);
-        radio->setFocus(Qt::MouseFocusReason);
-        radio->click();
-    } else {
-        auto *input = FindControl<QLineEdit>(page, entry.firstInput);
-        input->setFocus(Qt::ShortcutFocusReason);
-        input->selectAll();
     }
 }
 
@@ -206,12 +193,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MainWindow::quietCopies() const
 {
-    return m_quietCopies->isChecked();
+    return m_ui->quietCopiesAction->isChecked();
 }
 
 void MainWindow::setQuietCopies(bool quiet)
 {
-    m_quietCopies->setChecked(quiet);
+    m_ui->quietCopiesAction->setChecked(quiet);
 }
 
 bool MainWindow::event(QEvent *event)
@@ -229,7 +216,7 @@ void MainWindow::completeStartUp()
     if (m_startUpComplete)
         return;
     m_startUpComplete = true;
-    setWindowIcon(QIcon(m_form.icon));
+    setWindowIcon(QIcon(u":/icons/vellumark-128.png"_s));
     auto *tray = new QSystemTrayIcon(QIcon(u":/icons/vellumark-tray.ico"_s), this);
     tray->setToolTip(u"Vellumark"_s);
     connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
@@ -280,7 +267,7 @@ void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
         showWindow();
         break;
     case QSystemTrayIcon::Context:
-        m_programMenu->popup(QCursor::pos());
+        m_ui->programMenu->popup(QCursor::pos());
         break;
     case QSystemTrayIcon::MiddleClick:
     case QSystemTrayIcon::Unknown:

@@ -1,19 +1,24 @@
 #pragma once
-// The main window: the form's seven pages wired to the composers, the program menu, the
-// keyboard shortcuts, the finder (Ctrl+K) and the notification-area icon.
-
-#include "forms/FormDefinition.h"
+// The main window: the seven pages in tabs, the program menu, the keyboard shortcuts, the finder
+// (Ctrl+K) and the notification-area icon. It owns what the pages ask for: the clipboard and the
+// copy confirmations, the message boxes and the line of findings in the status bar.
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
 #include <array>
+#include <memory>
 
+namespace Ui {
+class MainWindow;
+}
 class Finder;
-class QMenu;
-class QTabWidget;
+class FindingsLine;
+class MessagePresenter;
+class Page;
 class QTimer;
 struct FinderEntry;
+struct Message;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -21,10 +26,17 @@ public:
     // Builds the window and its first page; every other page is built and wired when it is
     // first shown. The window is deleted when it is closed.
     MainWindow();
+    ~MainWindow() override;
 
-    // Builds and wires the page if that has not happened yet.
-    void ensurePage(int index);
+    static constexpr int kPageCount = 7;
+
+    // The page at this tab position, built and wired if that has not happened yet.
+    Page &page(int index);
     void ensureAllPages();
+    int currentPage() const;
+    void setCurrentPage(int index);
+
+    MessagePresenter &messages() const { return *m_messages; }
 
     // What the first paint need not wait for, done right after it (or now, when called): the
     // window's icon, and the icon in the notification area (a click shows the window, a context
@@ -38,14 +50,17 @@ public:
     // the window is hidden, the window comes back minimised.
     void hideWindow();
 
-    // Ctrl+Return: presses the current page's generate button, if it has one.
+    // Ctrl+Return: runs the current page's main builder, if it has one.
     void generateOnCurrentPage();
     // Ctrl+Shift+C: copies the current page's output box as its copy button does.
     void copyCurrentPage();
     // Ctrl+K or Ctrl+F: opens the finder over the top of the window (made on first use).
     void openFinder();
 
-    // "复制后不再提示": a copy is confirmed in the status bar instead of a message box.
+    // Puts the text on the clipboard byte for byte, then confirms: in a message box, or for
+    // three seconds in the status bar when the user chose "复制后不再提示".
+    void copyText(const QString &text, const Message &confirmation);
+
     bool quietCopies() const;
     void setQuietCopies(bool quiet);
 
@@ -59,17 +74,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Page *makePage(int index);
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void addShortcuts();
     void checkTrayWhileHidden();
     void performFinderEntry(const FinderEntry &entry);
 
-    const WindowDefinition m_form;
-    std::array<bool, 7> m_pagesBuilt = {};
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    std::array<Page *, kPageCount> m_pages = {};
     bool m_startUpComplete = false;
-    QTabWidget *m_tabs;
-    QMenu *m_programMenu;
-    QAction *m_quietCopies;
+    MessagePresenter *m_messages;
+    FindingsLine *m_findings;
     QTimer *m_trayWatch;
     Finder *m_finder = nullptr;
 };

@@ -1,13 +1,5 @@
 #include "app/Messages.h"
 
-#include <QPointer>
-
-namespace {
-
-MessageRecorder *activeRecorder = nullptr;
-
-} // namespace
-
 QMessageBox::Icon BoxIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -32,39 +24,25 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Message &message, QWidget *par
     return box;
 }
 
-void ShowMessage(const Message &message, QWidget *parent)
+MessagePresenter::MessagePresenter(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
-    if (activeRecorder) {
-        activeRecorder->messages.append(message);
-        if (activeRecorder->onMessage)
-            activeRecorder->onMessage(message);
+}
+
+void MessagePresenter::present(const Message &message)
+{
+    if (!m_showsBoxes) {
+        emit presented(message);
         return;
     }
-    if (!parent) {
-        MakeMessageBox(message, nullptr)->exec();
-        return;
-    }
-    // One box for all messages to a window, made on the first and deleted with the window: every
-    // new box would leave behind memory of its own (its standard button's icon).
-    static QPointer<QMessageBox> box;
-    if (!box || box->parentWidget() != parent) {
-        delete box;
-        box = MakeMessageBox(message, parent).release();
+    if (!m_box) {
+        m_box = MakeMessageBox(message, m_window).release();
     } else {
-        box->setIcon(BoxIcon(message.icon));
-        box->setWindowTitle(message.title.isNull() ? kProgramName : message.title);
-        box->setText(message.text);
+        m_box->setIcon(BoxIcon(message.icon));
+        m_box->setWindowTitle(message.title.isNull() ? kProgramName : message.title);
+        m_box->setText(message.text);
     }
-    box->exec();
-}
-
-MessageRecorder::MessageRecorder()
-{
-    Q_ASSERT(!activeRecorder);
-    activeRecorder = this;
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    activeRecorder = nullptr;
+    emit presented(message);
+    m_box->exec();
 }

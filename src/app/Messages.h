@@ -1,36 +1,43 @@
 #pragma once
 // Message boxes: a composer's messages and the copy confirmations, shown modally with one OK
-// button. Tests record them instead.
+// button, parented to the main window.
 
 #include "core/Message.h"
 
-#include <QList>
 #include <QMessageBox>
+#include <QObject>
+#include <QPointer>
 
-#include <functional>
 #include <memory>
-
-class QWidget;
 
 inline const QString kProgramName = QStringLiteral("Vellumark");
 
-// Shows the box and returns when it is closed. A null title gives the program's name.
-void ShowMessage(const Message &message, QWidget *parent);
-
-// The real box behind ShowMessage, made separately so that tests can inspect it.
+// The box for a message: its icon, its title (a null title gives the program's name) and its
+// text as plain text, with an OK button.
 std::unique_ptr<QMessageBox> MakeMessageBox(const Message &message, QWidget *parent);
 
 QMessageBox::Icon BoxIcon(MessageIcon icon);
 
-// While a recorder exists, ShowMessage records each message, runs onMessage (where the box
-// would be on the screen) and returns at once, as if the user had pressed OK.
-class MessageRecorder {
+// Shows the window's messages, one at a time, each returning when the user has closed its box.
+// One box serves every message: every new box would leave memory of its own behind (its standard
+// button's icon).
+class MessagePresenter : public QObject {
+    Q_OBJECT
 public:
-    MessageRecorder();
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
+    explicit MessagePresenter(QWidget *window);
 
-    QList<Message> messages;
-    std::function<void(const Message &)> onMessage;
+    void present(const Message &message);
+
+    // Without boxes, a message is only announced (presented) and present() returns at once, as
+    // if the user had pressed OK: for tests and benchmarks.
+    void setShowsBoxes(bool showsBoxes) { m_showsBoxes = showsBoxes; }
+
+signals:
+    // The message is up: its box is on the screen, or would be.
+    void presented(const Message &message);
+
+private:
+    QWidget *m_window;
+    QPointer<QMessageBox> m_box;
+    bool m_showsBoxes = true;
 };

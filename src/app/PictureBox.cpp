@@ -4,11 +4,27 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-PictureBox::PictureBox(const QString &picture, QWidget *parent)
+#include <algorithm>
+
+PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
-    if (!picture.isEmpty())
-        m_renderer = new QSvgRenderer(picture, this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void PictureBox::setPicture(const QString &picture)
+{
+    m_picture = picture;
+    delete m_renderer;
+    m_renderer = picture.isEmpty() ? nullptr : new QSvgRenderer(picture, this);
+    update();
+}
+
+QSize PictureBox::sizeHint() const
+{
+    // The pictures were drawn for text 12 pixels high.
+    const double scale = std::max(1.0, fontMetrics().height() / 15.0);
+    return (QSizeF(80, 64) * scale).toSize();
 }
 
 int PictureBox::pictureHeight() const

@@ -8,8 +8,16 @@ class QSvgRenderer;
 
 class PictureBox : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
 public:
-    PictureBox(const QString &picture, QWidget *parent);
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    QString picture() const { return m_picture; }
+    // The resource path of an SVG picture; empty for none.
+    void setPicture(const QString &picture);
+
+    // The form's 80 by 64 pixels, grown with the font.
+    QSize sizeHint() const override;
 
     // The height the picture takes when drawn at the box's width; the box's height without one.
     int pictureHeight() const;
@@ -22,5 +30,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QString m_picture;
     QSvgRenderer *m_renderer = nullptr;
 };

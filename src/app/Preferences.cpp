@@ -1,16 +1,12 @@
 #include "app/Preferences.h"
 
-#include "app/FormControls.h"
 #include "app/MainWindow.h"
 #include "app/PreferencesFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTabWidget>
 
 #include <algorithm>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,9 +35,8 @@ void RestorePreferences(MainWindow &window)
     const SavedPreferences preferences = ReadPreferences(PreferencesPath());
     if (preferences.position && reachable(*preferences.position, window.size()))
         window.move(*preferences.position);
-    auto *tabs = FindControl<QTabWidget>(&window, u"选择夹1"_s);
-    if (preferences.page < tabs->count())
-        tabs->setCurrentIndex(preferences.page);
+    if (preferences.page >= 0 && preferences.page < MainWindow::kPageCount)
+        window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
 }
 
@@ -49,7 +44,7 @@ void SavePreferences(const MainWindow &window)
 {
     SavedPreferences preferences;
     preferences.position = window.pos();
-    preferences.page = FindControl<QTabWidget>(&window, u"选择夹1"_s)->currentIndex();
+    preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
     if (!WritePreferences(PreferencesPath(), preferences))
         qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));

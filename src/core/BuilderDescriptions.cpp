@@ -53,10 +53,8 @@ RequestInput<Request> Choice(const QString &option, const QString &caption, cons
 }
 
 template <typename Request>
-BuilderDescription Describe(const QString &name, const QString &place, const QString &button,
-                            const QList<RequestInput<Request>> &inputs)
+BuilderDescription Describe(BuilderDescription description, const QList<RequestInput<Request>> &inputs)
 {
-    BuilderDescription description{.name = name, .place = place, .button = button, .inputs = {}};
     for (const RequestInput<Request> &input : inputs)
         description.inputs.append(input.description);
     return description;
@@ -237,31 +235,84 @@ const QList<RequestInput<SlideshowRequest>> &SlideshowInputs()
 
 BuilderDescription ArclistDescription()
 {
-    return Describe(u"arclist"_s, u"首页标签 › 首页内容区"_s, u"*生 成*"_s, ArclistInputs());
+    return Describe({.name = u"arclist"_s,
+                     .page = u"首页标签"_s,
+                     .place = u"首页标签 › 首页内容区"_s,
+                     .button = u"*生 成*"_s,
+                     .title = u"文章列表（首页内容区）"_s,
+                     .summary = u"按样式、栏目、条数生成 {dede:arclist} 文章列表"_s,
+                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 {dede:arclist"_s},
+                    ArclistInputs());
 }
 
 BuilderDescription ListDescription()
 {
-    return Describe(u"list"_s, u"列表标签 › 列表页面常用"_s, u"生 成"_s, ListInputs());
+    return Describe({.name = u"list"_s,
+                     .page = u"列表标签"_s,
+                     .place = u"列表标签 › 列表页面常用"_s,
+                     .button = u"生 成"_s,
+                     .title = u"列表页文章列表（list）"_s,
+                     .summary = u"按条数、分页大小、标题字数生成 {dede:list} 列表"_s,
+                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 pagesize titlelen {dede:list"_s},
+                    ListInputs());
 }
 
 BuilderDescription ChannelDescription()
 {
-    return Describe(u"channel"_s, u"首页标签 › 导航栏目生成"_s, u"生成栏目调用"_s, ChannelInputs());
+    return Describe({.name = u"channel"_s,
+                     .page = u"首页标签"_s,
+                     .place = u"首页标签 › 导航栏目生成"_s,
+                     .button = u"生成栏目调用"_s,
+                     .title = u"导航栏目（channel）"_s,
+                     .summary = u"生成 {dede:channel} 栏目导航菜单"_s,
+                     .keywords = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 typeid reid {dede:channel"_s},
+                    ChannelInputs());
 }
 
 BuilderDescription AddfieldsDescription()
 {
-    return Describe(u"addfields"_s, u"自定义字段"_s, u"生成"_s, AddfieldsInputs());
+    return Describe({.name = u"addfields"_s,
+                     .page = u"自定义字段"_s,
+                     .place = u"自定义字段"_s,
+                     .button = u"生成"_s,
+                     .title = u"自定义字段（addfields）"_s,
+                     .summary = u"按频道类型与字段名生成带 addfields 的 {dede:arclist}"_s,
+                     .keywords = u"addfields 自定义字段 频道类型 channelid 字段名 排序 {dede:arclist"_s},
+                    AddfieldsInputs());
 }
 
 BuilderDescription SlideshowDescription()
 {
-    return Describe(u"slideshow"_s, u"幻灯片"_s, u"生成FLASH"_s, SlideshowInputs());
+    return Describe({.name = u"slideshow"_s,
+                     .page = u" 幻灯片"_s,
+                     .place = u"幻灯片"_s,
+                     .button = u"生成FLASH"_s,
+                     .title = u"Flash 幻灯片"_s,
+                     .summary = u"按宽、高、数目生成 Flash 幻灯片脚本"_s,
+                     .keywords = u"flash 幻灯片 swf bcastr 图片轮播 宽度 高度 {dede:arclist flag"_s},
+                    SlideshowInputs());
+}
+
+BuilderDescription Html5SlideshowDescription()
+{
+    return Describe({.name = u"html5-slideshow"_s,
+                     .page = u" 幻灯片"_s,
+                     .place = u"幻灯片"_s,
+                     .button = u"生成HTML5幻灯片"_s,
+                     .title = u"HTML5 幻灯片"_s,
+                     .summary = u"按宽、高、数目生成 HTML5 幻灯片（无需 Flash）"_s,
+                     .keywords = u"html5 幻灯片 slideshow 图片轮播 宽度 高度 <script> {dede:arclist flag"_s},
+                    SlideshowInputs());
 }
 
 QList<BuilderDescription> BuilderDescriptions()
 {
     return {ArclistDescription(), ListDescription(), ChannelDescription(), AddfieldsDescription(),
             SlideshowDescription()};
+}
+
+QList<BuilderDescription> WindowBuilderDescriptions()
+{
+    return {ArclistDescription(), ChannelDescription(), ListDescription(), SlideshowDescription(),
+            Html5SlideshowDescription(), AddfieldsDescription()};
 }

@@ -66,12 +66,16 @@ struct RequestInput {
 };
 
 // A builder: its name on the command line, where it sits in the window, the caption of the button
-// that writes its text, and its inputs in the form's order.
+// that writes its text, its inputs in the form's order, and how the window's finder lists it.
 struct BuilderDescription {
     QString name = {};
+    QString page = {};  // the caption of its tab page
     QString place = {}; // the page, and the group box where the page has several builders
     QString button = {};
     QList<InputDescription> inputs = {};
+    QString title = {};    // the finder's caption
+    QString summary = {};  // the finder's one-line description
+    QString keywords = {}; // what else a search in the finder finds it by
 };
 
 const QList<RequestInput<ArclistRequest>> &ArclistInputs();
@@ -87,8 +91,13 @@ BuilderDescription ChannelDescription();
 BuilderDescription AddfieldsDescription();
 BuilderDescription SlideshowDescription();
 
-// Every builder: arclist, list, channel, addfields, slideshow.
+// The HTML5 slideshow: the window's second builder on the slideshow's inputs.
+BuilderDescription Html5SlideshowDescription();
+
+// Every builder of the command line: arclist, list, channel, addfields, slideshow.
 QList<BuilderDescription> BuilderDescriptions();
+// Every builder of the window, in the order of its pages.
+QList<BuilderDescription> WindowBuilderDescriptions();
 
 // A request holding every input's initial value.
 template <typename Request>

@@ -18,7 +18,7 @@ namespace {
 
 const QString kRoot = u":/snippets/"_s;
 const QString kTextSuffix = u".txt"_s;
-const QString kIndexHeader = u"id\tpage\tcontrol\tcaption\toutput"_s;
+const QString kIndexHeader = u"id\tpage\tkind\tcaption"_s;
 
 QByteArray readResource(const QString &path)
 {
@@ -48,7 +48,7 @@ const SnippetCatalogue &SnippetCatalogue::instance()
     return catalogue;
 }
 
-// index.tsv: a header line, then one TAB-separated row per pick. Fields are taken as they stand,
+// index.tsv: a header line, then one TAB-separated row per pick or builder's piece. Fields are taken as they stand,
 // spaces included: a page caption and some descriptions begin or end with one.
 void SnippetCatalogue::loadIndex()
 {
@@ -65,10 +65,10 @@ void SnippetCatalogue::loadIndex()
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(u'\t');
-        if (fields.size() != 5)
-            qFatal("Line %lld of the snippet index has %lld fields, not 5", static_cast<long long>(number + 1),
-                   static_cast<long long>(fields.size()));
-        m_picks.append({fields[0], fields[1], fields[2], fields[3], fields[4]});
+        if (fields.size() != 4 || (fields[2] != u"pick" && fields[2] != u"piece"))
+            qFatal("Line %lld of the snippet index is not an id, a page, pick or piece, and a caption",
+                   static_cast<long long>(number + 1));
+        m_picks.append({.entryId = fields[0], .page = fields[1], .isPick = fields[2] == u"pick", .caption = fields[3]});
     }
 }
 
@@ -98,14 +98,4 @@ QStringList SnippetCatalogue::ids() const
 const QList<SnippetPick> &SnippetCatalogue::picks() const
 {
     return m_picks;
-}
-
-QList<SnippetPick> SnippetCatalogue::picksOnPage(QStringView page) const
-{
-    QList<SnippetPick> onPage;
-    for (const SnippetPick &pick : m_picks) {
-        if (pick.page == page)
-            onPage.append(pick);
-    }
-    return onPage;
 }

@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-// One way a snippet is picked in the window: the radio button that writes it into an output box.
+// One way a snippet is used in the window: a radio button that writes it into an output box (a
+// pick; the button carries the entry's id in its "snippet" property), or a piece of a builder's
+// text.
 struct SnippetPick {
     QString entryId;
-    QString page;    // the tab page's caption
-    QString control; // the radio button's object name; empty for a builder's piece
-    QString caption; // the radio button's caption, or a description of a builder's piece
-    QString output;  // the output box's object name; empty for a builder's piece
+    QString page;        // the tab page's caption
+    bool isPick = false; // false for a builder's piece
+    QString caption;     // the radio button's caption, or a description of a builder's piece
 };
 
 // The ready-made texts, compiled in from resources/snippets: one file per entry, bytes exact.
@@ -25,7 +26,6 @@ public:
     bool contains(QStringView id) const;
     QStringList ids() const;                 // every entry, sorted; each has a row in the index
     const QList<SnippetPick> &picks() const; // every row of the index, in order
-    QList<SnippetPick> picksOnPage(QStringView page) const;
 
     SnippetCatalogue(const SnippetCatalogue &) = delete;
     SnippetCatalogue &operator=(const SnippetCatalogue &) = delete;

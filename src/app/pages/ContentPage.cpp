@@ -1,23 +1,26 @@
 #include "app/pages/ContentPage.h"
 
-#include "app/Copying.h"
-#include "app/FormControls.h"
-#include "app/pages/SnippetPicks.h"
+#include "ui_ContentPage.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
-
-using namespace Qt::StringLiterals;
-
-ContentPage::ContentPage(QWidget *page)
-    : QObject(page)
-    , m_output(FindControl<QPlainTextEdit>(page, u"编辑框_文章页面"_s))
+ContentPage::ContentPage(QWidget *parent)
+    : Page(parent)
+    , m_ui(std::make_unique<Ui::ContentPage>())
 {
-    ConnectSnippetPicks(page, u"内容标签");
-    connect(FindControl<QPushButton>(page, u"按钮2"_s), &QPushButton::clicked, this, &ContentPage::copyOutput);
+    m_ui->setupUi(this);
+    for (const QWidget *group : {m_ui->articleGroup, m_ui->softwarePageGroup, m_ui->classifiedPageGroup,
+                                 m_ui->pageToolsGroup, m_ui->shopGroup})
+        connectPicks(*group, *m_ui->contentOutput);
+    connect(m_ui->copyContentButton, &QPushButton::clicked, this, &ContentPage::copyOutput);
+}
+
+ContentPage::~ContentPage() = default;
+
+QWidget *ContentPage::output() const
+{
+    return m_ui->contentOutput;
 }
 
 void ContentPage::copyOutput()
 {
-    CopyBoxText(*m_output, MessageIcon::Information);
+    requestCopy(*m_ui->contentOutput, MessageIcon::Information);
 }

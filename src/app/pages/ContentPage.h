@@ -1,18 +1,23 @@
 #pragma once
-// Page "内容标签": the picks of document-page tags and its copy button.
+// Page "内容标签": the picks of content-page tags and their copy button.
 
-#include <QObject>
+#include "app/pages/Page.h"
 
-class QPlainTextEdit;
-class QWidget;
+#include <memory>
 
-class ContentPage : public QObject {
+namespace Ui {
+class ContentPage;
+}
+
+class ContentPage : public Page {
     Q_OBJECT
 public:
-    explicit ContentPage(QWidget *page);
+    explicit ContentPage(QWidget *parent = nullptr);
+    ~ContentPage() override;
 
-    void copyOutput();
+    QWidget *output() const override;
+    void copyOutput() override;
 
 private:
-    QPlainTextEdit *m_output;
+    std::unique_ptr<Ui::ContentPage> m_ui;
 };

@@ -1,46 +1,53 @@
 #include "app/pages/CustomFieldsPage.h"
 
-#include "app/EditBoxes.h"
-#include "app/Findings.h"
-#include "app/FormControls.h"
-#include "app/Messages.h"
+#include "app/pages/ChoiceItems.h"
 #include "core/AddfieldsComposer.h"
-#include "core/BuilderDescriptions.h"
+#include "ui_CustomFieldsPage.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
-using namespace Qt::StringLiterals;
-
-CustomFieldsPage::CustomFieldsPage(QWidget *page)
-    : QObject(page)
-    , m_channelTypeId(FindControl<QLineEdit>(page, u"编辑框_频道类型ID"_s))
-    , m_columnId(FindControl<QLineEdit>(page, u"编辑框_自定义栏目"_s))
-    , m_fieldNames{FindControl<QLineEdit>(page, u"编辑框_字段名1"_s), FindControl<QLineEdit>(page, u"编辑框_字段名2"_s),
-                   FindControl<QLineEdit>(page, u"编辑框_字段名3"_s), FindControl<QLineEdit>(page, u"编辑框_字段名4"_s),
-                   FindControl<QLineEdit>(page, u"编辑框_字段名5"_s)}
-    , m_sort(FindControl<QComboBox>(page, u"组合框_自定义字段排序"_s))
-    , m_rowCount(FindControl<QLineEdit>(page, u"编辑框_自定义条数"_s))
-    , m_output(FindControl<QPlainTextEdit>(page, u"编辑框_自定义字段"_s))
+CustomFieldsPage::CustomFieldsPage(QWidget *parent)
+    : Page(parent)
+    , m_ui(std::make_unique<Ui::CustomFieldsPage>())
 {
-    connect(FindControl<QPushButton>(page, u"按钮_自定义生成"_s), &QPushButton::clicked, this,
-            &CustomFieldsPage::buildBlock);
+    m_ui->setupUi(this);
+    SetItemValues(*m_ui->addfieldsSortCombo, AddfieldsSortItems());
+    connect(m_ui->generateAddfieldsButton, &QPushButton::clicked, this, &CustomFieldsPage::buildBlock);
+}
+
+CustomFieldsPage::~CustomFieldsPage() = default;
+
+bool CustomFieldsPage::generate()
+{
+    m_ui->generateAddfieldsButton->click();
+    return true;
+}
+
+QWidget *CustomFieldsPage::output() const
+{
+    return m_ui->addfieldsOutput;
+}
+
+bool CustomFieldsPage::focusFirstInput(QStringView builder)
+{
+    if (builder != u"addfields")
+        return false;
+    focusInput(*m_ui->addfieldsChannelTypeEdit);
+    return true;
 }
 
 void CustomFieldsPage::buildBlock()
 {
     AddfieldsRequest request;
-    request.channelTypeId = m_channelTypeId->text();
-    request.columnId = m_columnId->text();
-    for (std::size_t box = 0; box < m_fieldNames.size(); ++box)
-        request.fieldNames[box] = m_fieldNames[box]->text();
-    request.sort = ItemValue(AddfieldsSortItems(), m_sort->currentIndex(), AddfieldsSort::None);
-    request.rowCount = m_rowCount->text();
+    request.channelTypeId = m_ui->addfieldsChannelTypeEdit->text();
+    request.columnId = m_ui->addfieldsColumnIdEdit->text();
+    const QLineEdit *fieldNames[] = {m_ui->fieldName1Edit, m_ui->fieldName2Edit, m_ui->fieldName3Edit,
+                                     m_ui->fieldName4Edit, m_ui->fieldName5Edit};
+    static_assert(std::size(fieldNames) == std::tuple_size_v<decltype(request.fieldNames)>);
+    for (std::size_t box = 0; box < std::size(fieldNames); ++box)
+        request.fieldNames[box] = fieldNames[box]->text();
+    request.sort = ChosenValue(*m_ui->addfieldsSortCombo, AddfieldsSort::None);
+    request.rowCount = m_ui->addfieldsRowsEdit->text();
     const AddfieldsResult result = ComposeAddfields(request);
     if (result.message)
-        ShowMessage(*result.message, m_output->window());
-    SetPlainText(*m_output, result.text);
-    ReportFindings(*m_output);
+        emit messageRequested(*result.message);
+    writeOutput(*m_ui->addfieldsOutput, result.text);
 }

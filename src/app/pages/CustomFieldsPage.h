@@ -1,28 +1,26 @@
 #pragma once
-// Page "自定义字段": arclist blocks of custom-model fields with addfields.
+// Page "自定义字段": the arclist block with custom fields (addfields).
 
-#include <QObject>
+#include "app/pages/Page.h"
 
-#include <array>
+#include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QWidget;
+namespace Ui {
+class CustomFieldsPage;
+}
 
-class CustomFieldsPage : public QObject {
+class CustomFieldsPage : public Page {
     Q_OBJECT
 public:
-    explicit CustomFieldsPage(QWidget *page);
+    explicit CustomFieldsPage(QWidget *parent = nullptr);
+    ~CustomFieldsPage() override;
 
-    // Reports a missing channel type ID, then writes the block all the same.
+    bool generate() override;
+    QWidget *output() const override;
+    bool focusFirstInput(QStringView builder) override;
+
     void buildBlock();
 
 private:
-    QLineEdit *m_channelTypeId;
-    QLineEdit *m_columnId;
-    std::array<QLineEdit *, 5> m_fieldNames;
-    QComboBox *m_sort;
-    QLineEdit *m_rowCount;
-    QPlainTextEdit *m_output;
+    std::unique_ptr<Ui::CustomFieldsPage> m_ui;
 };

@@ -1,39 +1,52 @@
 #include "app/pages/ListPage.h"
 
-#include "app/Copying.h"
-#include "app/EditBoxes.h"
-#include "app/Findings.h"
-#include "app/FormControls.h"
-#include "app/pages/SnippetPicks.h"
 #include "core/ListComposer.h"
-
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include "ui_ListPage.h"
 
 using namespace Qt::StringLiterals;
 
-ListPage::ListPage(QWidget *page)
-    : QObject(page)
-    , m_rowCount(FindControl<QLineEdit>(page, u"编辑框_列表条数"_s))
-    , m_titleLength(FindControl<QLineEdit>(page, u"编辑框_列表标题字数"_s))
-    , m_pageSize(FindControl<QLineEdit>(page, u"编辑框_分页大小"_s))
-    , m_output(FindControl<QPlainTextEdit>(page, u"编辑框_列表页面"_s))
+ListPage::ListPage(QWidget *parent)
+    : Page(parent)
+    , m_ui(std::make_unique<Ui::ListPage>())
 {
-    ConnectSnippetPicks(page, u"列表标签");
-    connect(FindControl<QPushButton>(page, u"按钮4"_s), &QPushButton::clicked, this, &ListPage::buildList);
-    connect(FindControl<QPushButton>(page, u"按钮5"_s), &QPushButton::clicked, this, &ListPage::copyOutput);
+    m_ui->setupUi(this);
+    connectPicks(*m_ui->listGroup, *m_ui->listOutput);
+    connectPicks(*m_ui->classifiedListGroup, *m_ui->listOutput);
+    connectPicks(*m_ui->softwareListGroup, *m_ui->softwareListOutput);
+    connectPicks(*m_ui->productListGroup, *m_ui->productListOutput);
+    connect(m_ui->generateListButton, &QPushButton::clicked, this, &ListPage::buildList);
+    connect(m_ui->copyListButton, &QPushButton::clicked, this, &ListPage::copyOutput);
 }
 
-void ListPage::buildList()
+ListPage::~ListPage() = default;
+
+bool ListPage::generate()
 {
-    SetPlainText(*m_output, ComposeList({.rowCount = m_rowCount->text(),
-                                         .titleLength = m_titleLength->text(),
-                                         .pageSize = m_pageSize->text()}));
-    ReportFindings(*m_output);
+    m_ui->generateListButton->click();
+    return true;
+}
+
+QWidget *ListPage::output() const
+{
+    return m_ui->listOutput;
 }
 
 void ListPage::copyOutput()
 {
-    CopyBoxText(*m_output, MessageIcon::None, u"复制"_s);
+    requestCopy(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
+}
+
+bool ListPage::focusFirstInput(QStringView builder)
+{
+    if (builder != u"list")
+        return false;
+    focusInput(*m_ui->listRowsEdit);
+    return true;
+}
+
+void ListPage::buildList()
+{
+    writeOutput(*m_ui->listOutput, ComposeList({.rowCount = m_ui->listRowsEdit->text(),
+                                                .titleLength = m_ui->listTitleLengthEdit->text(),
+                                                .pageSize = m_ui->listPageSizeEdit->text()}));
 }

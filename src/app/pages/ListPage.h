@@ -1,23 +1,27 @@
 #pragma once
 // Page "列表标签": the list block, the fifteen picks of list-page tags and its copy button.
 
-#include <QObject>
+#include "app/pages/Page.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QWidget;
+#include <memory>
 
-class ListPage : public QObject {
+namespace Ui {
+class ListPage;
+}
+
+class ListPage : public Page {
     Q_OBJECT
 public:
-    explicit ListPage(QWidget *page);
+    explicit ListPage(QWidget *parent = nullptr);
+    ~ListPage() override;
+
+    bool generate() override; // the list block
+    QWidget *output() const override;
+    void copyOutput() override;
+    bool focusFirstInput(QStringView builder) override;
 
     void buildList();
-    void copyOutput();
 
 private:
-    QLineEdit *m_rowCount;
-    QLineEdit *m_titleLength;
-    QLineEdit *m_pageSize;
-    QPlainTextEdit *m_output;
+    std::unique_ptr<Ui::ListPage> m_ui;
 };

@@ -1,52 +1,61 @@
 #include "app/pages/SlideshowPage.h"
 
-#include "app/Copying.h"
-#include "app/EditBoxes.h"
-#include "app/Findings.h"
-#include "app/FormControls.h"
 #include "core/Html5SlideshowComposer.h"
-#include "core/SlideshowComposer.h"
+#include "ui_SlideshowPage.h"
 
 #include <QDateTime>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
-using namespace Qt::StringLiterals;
-
-SlideshowPage::SlideshowPage(QWidget *page)
-    : QObject(page)
-    , m_width(FindControl<QLineEdit>(page, u"编辑框_宽"_s))
-    , m_height(FindControl<QLineEdit>(page, u"编辑框_高"_s))
-    , m_pictureCount(FindControl<QLineEdit>(page, u"编辑框_flash数目"_s))
-    , m_output(FindControl<QPlainTextEdit>(page, u"编辑框_生成flash"_s))
+SlideshowPage::SlideshowPage(QWidget *parent)
+    : Page(parent)
+    , m_ui(std::make_unique<Ui::SlideshowPage>())
     // Numbered on from the clock, so that blocks made in different runs differ too.
     , m_html5Serial(int(QDateTime::currentSecsSinceEpoch() % 1000000))
 {
-    connect(FindControl<QPushButton>(page, u"按钮_flash"_s), &QPushButton::clicked, this, &SlideshowPage::buildScript);
-    connect(FindControl<QPushButton>(page, u"按钮_html5"_s), &QPushButton::clicked, this,
-            &SlideshowPage::buildHtml5Slideshow);
-    connect(FindControl<QPushButton>(page, u"按钮3"_s), &QPushButton::clicked, this, &SlideshowPage::copyOutput);
+    m_ui->setupUi(this);
+    connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
+    connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
+    connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyOutput);
 }
 
-SlideshowRequest SlideshowPage::request() const
+SlideshowPage::~SlideshowPage() = default;
+
+bool SlideshowPage::generate()
 {
-    return {.width = m_width->text(), .height = m_height->text(), .pictureCount = m_pictureCount->text()};
+    m_ui->generateFlashButton->click();
+    return true;
 }
 
-void SlideshowPage::buildScript()
+QWidget *SlideshowPage::output() const
 {
-    SetPlainText(*m_output, ComposeSlideshow(request()));
-    ReportFindings(*m_output);
-}
-
-void SlideshowPage::buildHtml5Slideshow()
-{
-    SetPlainText(*m_output, ComposeHtml5Slideshow(request(), ++m_html5Serial));
-    ReportFindings(*m_output);
+    return m_ui->slideshowOutput;
 }
 
 void SlideshowPage::copyOutput()
 {
-    CopyBoxText(*m_output, MessageIcon::Information);
+    requestCopy(*m_ui->slideshowOutput, MessageIcon::Information);
+}
+
+bool SlideshowPage::focusFirstInput(QStringView builder)
+{
+    if (builder != u"slideshow" && builder != u"html5-slideshow")
+        return false;
+    focusInput(*m_ui->slideshowWidthEdit);
+    return true;
+}
+
+SlideshowRequest SlideshowPage::request() const
+{
+    return {.width = m_ui->slideshowWidthEdit->text(),
+            .height = m_ui->slideshowHeightEdit->text(),
+            .pictureCount = m_ui->slideshowCountEdit->text()};
+}
+
+void SlideshowPage::buildScript()
+{
+    writeOutput(*m_ui->slideshowOutput, ComposeSlideshow(request()));
+}
+
+void SlideshowPage::buildHtml5Slideshow()
+{
+    writeOutput(*m_ui->slideshowOutput, ComposeHtml5Slideshow(request(), ++m_html5Serial));
 }

@@ -1,30 +1,33 @@
 #pragma once
 // Page " 幻灯片": the Flash slideshow script, the HTML5 slideshow and their copy button.
 
+#include "app/pages/Page.h"
 #include "core/SlideshowComposer.h"
 
-#include <QObject>
+#include <memory>
 
-class QLineEdit;
-class QPlainTextEdit;
-class QWidget;
+namespace Ui {
+class SlideshowPage;
+}
 
-class SlideshowPage : public QObject {
+class SlideshowPage : public Page {
     Q_OBJECT
 public:
-    explicit SlideshowPage(QWidget *page);
+    explicit SlideshowPage(QWidget *parent = nullptr);
+    ~SlideshowPage() override;
+
+    bool generate() override; // the Flash slideshow
+    QWidget *output() const override;
+    void copyOutput() override;
+    bool focusFirstInput(QStringView builder) override;
 
     void buildScript();
     // Each block gets a number of its own, so that two on one page do not clash.
     void buildHtml5Slideshow();
-    void copyOutput();
 
 private:
     SlideshowRequest request() const;
 
-    QLineEdit *m_width;
-    QLineEdit *m_height;
-    QLineEdit *m_pictureCount;
-    QPlainTextEdit *m_output;
+    std::unique_ptr<Ui::SlideshowPage> m_ui;
     int m_html5Serial;
 };
