@@ -29,6 +29,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "app/pages/Page.h"
 #include "core/SnippetCatalogue.h"
 
 #include <QAbstractEventDispatcher>
@@ -208,27 +209,48 @@ int pageIndex(const QTabWidget &tabs, const QString &caption)
     qFatal("No page %s", qUtf8Printable(caption));
 }
 
-std::vector<Click> clicks(const QTabWidget &tabs)
+// The box a pick writes into: its group's own box, or its page's output box.
+QString pickOutput(MainWindow &window, int page, const QRadioButton &radio)
+{
+    const QString group = radio.parentWidget()->objectName();
+    if (group == u"headerFooterGroup")
+        return u"headerFooterOutput"_s;
+    if (group == u"softwareListGroup")
+        return u"softwareListOutput"_s;
+    if (group == u"productListGroup")
+        return u"productListOutput"_s;
+    return window.page(page).output()->objectName();
+}
+
+struct RecordedMessages {
+    QList<Message> messages;
+};
+
+std::vector<Click> clicks(MainWindow &window, const QTabWidget &tabs)
 {
     std::vector<Click> result = {
-        {u"generate: arclist, style 2 (as it opens)"_s, 0, u"生成_标签"_s, u"编辑框_标签输出1"_s, {}, true},
-        {u"generate: arclist, style 3"_s, 0, u"生成_标签"_s, u"编辑框_标签输出1"_s,
-         [](MainWindow &window) { control<QRadioButton>(window, u"单选框_3"_s)->setChecked(true); }, true},
-        {u"generate: channel navigation"_s, 0, u"按钮_生成导航"_s, u"编辑框_标签输出1"_s, {}, true},
-        {u"generate: list"_s, 1, u"按钮4"_s, u"编辑框_列表页面"_s, {}, true},
-        {u"generate: custom fields (channel 1)"_s, 4, u"按钮_自定义生成"_s, u"编辑框_自定义字段"_s,
-         [](MainWindow &window) { control<QLineEdit>(window, u"编辑框_频道类型ID"_s)->setText(u"1"_s); }, true},
-        {u"generate: slideshow, Flash"_s, 3, u"按钮_flash"_s, u"编辑框_生成flash"_s, {}, true},
-        {u"generate: slideshow, HTML5"_s, 3, u"按钮_html5"_s, u"编辑框_生成flash"_s, {}, true},
+        {u"generate: arclist, style 2 (as it opens)"_s, 0, u"generateArclistButton"_s, u"arclistOutput"_s, {}, true},
+        {u"generate: arclist, style 3"_s, 0, u"generateArclistButton"_s, u"arclistOutput"_s,
+         [](MainWindow &shown) { control<QRadioButton>(shown, u"arclistStyle3Radio"_s)->setChecked(true); }, true},
+        {u"generate: channel navigation"_s, 0, u"generateChannelButton"_s, u"arclistOutput"_s, {}, true},
+        {u"generate: list"_s, 1, u"generateListButton"_s, u"listOutput"_s, {}, true},
+        {u"generate: custom fields (channel 1)"_s, 4, u"generateAddfieldsButton"_s, u"addfieldsOutput"_s,
+         [](MainWindow &shown) { control<QLineEdit>(shown, u"addfieldsChannelTypeEdit"_s)->setText(u"1"_s); }, true},
+        {u"generate: slideshow, Flash"_s, 3, u"generateFlashButton"_s, u"slideshowOutput"_s, {}, true},
+        {u"generate: slideshow, HTML5"_s, 3, u"generateHtml5Button"_s, u"slideshowOutput"_s, {}, true},
     };
     QHash<QString, int> seen;
     for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
-        if (pick.control.isEmpty())
+        if (!pick.isPick)
             continue; // a builder's piece, not a radio button
         // An entry picked by more than one radio button is named once for each.
         const int earlier = seen[pick.entryId]++;
         const QString name = u"pick: "_s + pick.entryId + (earlier ? u" ("_s + QString::number(earlier + 1) + u")"_s : QString());
-        result.push_back({name, pageIndex(tabs, pick.page), pick.control, pick.output});
+        const int page = pageIndex(tabs, pick.page);
+        for (const QRadioButton *radio : window.page(page).findChildren<QRadioButton *>()) {
+            if (PickEntry(*radio) == pick.entryId && radio->text() == pick.caption)
+                result.push_back({name, page, radio->objectName(), pickOutput(window, page, *radio)});
+        }
     }
     return result;
 }
@@ -250,7 +272,7 @@ struct Totals {
 };
 
 void clickRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, int reps,
-              MessageRecorder &recorder)
+              RecordedMessages &recorder)
 {
     Floor floor;
 
@@ -334,7 +356,7 @@ private:
 };
 
 void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, const std::string &base,
-                  MessageRecorder &recorder)
+                  RecordedMessages &recorder)
 {
     InstructionCounter counter(base);
     Floor floor;
@@ -422,7 +444,7 @@ int startUnderCallgrind(const QString &only)
 #endif
 
 void bigRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click> &selected, bool raiseLimit,
-            MessageRecorder &recorder)
+            RecordedMessages &recorder)
 {
     constexpr qsizetype kBig = 1 << 20;
     QString big;
@@ -520,15 +542,19 @@ int main(int argc, char **argv)
     EventCounter counter;
     eventCounter = &counter;
     app.installEventFilter(&counter);
-    MessageRecorder recorder; // a message returns at once, as if OK had been pressed
     MainWindow window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
+    // A message returns at once, as if OK had been pressed.
+    RecordedMessages recorder;
+    window.messages().setShowsBoxes(false);
+    QObject::connect(&window.messages(), &MessagePresenter::presented,
+                     [&recorder](const Message &message) { recorder.messages.append(message); });
     window.show();
     settle();
-    auto *tabs = control<QTabWidget>(window, u"选择夹1"_s);
+    auto *tabs = control<QTabWidget>(window, u"pageTabs"_s);
 
     std::vector<Click> selected;
-    for (Click &click : clicks(*tabs)) {
+    for (Click &click : clicks(window, *tabs)) {
         if (only.isEmpty() || click.name.contains(only))
             selected.push_back(std::move(click));
     }

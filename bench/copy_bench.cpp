@@ -72,8 +72,8 @@ int main(int argc, char **argv)
 
     auto *window = new MainWindow;
     window->show();
-    auto *generate = window->findChild<QPushButton *>(QStringLiteral("生成_标签"));
-    auto *copyButton = window->findChild<QPushButton *>(QStringLiteral("按钮_输出复制"));
+    auto *generate = window->findChild<QPushButton *>(QStringLiteral("generateArclistButton"));
+    auto *copyButton = window->findChild<QPushButton *>(QStringLiteral("copyArclistButton"));
     const double reused = growthPerCopy(copies, [&] {
         generate->click();
         copyButton->click();

@@ -19,9 +19,32 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A page in its tab: the page whole when the window has room for it, scrolling when the window is
+// smaller (a small screen, a large font or scale). It asks for the room the page needs at least.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(Page *page)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(page);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint() + QSize(frame, frame);
+    }
+};
+
+} // namespace
 
 MainWindow::MainWindow()
     : m_ui(std::make_unique<Ui::MainWindow>())
@@ -30,6 +53,8 @@ MainWindow::MainWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui->setupUi(this);
     Q_ASSERT(m_ui->pageTabs->count() == kPageCount);
+    m_findings = new FindingsLine(m_ui->statusBar);
+    m_ui->statusBar->addWidget(m_findings, 1);
     page(m_ui->pageTabs->currentIndex());
     connect(m_ui->pageTabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
@@ -42,21 +67,34 @@ MainWindow::MainWindow()
     connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
 
     addShortcuts();
-    m_findings = new FindingsLine(m_ui->statusBar);
-    m_ui->statusBar->addWidget(m_findings, 1);
 
     m_trayWatch = new QTimer(this);
     m_trayWatch->setInterval(500);
     connect(m_trayWatch, &QTimer::timeout, this, &MainWindow::checkTrayWhileHidden);
 
-    // The window opens at its designed size or at the size its pages need, whichever is larger,
-    // and never larger than the screen.
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen *screen = this->screen())
-        resize(size().boundedTo(screen->availableSize()));
+    // The window opens at its designed size or at the size its first page needs, whichever is
+    // larger, and never larger than the screen: a page that needs more room than the window has
+    // scrolls.
+    move(50, 50);
+    resize(size().expandedTo(sizeHint()));
+    fitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size(); // known once the window is shown
+    resize(size().boundedTo(available.size() - frame));
+    // The title bar on the screen, to move the window by.
+    if (!available.contains(frameGeometry()))
+        move(std::clamp(x(), available.left(), std::max(available.left(), available.right() - frameGeometry().width())),
+             std::clamp(y(), available.top(), std::max(available.top(), available.bottom() - frameGeometry().height())));
+}
 
 Page *MainWindow::makePage(int index)
 {
@@ -86,7 +124,9 @@ Page &MainWindow::page(int index)
     Page *&page = m_pages[std::size_t(index)];
     if (!page) {
         page = makePage(index);
-        m_ui->pageTabs->widget(index)->layout()->addWidget(page);
+        auto *scroller = new PageScroller(page);
+        m_ui->pageTabs->widget(index)->layout()->addWidget(scroller);
+        scroller->show();
         connect(page, &Page::outputChanged, m_findings, &FindingsLine::show);
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
@@ -216,6 +256,7 @@ void MainWindow::completeStartUp()
     if (m_startUpComplete)
         return;
     m_startUpComplete = true;
+    fitToScreen();
     setWindowIcon(QIcon(u":/icons/vellumark-128.png"_s));
     auto *tray = new QSystemTrayIcon(QIcon(u":/icons/vellumark-tray.ico"_s), this);
     tray->setToolTip(u"Vellumark"_s);

@@ -75,6 +75,8 @@ protected:
 
 private:
     Page *makePage(int index);
+    // The window no larger than the screen's available area, and on it.
+    void fitToScreen();
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void addShortcuts();
     void checkTrayWhileHidden();

@@ -18,6 +18,7 @@ public:
 
     // The form's 80 by 64 pixels, grown with the font.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // The height the picture takes when drawn at the box's width; the box's height without one.
     int pictureHeight() const;

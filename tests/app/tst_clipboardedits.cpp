@@ -16,7 +16,7 @@ namespace {
 
 void focusOnPage(MainWindowFixture &f, QWidget *box)
 {
-    auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+    auto *tabs = f.widget<QTabWidget>(u"pageTabs");
     for (int page = 0; page < tabs->count(); ++page) {
         if (tabs->widget(page)->isAncestorOf(box))
             tabs->setCurrentIndex(page);
@@ -43,7 +43,7 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("how");
-        for (const QString &box : {u"编辑框_标签输出1"_s, u"编辑框_SQL"_s, u"编辑框_自定义字段"_s}) {
+        for (const QString &box : {u"arclistOutput"_s, u"sqlOutput"_s, u"addfieldsOutput"_s}) {
             QTest::addRow("%s, Ctrl+C", qPrintable(box)) << box << u"Ctrl+C"_s;
             QTest::addRow("%s, context menu", qPrintable(box)) << box << u"menu"_s;
             QTest::addRow("%s, Ctrl+X", qPrintable(box)) << box << u"Ctrl+X"_s;
@@ -82,7 +82,7 @@ private slots:
     {
         QFETCH(bool, byButton);
         MainWindowFixture f;
-        auto *output = f.widget<QPlainTextEdit>(u"编辑框_列表页面");
+        auto *output = f.widget<QPlainTextEdit>(u"listOutput");
         output->clear();
         focusOnPage(f, output);
         QTest::keyClicks(output, u"ab"_s);
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(output->document()->toRawText().contains(QChar::LineSeparator));
         SetClipboardText(u"stale"_s);
         if (byButton) {
-            f.click(u"按钮5");
+            f.click(u"copyListButton");
         } else {
             output->selectAll();
             QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
@@ -125,7 +125,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
         MainWindowFixture f;
-        auto *rows = f.widget<QLineEdit>(u"编辑框_列表条数");
+        auto *rows = f.widget<QLineEdit>(u"listRowsEdit");
         rows->setText(u"abcd"_s);
         paste(f, rows, pasted, 2);
         QCOMPARE(rows->text(), u"ab"_s + kept + u"cd"_s);
@@ -133,8 +133,8 @@ private slots:
         QTest::keyClick(rows, Qt::Key_X);
         QCOMPARE(rows->text(), u"ab"_s + kept + u"xcd"_s);
         QTest::keyClick(rows, Qt::Key_Backspace);
-        f.click(u"按钮4");
-        const QString tag = f.content(u"编辑框_列表页面").section(u"\r\n"_s, 0, 0);
+        f.click(u"generateListButton");
+        const QString tag = f.content(u"listOutput").section(u"\r\n"_s, 0, 0);
         QCOMPARE(tag, u"{dede:list row='ab"_s + kept + u"cd' pagesize='20' titlelen='30'}"_s);
     }
 
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
         MainWindowFixture f;
-        auto *keyword = f.widget<QLineEdit>(u"编辑框_关键词");
+        auto *keyword = f.widget<QLineEdit>(u"arclistKeywordEdit");
         const QString filler(keyword->maxLength() - room, u'a');
         keyword->setText(filler);
         paste(f, keyword, pasted, int(filler.size()));

@@ -38,7 +38,7 @@ namespace {
 
 QTabWidget *tabs(MainWindowFixture &f)
 {
-    return f.widget<QTabWidget>(u"选择夹1");
+    return f.widget<QTabWidget>(u"pageTabs");
 }
 
 void showPage(MainWindowFixture &f, int page)
@@ -91,7 +91,7 @@ private slots:
             f.window().move(closedAt);
             showPage(f, 4);
             f.window().setQuietCopies(true);
-            f.type(u"编辑框_频道类型ID", u"7"_s); // a typed value is not remembered
+            f.type(u"addfieldsChannelTypeEdit", u"7"_s); // a typed value is not remembered
             SavePreferences(f.window());
         }
         MainWindowFixture f;
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(f.window().pos(), opensAt);
         QCOMPARE(tabs(f)->currentIndex(), 4);
         QVERIFY(f.window().quietCopies());
-        QCOMPARE(f.content(u"编辑框_频道类型ID"), QString());
+        QCOMPARE(f.content(u"addfieldsChannelTypeEdit"), QString());
         QSettings().clear();
     }
 
@@ -217,11 +217,11 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("page");
-        QTest::newRow("arclist output") << u"编辑框_标签输出1"_s << 0;
-        QTest::newRow("list page output") << u"编辑框_列表页面"_s << 1;
-        QTest::newRow("slideshow output") << u"编辑框_生成flash"_s << 3;
-        QTest::newRow("custom fields output") << u"编辑框_自定义字段"_s << 4;
-        QTest::newRow("sql output") << u"编辑框_SQL"_s << 5;
+        QTest::newRow("arclist output") << u"arclistOutput"_s << 0;
+        QTest::newRow("list page output") << u"listOutput"_s << 1;
+        QTest::newRow("slideshow output") << u"slideshowOutput"_s << 3;
+        QTest::newRow("custom fields output") << u"addfieldsOutput"_s << 4;
+        QTest::newRow("sql output") << u"sqlOutput"_s << 5;
     }
 
     void tabLeavesAMultiLineBox()
@@ -243,7 +243,7 @@ private slots:
     void ctrlTabStillSwitchesPages()
     {
         MainWindowFixture f;
-        pressKeys(f, f.widget(u"编辑框_标签输出1"), Qt::Key_Tab, Qt::ControlModifier);
+        pressKeys(f, f.widget(u"arclistOutput"), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs(f)->currentIndex(), 1);
     }
 
@@ -261,11 +261,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         MainWindowFixture f;
-        auto *button = f.widget<QPushButton>(u"生成_标签");
+        auto *button = f.widget<QPushButton>(u"generateArclistButton");
         QSignalSpy clicks(button, &QPushButton::clicked);
         pressKeys(f, button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(clicks.size(), 1);
-        QVERIFY(f.content(u"编辑框_标签输出1").startsWith(u"{dede:arclist typeid=1 row=5"));
+        QVERIFY(f.content(u"arclistOutput").startsWith(u"{dede:arclist typeid=1 row=5"));
     }
 
     void ctrlReturnGeneratesOnTheCurrentPage_data()
@@ -273,12 +273,12 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("start");
-        QTest::newRow("home page: arclist") << 0 << u"编辑框_标签输出1"_s << u"{dede:arclist typeid=1"_s;
-        QTest::newRow("list page") << 1 << u"编辑框_列表页面"_s << u"{dede:list row='20'"_s;
-        QTest::newRow("content page: none") << 2 << u"编辑框_文章页面"_s << QString();
-        QTest::newRow("slideshow") << 3 << u"编辑框_生成flash"_s << u"<script language='javascript'>"_s;
-        QTest::newRow("custom fields") << 4 << u"编辑框_自定义字段"_s << u"{dede:arclist addfields=''"_s;
-        QTest::newRow("sql page: none") << 5 << u"编辑框_SQL"_s << QString();
+        QTest::newRow("home page: arclist") << 0 << u"arclistOutput"_s << u"{dede:arclist typeid=1"_s;
+        QTest::newRow("list page") << 1 << u"listOutput"_s << u"{dede:list row='20'"_s;
+        QTest::newRow("content page: none") << 2 << u"contentOutput"_s << QString();
+        QTest::newRow("slideshow") << 3 << u"slideshowOutput"_s << u"<script language='javascript'>"_s;
+        QTest::newRow("custom fields") << 4 << u"addfieldsOutput"_s << u"{dede:arclist addfields=''"_s;
+        QTest::newRow("sql page: none") << 5 << u"sqlOutput"_s << QString();
     }
 
     void ctrlReturnGeneratesOnTheCurrentPage()
@@ -301,12 +301,12 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("title");
-        QTest::newRow("home page") << 0 << u"编辑框_标签输出1"_s << int(MessageIcon::Information) << QString();
-        QTest::newRow("list page") << 1 << u"编辑框_列表页面"_s << int(MessageIcon::None) << u"复制"_s;
-        QTest::newRow("content page") << 2 << u"编辑框_文章页面"_s << int(MessageIcon::Information) << QString();
-        QTest::newRow("slideshow") << 3 << u"编辑框_生成flash"_s << int(MessageIcon::Information) << QString();
-        QTest::newRow("custom fields") << 4 << u"编辑框_自定义字段"_s << int(MessageIcon::Information) << QString();
-        QTest::newRow("sql page") << 5 << u"编辑框_SQL"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("home page") << 0 << u"arclistOutput"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("list page") << 1 << u"listOutput"_s << int(MessageIcon::None) << u"复制"_s;
+        QTest::newRow("content page") << 2 << u"contentOutput"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("slideshow") << 3 << u"slideshowOutput"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("custom fields") << 4 << u"addfieldsOutput"_s << int(MessageIcon::Information) << QString();
+        QTest::newRow("sql page") << 5 << u"sqlOutput"_s << int(MessageIcon::Information) << QString();
     }
 
     void ctrlShiftCCopiesTheCurrentPage()
@@ -349,7 +349,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QKeySequence, keys);
         MainWindowFixture f;
-        QCOMPARE(f.widget<QMenu>(u"ProgramMenu")->findChild<QAction *>(item)->shortcut(), keys);
+        QCOMPARE(MenuAction(*f.widget<QMenu>(u"programMenu"), item)->shortcut(), keys);
     }
 
     void ctrlHHidesTheWindow()
@@ -363,8 +363,8 @@ private slots:
     {
         MainWindowFixture f;
         for (int style = 1; style <= 5; ++style) {
-            f.click(u"图片框"_s + QString::number(style));
-            QVERIFY(f.checked(u"单选框_"_s + QString::number(style)));
+            f.click(u"arclistStyle%1Preview"_s.arg(style));
+            QVERIFY(f.checked(u"arclistStyle%1Radio"_s.arg(style)));
         }
     }
 
@@ -378,12 +378,12 @@ private slots:
                 unnamed << input->objectName();
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
-        QCOMPARE(f.widget(u"编辑框_栏目ID")->accessibleName(), u"栏目ID");
-        QCOMPARE(f.widget(u"编辑框_导航上级栏目")->accessibleName(), u"上级栏目ID");
-        QCOMPARE(f.widget(u"组合框_时间样式")->accessibleName(), u"时间样式");
+        QCOMPARE(f.widget(u"arclistColumnIdEdit")->accessibleName(), u"栏目ID");
+        QCOMPARE(f.widget(u"channelParentIdEdit")->accessibleName(), u"上级栏目ID");
+        QCOMPARE(f.widget(u"arclistDateStyleCombo")->accessibleName(), u"时间样式");
         QStringList styleNames;
         for (int style = 1; style <= 5; ++style)
-            styleNames << f.widget(u"单选框_"_s + QString::number(style))->accessibleName();
+            styleNames << f.widget(u"arclistStyle%1Radio"_s.arg(style))->accessibleName();
         for (int style = 1; style <= 5; ++style)
             QVERIFY(styleNames[style - 1].startsWith(u"样式"_s + QString::number(style)));
     }
@@ -392,13 +392,13 @@ private slots:
     {
         MainWindowFixture f;
         f.window().setQuietCopies(true);
-        f.click(u"按钮5");
+        f.click(u"copyListButton");
         QVERIFY(f.messages.messages.isEmpty());
         QCOMPARE(f.window().statusBar()->currentMessage(), u"复制成功！");
         f.window().setQuietCopies(false);
-        f.click(u"按钮5");
+        f.click(u"copyListButton");
         QCOMPARE(f.messages.messages.size(), 1);
-        QVERIFY(f.widget<QMenu>(u"ProgramMenu")->findChild<QAction *>(u"复制后不再提示"_s)->isCheckable());
+        QVERIFY(MenuAction(*f.widget<QMenu>(u"programMenu"), u"复制后不再提示"_s)->isCheckable());
     }
 
     void qtsOwnWordsAreChinese()

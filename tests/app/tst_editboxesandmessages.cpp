@@ -101,7 +101,9 @@ private slots:
             sawBox = box->isModal() && box->text() == u"请选择样式。";
             box->button(QMessageBox::Ok)->click();
         });
-        ShowMessage({u"请选择样式。"_s, MessageIcon::None, QString()}, nullptr);
+        QWidget window;
+        MessagePresenter presenter(&window);
+        presenter.present({u"请选择样式。"_s, MessageIcon::None, QString()});
         QVERIFY(sawBox);
     }
 
@@ -119,10 +121,11 @@ private slots:
             texts << box->windowTitle() + u' ' + box->text() + u' ' + QString::number(box->icon());
             box->button(QMessageBox::Ok)->click();
         };
+        MessagePresenter presenter(&window);
         QTimer::singleShot(0, answer);
-        ShowMessage({u"复制成功！"_s, MessageIcon::Information, QString()}, &window);
+        presenter.present({u"复制成功！"_s, MessageIcon::Information, QString()});
         QTimer::singleShot(0, answer);
-        ShowMessage({u"搞混了！"_s, MessageIcon::Warning, u"失败"_s}, &window);
+        presenter.present({u"搞混了！"_s, MessageIcon::Warning, u"失败"_s});
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0], boxes[1]);
         QCOMPARE(texts, QStringList({u"Vellumark 复制成功！ %1"_s.arg(int(QMessageBox::Information)),
@@ -130,18 +133,22 @@ private slots:
         QCOMPARE(window.findChildren<QMessageBox *>().size(), 1);
     }
 
-    void recorderAnswersWithoutALoop()
+    // Without boxes, each message is announced and answered at once, without an event loop.
+    void presenterWithoutBoxesAnswersWithoutALoop()
     {
-        MessageRecorder recorder;
-        QString seen;
-        recorder.onMessage = [&](const Message &m) { seen = m.text; };
-        ShowMessage({u"a"_s, MessageIcon::Information, QString()}, nullptr);
-        ShowMessage({u"b"_s, MessageIcon::None, u"复制"_s}, nullptr);
-        QCOMPARE(recorder.messages.size(), 2);
-        QCOMPARE(seen, u"b");
-        QVERIFY(recorder.messages[0].title.isNull());
-        QCOMPARE(recorder.messages[0].icon, MessageIcon::Information);
-        QCOMPARE(recorder.messages[1].title, u"复制");
+        QWidget window;
+        MessagePresenter presenter(&window);
+        presenter.setShowsBoxes(false);
+        QList<Message> seen;
+        connect(&presenter, &MessagePresenter::presented, this, [&](const Message &m) { seen.append(m); });
+        presenter.present({u"a"_s, MessageIcon::Information, QString()});
+        presenter.present({u"b"_s, MessageIcon::None, u"复制"_s});
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1].text, u"b");
+        QVERIFY(seen[0].title.isNull());
+        QCOMPARE(seen[0].icon, MessageIcon::Information);
+        QCOMPARE(seen[1].title, u"复制");
+        QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
     }
 
     void clipboardKeepsCrLf()

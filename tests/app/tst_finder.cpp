@@ -20,7 +20,7 @@ namespace {
 
 QTabWidget *tabs(QWidget &window)
 {
-    return window.findChild<QTabWidget *>(u"选择夹1"_s);
+    return window.findChild<QTabWidget *>(u"pageTabs"_s);
 }
 
 // Sends Ctrl+K (or Ctrl+F) to the focused widget of the active window, shortcuts included.
@@ -149,10 +149,10 @@ private slots:
         QTest::addColumn<QString>("focus"); // empty: the page itself
         for (const auto &[key, name] : {std::pair{Qt::Key_K, "Ctrl+K"}, std::pair{Qt::Key_F, "Ctrl+F"}}) {
             QTest::addRow("%s on the home page", name) << int(key) << 0 << QString();
-            QTest::addRow("%s in a single-line box", name) << int(key) << 0 << u"编辑框_栏目ID"_s;
-            QTest::addRow("%s in a multi-line box", name) << int(key) << 2 << u"编辑框_文章页面"_s;
-            QTest::addRow("%s on a radio button", name) << int(key) << 5 << u"单选框_内容统计1"_s;
-            QTest::addRow("%s in the custom fields' box", name) << int(key) << 4 << u"编辑框_自定义字段"_s;
+            QTest::addRow("%s in a single-line box", name) << int(key) << 0 << u"arclistColumnIdEdit"_s;
+            QTest::addRow("%s in a multi-line box", name) << int(key) << 2 << u"contentOutput"_s;
+            QTest::addRow("%s on a radio button", name) << int(key) << 5 << u"uchomeBlogsPick"_s;
+            QTest::addRow("%s in the custom fields' box", name) << int(key) << 4 << u"addfieldsOutput"_s;
             QTest::addRow("%s on the contact page", name) << int(key) << 6 << QString();
         }
     }
@@ -216,13 +216,13 @@ private slots:
         QTest::keyClick(query, Qt::Key_Return);
         QVERIFY(!finder(f.window())->isVisible());
         QCOMPARE(tabs(f.window())->tabText(tabs(f.window())->currentIndex()), u"内容标签");
-        QVERIFY(f.checked(u"单选框11"));
-        QCOMPARE(f.content(u"编辑框_文章页面"), text);
-        QCOMPARE(QApplication::focusWidget(), f.widget(u"单选框11"));
+        QVERIFY(f.checked(u"descriptionPick"));
+        QCOMPARE(f.content(u"contentOutput"), text);
+        QCOMPARE(QApplication::focusWidget(), f.widget(u"descriptionPick"));
 
         // Exactly what a click on the radio button does.
         MainWindowFixture clicked;
-        clicked.click(u"单选框11");
+        clicked.click(u"descriptionPick");
         QCOMPARE(stateOf(f), stateOf(clicked));
     }
 
@@ -282,7 +282,7 @@ private slots:
         QApplication::sendEvent(query, &commit);
         QCOMPARE(listedCaptions(f.window()), QStringList{u"文章摘要"_s});
         QTest::keyClick(query, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(f.checked(u"单选框11"));
+        QVERIFY(f.checked(u"descriptionPick"));
     }
 
     // An empty query lists every pick and every builder; Up and Down move through them.
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(finder(f.window())->listed().size(), everything.size());
         qsizetype picks = 0;
         for (const SnippetPick &pick : SnippetCatalogue::instance().picks())
-            picks += pick.control.isEmpty() ? 0 : 1;
+            picks += pick.isPick ? 1 : 0;
         QCOMPARE(everything.size(), picks + 6); // every radio button's pick and the six builders
         QCOMPARE(currentRow(f.window()), 0);
         QTest::keyClick(query, Qt::Key_Down);
@@ -333,7 +333,7 @@ private slots:
     {
         MainWindowFixture f;
         tabs(f.window())->setCurrentIndex(1);
-        QWidget *from = f.widget(u"编辑框_列表条数");
+        QWidget *from = f.widget(u"listRowsEdit");
         const WindowState before = stateOf(f);
         QLineEdit *query = openQuery(f.window(), from);
         QVERIFY(query);
@@ -351,12 +351,12 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("firstInput");
-        QTest::newRow("arclist") << u"arclist"_s << u"文章列表（首页内容区）"_s << 0 << u"编辑框_栏目ID"_s;
-        QTest::newRow("channel") << u"channel"_s << u"导航栏目（channel）"_s << 0 << u"编辑框_导航栏目ID"_s;
-        QTest::newRow("list") << u"{dede:list"_s << u"列表页文章列表（list）"_s << 1 << u"编辑框_列表条数"_s;
-        QTest::newRow("flash") << u"flash"_s << u"Flash 幻灯片"_s << 3 << u"编辑框_宽"_s;
-        QTest::newRow("html5") << u"html5"_s << u"HTML5 幻灯片"_s << 3 << u"编辑框_宽"_s;
-        QTest::newRow("custom fields") << u"addfields"_s << u"自定义字段（addfields）"_s << 4 << u"编辑框_频道类型ID"_s;
+        QTest::newRow("arclist") << u"arclist"_s << u"文章列表（首页内容区）"_s << 0 << u"arclistColumnIdEdit"_s;
+        QTest::newRow("channel") << u"channel"_s << u"导航栏目（channel）"_s << 0 << u"channelColumnIdEdit"_s;
+        QTest::newRow("list") << u"{dede:list"_s << u"列表页文章列表（list）"_s << 1 << u"listRowsEdit"_s;
+        QTest::newRow("flash") << u"flash"_s << u"Flash 幻灯片"_s << 3 << u"slideshowWidthEdit"_s;
+        QTest::newRow("html5") << u"html5"_s << u"HTML5 幻灯片"_s << 3 << u"slideshowWidthEdit"_s;
+        QTest::newRow("custom fields") << u"addfields"_s << u"自定义字段（addfields）"_s << 4 << u"addfieldsChannelTypeEdit"_s;
     }
 
     void builderBringsItsPageForward()
@@ -401,15 +401,15 @@ private slots:
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(item).center());
         QVERIFY(!finder(f.window())->isVisible());
         QCOMPARE(tabs(f.window())->currentIndex(), 5);
-        QVERIFY(f.checked(u"单选框_内容统计1"));
-        QCOMPARE(f.content(u"编辑框_SQL"), SnippetCatalogue::instance().text(u"sql/uchome-latest-blogs"));
+        QVERIFY(f.checked(u"uchomeBlogsPick"));
+        QCOMPARE(f.content(u"sqlOutput"), SnippetCatalogue::instance().text(u"sql/uchome-latest-blogs"));
     }
 
     void clickElsewhereCloses()
     {
         MainWindowFixture f;
         QVERIFY(openQuery(f.window(), tabs(f.window())->currentWidget()));
-        QWidget *box = f.widget(u"编辑框_标签输出1");
+        QWidget *box = f.widget(u"arclistOutput");
         box->setFocus(Qt::MouseFocusReason);
         QVERIFY(!finder(f.window())->isVisible());
     }
@@ -417,20 +417,20 @@ private slots:
     // A window whose pages have not been built yet: the pick's page is built as it comes forward.
     void pagesBuiltOnDemand()
     {
-        MessageRecorder messages;
         MainWindow window;
+        window.messages().setShowsBoxes(false);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!window.findChild<QWidget *>(u"编辑框_SQL"_s)); // the SQL page is not built yet
+        QVERIFY(!window.findChild<QWidget *>(u"sqlOutput"_s)); // the SQL page is not built yet
         QLineEdit *query = openQuery(window, tabs(window)->currentWidget());
         QVERIFY(query);
         typeKeys(query, u"uchome_blog"_s);
         QTest::keyClick(query, Qt::Key_Return);
         QCOMPARE(tabs(window)->currentIndex(), 5);
-        auto *output = window.findChild<QPlainTextEdit *>(u"编辑框_SQL"_s);
+        auto *output = window.findChild<QPlainTextEdit *>(u"sqlOutput"_s);
         QVERIFY(output);
-        QVERIFY(window.findChild<QRadioButton *>(u"单选框_内容统计1"_s)->isChecked());
+        QVERIFY(window.findChild<QRadioButton *>(u"uchomeBlogsPick"_s)->isChecked());
         QVERIFY(output->toPlainText().startsWith(u"{dede:sql sql=\"Select subject"));
     }
 };

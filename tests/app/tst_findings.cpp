@@ -26,9 +26,9 @@ private slots:
     void aQuoteInTheKeywordIsOneError()
     {
         MainWindowFixture f;
-        f.type(u"编辑框_关键词", u"it's"_s);
-        f.click(u"生成_标签");
-        const QString output = f.content(u"编辑框_标签输出1");
+        f.type(u"arclistKeywordEdit", u"it's"_s);
+        f.click(u"generateArclistButton");
+        const QString output = f.content(u"arclistOutput");
         QVERIFY(output.contains(u"keyword='it's'")); // the check never changes the text
         QLabel *line = findingsLine(f);
         QVERIFY2(line->text().startsWith(u"错误 第1行"), qPrintable(line->text()));
@@ -38,8 +38,8 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty()); // no box
 
         // A clean text clears the line.
-        f.type(u"编辑框_关键词", u"新闻"_s);
-        f.click(u"生成_标签");
+        f.type(u"arclistKeywordEdit", u"新闻"_s);
+        f.click(u"generateArclistButton");
         QCOMPARE(line->text(), QString());
     }
 
@@ -47,15 +47,15 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("shown"); // the start of the line; empty for a clean text
-        QTest::newRow("arclist as the form opens") << u"生成_标签"_s << QString();
-        QTest::newRow("channel") << u"按钮_生成导航"_s << QString();
-        QTest::newRow("header tag pick") << u"单选框_网站名称"_s << QString();
-        QTest::newRow("list block: row is not read") << u"按钮4"_s << u"警告 第1行第12列"_s;
-        QTest::newRow("content pick, summary") << u"单选框11"_s << QString();
-        QTest::newRow("sql pick, forum attachments") << u"单选框_内容统计8"_s << QString();
-        QTest::newRow("slideshow, Flash") << u"按钮_flash"_s << QString();
-        QTest::newRow("slideshow, HTML5") << u"按钮_html5"_s << QString();
-        QTest::newRow("custom fields without channel id") << u"按钮_自定义生成"_s << u"警告"_s;
+        QTest::newRow("arclist as the form opens") << u"generateArclistButton"_s << QString();
+        QTest::newRow("channel") << u"generateChannelButton"_s << QString();
+        QTest::newRow("header tag pick") << u"siteNamePick"_s << QString();
+        QTest::newRow("list block: row is not read") << u"generateListButton"_s << u"警告 第1行第12列"_s;
+        QTest::newRow("content pick, summary") << u"descriptionPick"_s << QString();
+        QTest::newRow("sql pick, forum attachments") << u"discuzAttachmentsPick"_s << QString();
+        QTest::newRow("slideshow, Flash") << u"generateFlashButton"_s << QString();
+        QTest::newRow("slideshow, HTML5") << u"generateHtml5Button"_s << QString();
+        QTest::newRow("custom fields without channel id") << u"generateAddfieldsButton"_s << u"警告"_s;
     }
 
     void afterEveryGenerateAndPick()
@@ -77,19 +77,19 @@ private slots:
     void html5SlideshowButton()
     {
         MainWindowFixture f;
-        f.click(u"按钮_html5");
-        const QString first = f.content(u"编辑框_生成flash");
+        f.click(u"generateHtml5Button");
+        const QString first = f.content(u"slideshowOutput");
         QVERIFY(first.contains(u"{dede:arclist flag='f' row='5'}"));
         QVERIFY(first.contains(u"width:280px"));
-        f.click(u"按钮_html5");
-        const QString second = f.content(u"编辑框_生成flash");
+        f.click(u"generateHtml5Button");
+        const QString second = f.content(u"slideshowOutput");
         QVERIFY(second != first);
         QCOMPARE(QString(second).remove(QRegularExpression(u"vm280x192n5-\\d+"_s)),
                  QString(first).remove(QRegularExpression(u"vm280x192n5-\\d+"_s)));
-        f.click(u"按钮3");
+        f.click(u"copySlideshowButton");
         QCOMPARE(ClipboardText(), second);
-        f.click(u"按钮_flash");
-        QVERIFY(f.content(u"编辑框_生成flash").startsWith(u"<script language='javascript'>"));
+        f.click(u"generateFlashButton");
+        QVERIFY(f.content(u"slideshowOutput").startsWith(u"<script language='javascript'>"));
     }
 };
 

@@ -81,7 +81,7 @@ QPalette darkPalette()
 
 void showPageOf(MainWindowFixture &f, QWidget *control)
 {
-    auto *tabs = f.widget<QTabWidget>(u"选择夹1");
+    auto *tabs = f.widget<QTabWidget>(u"pageTabs");
     for (int page = 0; page < tabs->count(); ++page) {
         if (tabs->widget(page)->isAncestorOf(control))
             tabs->setCurrentIndex(page);
@@ -130,8 +130,8 @@ private slots:
             QVERIFY2(highlighterOf(box), qPrintable(box->objectName()));
             boxes << box->objectName();
         }
-        QStringList expected = {u"编辑框_SQL"_s, u"编辑框_文章页面"_s, u"编辑框_标签输出1"_s, u"编辑框_生成flash"_s,
-                                u"编辑框_自定义字段"_s, u"编辑框_列表页面"_s};
+        QStringList expected = {u"sqlOutput"_s, u"contentOutput"_s, u"arclistOutput"_s, u"slideshowOutput"_s,
+                                u"addfieldsOutput"_s, u"listOutput"_s};
         boxes.sort();
         expected.sort();
         QCOMPARE(boxes, expected);
@@ -140,8 +140,8 @@ private slots:
     void tagsAttributesFieldsAndHtml()
     {
         MainWindowFixture f;
-        f.click(u"生成_标签");
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        f.click(u"generateArclistButton");
+        auto *box = f.widget<QPlainTextEdit>(u"arclistOutput");
         QVERIFY(box->toPlainText().startsWith(u"{dede:arclist typeid=1 row=5"));
         const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
         // Line 0: {dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }
@@ -184,8 +184,8 @@ private slots:
     void sqlKeywordsInsideSqlValues()
     {
         MainWindowFixture f;
-        f.click(u"单选框_内容统计1");
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        f.click(u"uchomeBlogsPick");
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
         const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
         // {dede:sql sql="Select subject,viewnum,blogid,uid From uchome_blog order by blogid desc limit 0,8"}
         QCOMPARE(colourOf(formatOf(box, 0, u" sql=", 1)), colourOf(formats.attribute));
@@ -206,7 +206,7 @@ private slots:
     void statesCarryAcrossLines()
     {
         MainWindowFixture f;
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
         const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
         SetPlainText(*box, u"{dede:sql sql=\"Select a\r\nFrom dede_archives\r\nwhere id > 0\"}\r\n"
                            u"<li>[field:a/]</li>\r\n{/dede:sql}\r\n"
@@ -231,9 +231,9 @@ private slots:
     void findingsUnderlinedWhereTheyAre()
     {
         MainWindowFixture f;
-        f.type(u"编辑框_关键词", u"it's"_s);
-        f.click(u"生成_标签");
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        f.type(u"arclistKeywordEdit", u"it's"_s);
+        f.click(u"generateArclistButton");
+        auto *box = f.widget<QPlainTextEdit>(u"arclistOutput");
         const TemplateHighlighter *highlighter = highlighterOf(box);
         const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
         QList<Finding> errors;
@@ -288,10 +288,10 @@ private slots:
     void checkedOncePerChange()
     {
         MainWindowFixture f;
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_列表页面");
+        auto *box = f.widget<QPlainTextEdit>(u"listOutput");
         const TemplateHighlighter *highlighter = highlighterOf(box);
         int checks = highlighter->checkCount();
-        f.click(u"按钮4"); // the list block, checked once
+        f.click(u"generateListButton"); // the list block, checked once
         QCOMPARE(highlighter->checkCount(), checks + 1);
         checks = highlighter->checkCount();
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
@@ -303,12 +303,12 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("copyButton"); // empty: Ctrl+Shift+C
-        QTest::newRow("arclist") << u"编辑框_标签输出1"_s << u"按钮_输出复制"_s;
-        QTest::newRow("list page") << u"编辑框_列表页面"_s << u"按钮5"_s;
-        QTest::newRow("content page") << u"编辑框_文章页面"_s << u"按钮2"_s;
-        QTest::newRow("slideshow") << u"编辑框_生成flash"_s << u"按钮3"_s;
-        QTest::newRow("custom fields") << u"编辑框_自定义字段"_s << QString();
-        QTest::newRow("sql page") << u"编辑框_SQL"_s << QString();
+        QTest::newRow("arclist") << u"arclistOutput"_s << u"copyArclistButton"_s;
+        QTest::newRow("list page") << u"listOutput"_s << u"copyListButton"_s;
+        QTest::newRow("content page") << u"contentOutput"_s << u"copyContentButton"_s;
+        QTest::newRow("slideshow") << u"slideshowOutput"_s << u"copySlideshowButton"_s;
+        QTest::newRow("custom fields") << u"addfieldsOutput"_s << QString();
+        QTest::newRow("sql page") << u"sqlOutput"_s << QString();
     }
 
     void copiesAreByteForByte()
@@ -365,8 +365,8 @@ private slots:
 
         // A box whose palette turns dark is coloured again in the dark theme's colours.
         MainWindowFixture f;
-        f.click(u"生成_标签");
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_标签输出1");
+        f.click(u"generateArclistButton");
+        auto *box = f.widget<QPlainTextEdit>(u"arclistOutput");
         const QColor light = colourOf(formatOf(box, 0, u"{dede:"));
         box->setPalette(darkPalette());
         const QColor dark = colourOf(formatOf(box, 0, u"{dede:"));
@@ -424,7 +424,7 @@ private slots:
     void nestedTagsUnderlinedOnce()
     {
         MainWindowFixture f;
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
         const QString line = nestedTags(3000);
         SetPlainText(*box, line);
         const QTextBlock block = box->document()->firstBlock();
@@ -456,7 +456,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, kept);
         MainWindowFixture f;
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
         SetPlainText(*box, u"<p>\r\n"_s + u"{dede:x a='1'/}"_s.repeated(length / 15 + 1).left(length) + u"\r\n</p>"_s);
         const QTextBlock line = box->document()->findBlockByNumber(1);
         QCOMPARE(line.text().size(), length);
@@ -469,7 +469,7 @@ private slots:
     void largeTextColouredInParts()
     {
         MainWindowFixture f;
-        auto *box = f.widget<QPlainTextEdit>(u"编辑框_SQL");
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
         const TemplateHighlighter *highlighter = highlighterOf(box);
         const QString block = SnippetCatalogue::instance().text(u"sql/uchome-latest-blogs") + u"\r\n"_s;
         QString text;

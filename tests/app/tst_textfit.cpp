@@ -1,10 +1,10 @@
 // No caption clips and no two controls overlap, at the desktop font sizes people use and at
 // every screen scale (the scale comes from QT_SCALE_FACTOR: ctest runs this test once per
-// scale). Text is measured here with QFontMetrics against each control's own rectangle, apart
-// from the window's fitting code. With VELLUMARK_SCREENSHOTS set to a folder, every page is
+// scale), and the window fits the screen. Text is measured here with QFontMetrics against each
+// control's own rectangle, apart from the layouts that place them. With VELLUMARK_SCREENSHOTS set to a folder, every page is
 // saved there as a picture to look at.
 #include "app/FormWidgets.h"
-#include "forms/Pages.h"
+#include "app/pages/Page.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractItemView>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -65,8 +66,8 @@ QString clipping(const QWidget *control)
         int widest = 0;
         for (int item = 0; item < combo->count(); ++item)
             widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(item)));
-        if (combo->view()->minimumWidth() < widest)
-            return u"the drop-down list is narrower than its widest item"_s;
+        if (combo->width() < widest + arrow)
+            return u"the box is narrower than its widest item"_s;
     }
     return {};
 }
@@ -103,14 +104,8 @@ void collectFaults(const QWidget *container, QStringList &faults)
         const QWidget *child = children[i];
         if (const QString why = clipping(child); !why.isEmpty())
             faults << describe(child) + u": "_s + why;
-        // A page's controls lie on a canvas that covers the whole tab control: they must lie on
-        // the page, below the tab strip.
-        const bool canvas = child->objectName().isEmpty();
-        const QRect allowed = container->objectName().isEmpty()
-            ? QRect(container->mapFrom(container->parentWidget(), QPoint(0, 0)), container->parentWidget()->size())
-            : container->rect();
-        if (!canvas && !allowed.contains(child->geometry()))
-            faults << describe(child) + u" sticks out of "_s + (container->objectName().isEmpty() ? u"its page"_s : container->objectName());
+        if (!container->rect().contains(child->geometry()))
+            faults << describe(child) + u" sticks out of "_s + container->objectName();
         if (child->geometry().intersects(title))
             faults << describe(child) + u" lies on the title of "_s + container->objectName();
         else if (frameTop >= 0 && !qobject_cast<const QGroupBox *>(child) && child->y() < frameTop)
@@ -119,7 +114,7 @@ void collectFaults(const QWidget *container, QStringList &faults)
             if (child->geometry().intersects(children[j]->geometry()))
                 faults << describe(child) + u" overlaps "_s + describe(children[j]);
         }
-        if (qobject_cast<const QGroupBox *>(child) || child->objectName().isEmpty())
+        if (qobject_cast<const QGroupBox *>(child))
             collectFaults(child, faults);
     }
 }
@@ -133,7 +128,7 @@ private slots:
     void nothingClipsOrOverlaps_data()
     {
         QTest::addColumn<int>("points");
-        for (int points : {9, 10, 11, 12})
+        for (int points : {9, 10, 11, 12, 14})
             QTest::addRow("%d pt", points) << points;
     }
 
@@ -144,8 +139,8 @@ private slots:
         font.setPointSize(points);
         QApplication::setFont(font);
         MainWindowFixture f;
-        auto *tabs = f.widget<QTabWidget>(u"选择夹1");
-        auto *hideButton = f.widget(u"按钮1");
+        auto *tabs = f.widget<QTabWidget>(u"pageTabs");
+        auto *hideButton = f.widget(u"hideButton");
         QStringList faults;
         if (const QString why = clipping(hideButton); !why.isEmpty())
             faults << describe(hideButton) + u": "_s + why;
@@ -153,15 +148,7 @@ private slots:
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
             QStringList pageFaults;
-            collectFaults(tabs->currentWidget(), pageFaults);
-            // The hide button stands in front of every page: it must not cover a control there.
-            for (const QWidget *control : tabs->currentWidget()->findChildren<QWidget *>()) {
-                if (!control->isVisible() || qobject_cast<const QGroupBox *>(control) || control->objectName().isEmpty())
-                    continue;
-                const QRect onWindow(control->mapTo(&f.window(), QPoint(0, 0)), control->size());
-                if (onWindow.intersects(QRect(hideButton->mapTo(&f.window(), QPoint(0, 0)), hideButton->size())))
-                    pageFaults << describe(control) + u" lies under the hide button"_s;
-            }
+            collectFaults(&f.window().page(page), pageFaults);
             for (const QString &fault : std::as_const(pageFaults))
                 faults << tabs->tabText(page) + u": "_s + fault;
             if (const QString folder = qEnvironmentVariable("VELLUMARK_SCREENSHOTS"); !folder.isEmpty()) {
@@ -173,38 +160,45 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
     }
 
-    // At the font the form was drawn for, the form keeps its pixels but where text needs room:
-    // this lists every control that differs, so that each difference is a choice.
-    void designFontKeepsTheFormsGeometry()
+    // The window fits the screen's available area, at every font and scale: a page that needs
+    // more room scrolls, its controls all reachable.
+    void windowFitsTheScreen_data()
     {
-        QFont font = QApplication::font();
-        font.setPixelSize(12);
-        QApplication::setFont(font);
-        MainWindowFixture f;
-        QStringList differences;
-        const WindowDefinition form = MainWindowForm();
-        for (const PageDefinition &page : form.pages) {
-            for (const ControlDefinition &control : page.controls) {
-                const QWidget *widget = f.widget(control.name);
-                if (widget->geometry() != control.geometry)
-                    differences << u"%1 %2,%3 %4x%5"_s.arg(control.name).arg(widget->x()).arg(widget->y())
-                                       .arg(widget->width()).arg(widget->height());
-            }
-        }
-        qInfo().noquote() << differences.join(u"; "_s);
-        QCOMPARE(f.window().width(), 627);
-        QCOMPARE(f.widget<QTabWidget>(u"选择夹1")->geometry(), QRect(0, 4, 624, 524));
+        nothingClipsOrOverlaps_data();
     }
 
-    // At the font the form was drawn for, the window keeps the form's size.
-    void defaultFontKeepsTheFormsWidth()
+    void windowFitsTheScreen()
     {
+        QFETCH(int, points);
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        MainWindowFixture f;
+        const QRect available = f.window().screen()->availableGeometry();
+        QVERIFY2(f.window().frameGeometry().width() <= available.width()
+                     && f.window().frameGeometry().height() <= available.height(),
+                 qPrintable(u"%1 x %2 on %3 x %4"_s.arg(f.window().frameGeometry().width())
+                                .arg(f.window().frameGeometry().height()).arg(available.width()).arg(available.height())));
+    }
+
+    // At the font the form was drawn for, on a screen with room for it, the window opens at about
+    // the form's size, and grows with its output boxes when it is made larger.
+    void opensAtTheFormsSizeAndResizes()
+    {
+        if (QGuiApplication::primaryScreen()->availableSize().width() < 800)
+            QSKIP("The screen is too small at this scale");
         QFont font = QApplication::font();
         font.setPixelSize(12);
         QApplication::setFont(font);
         MainWindowFixture f;
-        QCOMPARE(f.window().width(), 627);
-        QCOMPARE(f.widget<QTabWidget>(u"选择夹1")->geometry(), QRect(0, 4, 624, 524));
+        QVERIFY2(f.window().width() >= 600 && f.window().width() <= 760, qPrintable(QString::number(f.window().width())));
+        QVERIFY2(f.window().height() >= 560 && f.window().height() <= 680, qPrintable(QString::number(f.window().height())));
+        auto *output = f.widget(u"arclistOutput");
+        const QSize before = output->size();
+        f.window().resize(f.window().size() + QSize(100, 100));
+        QApplication::processEvents();
+        QVERIFY(output->width() > before.width());
+        QVERIFY(output->height() > before.height());
     }
 };
 

@@ -696,9 +696,9 @@ private slots:
     void ambiguousCaption()
     {
         const QList<SnippetPick> index = {
-            {.entryId = u"a/one"_s, .page = u"甲"_s, .control = u"单选框1"_s, .caption = u"标题"_s, .output = u"框"_s},
-            {.entryId = u"b/two"_s, .page = u"乙"_s, .control = u"单选框2"_s, .caption = u"标题 "_s, .output = u"框"_s},
-            {.entryId = u"b/three"_s, .page = u"乙"_s, .control = u"单选框3"_s, .caption = u"其他"_s, .output = u"框"_s},
+            {.entryId = u"a/one"_s, .page = u"甲"_s, .isPick = true, .caption = u"标题"_s},
+            {.entryId = u"b/two"_s, .page = u"乙"_s, .isPick = true, .caption = u"标题 "_s},
+            {.entryId = u"b/three"_s, .page = u"乙"_s, .isPick = true, .caption = u"其他"_s},
         };
         QCOMPARE(FindSnippet(index, u"标题"_s).ids, (QStringList{u"a/one"_s, u"b/two"_s}));
         QCOMPARE(FindSnippet(index, u"标题"_s).picks.size(), 2);
@@ -763,7 +763,7 @@ private slots:
         const Run run = Vellumark({u"snippet"_s, u"--list"_s, u"--page"_s, u"SQL调用整理"_s});
         QCOMPARE(run.code, 0);
         const QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), SnippetCatalogue::instance().picksOnPage(u"SQL调用整理").size());
+        QCOMPARE(lines.size(), 13); // the page's thirteen picks
         for (const QString &line : lines)
             QVERIFY(line.startsWith(u"sql/"_s));
         QCOMPARE(Vellumark({u"snippet"_s, u"--list"_s, u"--page"_s, u"幻灯片"_s}).outText().count(u'\n'), 4);

@@ -136,8 +136,6 @@ private slots:
     void picks();
     void builderPieces_data();
     void builderPieces();
-    void picksOnPage_data();
-    void picksOnPage();
     void lineBreaksAreCrLf();
     void knownTexts();
 };
@@ -218,22 +216,23 @@ void TestSnippetCatalogue::filesOnDiskAreCompiledIn()
 
 void TestSnippetCatalogue::everyRadioButtonPicksOnce()
 {
-    QSet<QString> controls;
+    QHash<QString, QString> controls; // entry by page and caption
+    int pickCount = 0;
     for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
         QVERIFY(!pick.page.isEmpty());
         QVERIFY(!pick.caption.isEmpty());
-        // A radio button writes into an output box; a builder's piece has neither.
-        QCOMPARE(pick.control.isEmpty(), pick.output.isEmpty());
         const bool builderPiece = pick.entryId.startsWith(u"arclist/") || pick.entryId.startsWith(u"slideshow/");
-        QCOMPARE(pick.control.isEmpty(), builderPiece);
+        QCOMPARE(pick.isPick, !builderPiece);
         if (builderPiece)
             continue;
-        QVERIFY2(pick.control.startsWith(u"单选框"), qPrintable(pick.control));
-        QVERIFY2(pick.output.startsWith(u"编辑框_"), qPrintable(pick.output));
-        QVERIFY2(!controls.contains(pick.control), qPrintable(pick.control));
-        controls.insert(pick.control);
+        // Radio buttons with the same page and caption write the same entry (the software and
+        // the product lists' "浏览次数", "上传日期").
+        const QString control = pick.page + u'|' + pick.caption;
+        QVERIFY2(!controls.contains(control) || controls.value(control) == pick.entryId, qPrintable(control));
+        controls.insert(control, pick.entryId);
+        ++pickCount;
     }
-    QCOMPARE(controls.size(), 82);
+    QCOMPARE(pickCount, 82);
 }
 
 void TestSnippetCatalogue::picks_data()
@@ -244,63 +243,59 @@ void TestSnippetCatalogue::picks_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("site name") << u"单选框_网站名称"_s << u"header/webname"_s << u"首页标签"_s << u"编辑框_头尾"_s
+    QTest::newRow("site name") << u"siteNamePick"_s << u"header/webname"_s << u"首页标签"_s << u"headerFooterOutput"_s
                                << u"网站名称"_s;
-    QTest::newRow("friend links") << u"单选框2"_s << u"header/friend-links"_s << u"首页标签"_s << u"编辑框_头尾"_s
+    QTest::newRow("friend links") << u"friendLinksPick"_s << u"header/friend-links"_s << u"首页标签"_s << u"headerFooterOutput"_s
                                   << u"友情链接"_s;
-    QTest::newRow("list pager") << u"单选框19"_s << u"list/pager"_s << u"列表标签"_s << u"编辑框_列表页面"_s
+    QTest::newRow("list pager") << u"listPagerPick"_s << u"list/pager"_s << u"列表标签"_s << u"listOutput"_s
                                 << u"分页标签"_s;
     // One entry serves the shop group and the software group.
-    QTest::newRow("shop date") << u"单选框_上传日期7"_s << u"list/pubdate"_s << u"列表标签"_s << u"编辑框_商品常用"_s
+    QTest::newRow("shop date") << u"productPubdatePick"_s << u"list/pubdate"_s << u"列表标签"_s << u"productListOutput"_s
                                << u"上架日期"_s;
-    QTest::newRow("software date") << u"单选框_上传日期"_s << u"list/pubdate"_s << u"列表标签"_s
-                                   << u"编辑框_软件常用"_s << u"上传日期"_s;
-    QTest::newRow("software views") << u"单选框_上传日期3"_s << u"list/click"_s << u"列表标签"_s
-                                    << u"编辑框_软件常用"_s << u"浏览次数"_s;
-    QTest::newRow("summary") << u"单选框11"_s << u"content/description"_s << u"内容标签"_s << u"编辑框_文章页面"_s
+    QTest::newRow("software date") << u"softwarePubdatePick"_s << u"list/pubdate"_s << u"列表标签"_s
+                                   << u"softwareListOutput"_s << u"上传日期"_s;
+    QTest::newRow("software views") << u"softwareClickPick"_s << u"list/click"_s << u"列表标签"_s
+                                    << u"softwareListOutput"_s << u"浏览次数"_s;
+    QTest::newRow("summary") << u"descriptionPick"_s << u"content/description"_s << u"内容标签"_s << u"contentOutput"_s
                              << u"文章摘要"_s;
     // content/pubdate is picked from three groups.
-    QTest::newRow("article date") << u"单选框7"_s << u"content/pubdate"_s << u"内容标签"_s << u"编辑框_文章页面"_s
+    QTest::newRow("article date") << u"pubdatePick"_s << u"content/pubdate"_s << u"内容标签"_s << u"contentOutput"_s
                                   << u"发布时间"_s;
-    QTest::newRow("software update") << u"单选框34"_s << u"content/pubdate"_s << u"内容标签"_s
-                                     << u"编辑框_文章页面"_s << u"更新时间"_s;
-    QTest::newRow("classified date") << u"单选框42"_s << u"content/pubdate"_s << u"内容标签"_s
-                                     << u"编辑框_文章页面"_s << u"发布时间"_s;
-    QTest::newRow("buy") << u"单选框53"_s << u"content/cart-form"_s << u"内容标签"_s << u"编辑框_文章页面"_s
+    QTest::newRow("software update") << u"softwareUpdatedPick"_s << u"content/pubdate"_s << u"内容标签"_s
+                                     << u"contentOutput"_s << u"更新时间"_s;
+    QTest::newRow("classified date") << u"infoPubdatePick"_s << u"content/pubdate"_s << u"内容标签"_s
+                                     << u"contentOutput"_s << u"发布时间"_s;
+    QTest::newRow("buy") << u"shopBuyPick"_s << u"content/cart-form"_s << u"内容标签"_s << u"contentOutput"_s
                          << u"购买"_s;
-    QTest::newRow("popularity") << u"单选框47"_s << u"content/click-counter"_s << u"内容标签"_s
-                                << u"编辑框_文章页面"_s << u"人气"_s;
-    QTest::newRow("classified picture") << u"单选框44"_s << u"content/image"_s << u"内容标签"_s
-                                        << u"编辑框_文章页面"_s << u"图片"_s;
-    QTest::newRow("classified body") << u"单选框45"_s << u"content/info-body"_s << u"内容标签"_s
-                                     << u"编辑框_文章页面"_s << u"描述"_s;
-    QTest::newRow("print") << u"单选框_打印"_s << u"content/print"_s << u"内容标签"_s << u"编辑框_文章页面"_s
+    QTest::newRow("popularity") << u"shopPopularityPick"_s << u"content/click-counter"_s << u"内容标签"_s
+                                << u"contentOutput"_s << u"人气"_s;
+    QTest::newRow("classified picture") << u"infoPicturePick"_s << u"content/image"_s << u"内容标签"_s
+                                        << u"contentOutput"_s << u"图片"_s;
+    QTest::newRow("classified body") << u"infoDescriptionPick"_s << u"content/info-body"_s << u"内容标签"_s
+                                     << u"contentOutput"_s << u"描述"_s;
+    QTest::newRow("print") << u"printPick"_s << u"content/print"_s << u"内容标签"_s << u"contentOutput"_s
                            << u"打印"_s;
-    QTest::newRow("statistics") << u"单选框_内容统计"_s << u"sql/content-statistics"_s << u"SQL调用整理"_s
-                                << u"编辑框_SQL"_s << u"常用内容统计"_s;
-    QTest::newRow("discuz attachments") << u"单选框_内容统计8"_s << u"sql/discuz-attachments"_s << u"SQL调用整理"_s
-                                        << u"编辑框_SQL"_s << u"调用Discuz论坛附件带图片的贴子"_s;
-    QTest::newRow("ucenter home") << u"单选框_UCenterHome会员"_s << u"sql/ucenter-home-members"_s
-                                  << u"SQL调用整理"_s << u"编辑框_SQL"_s << u"UCenter Home会员调用（带头像）"_s;
+    QTest::newRow("statistics") << u"contentStatisticsPick"_s << u"sql/content-statistics"_s << u"SQL调用整理"_s
+                                << u"sqlOutput"_s << u"常用内容统计"_s;
+    QTest::newRow("discuz attachments") << u"discuzAttachmentsPick"_s << u"sql/discuz-attachments"_s << u"SQL调用整理"_s
+                                        << u"sqlOutput"_s << u"调用Discuz论坛附件带图片的贴子"_s;
+    QTest::newRow("ucenter home") << u"ucenterHomeMembersPick"_s << u"sql/ucenter-home-members"_s
+                                  << u"SQL调用整理"_s << u"sqlOutput"_s << u"UCenter Home会员调用（带头像）"_s;
 }
 
 void TestSnippetCatalogue::picks()
 {
-    QFETCH(QString, control);
     QFETCH(QString, id);
     QFETCH(QString, page);
-    QFETCH(QString, output);
     QFETCH(QString, caption);
     QList<SnippetPick> found;
     for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
-        if (pick.control == control)
+        if (pick.isPick && pick.page == page && pick.caption == caption)
             found.append(pick);
     }
-    QCOMPARE(found.size(), 1);
-    QCOMPARE(found[0].entryId, id);
-    QCOMPARE(found[0].page, page);
-    QCOMPARE(found[0].output, output);
-    QCOMPARE(found[0].caption, caption);
+    QVERIFY(!found.isEmpty());
+    for (const SnippetPick &pick : std::as_const(found))
+        QCOMPARE(pick.entryId, id);
 }
 
 void TestSnippetCatalogue::builderPieces_data()
@@ -309,7 +304,7 @@ void TestSnippetCatalogue::builderPieces_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("caption");
 
-    // The date pieces carry the text of their item of 组合框_时间样式, trailing space included.
+    // The date pieces carry the text of their item of arclistDateStyleCombo, trailing space included.
     QTest::newRow("date 3") << u"arclist/date-3"_s << u"首页标签"_s << u"09-03-30 18:21:30 "_s;
     QTest::newRow("date 4") << u"arclist/date-4"_s << u"首页标签"_s << u"03-30 18:30:12 "_s;
     QTest::newRow("date 5") << u"arclist/date-5"_s << u"首页标签"_s << u"03-30 18:34 "_s;
@@ -339,40 +334,7 @@ void TestSnippetCatalogue::builderPieces()
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].page, page);
     QCOMPARE(found[0].caption, caption);
-    QVERIFY(found[0].control.isEmpty());
-    QVERIFY(found[0].output.isEmpty());
-}
-
-void TestSnippetCatalogue::picksOnPage_data()
-{
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("count");
-    QTest::newRow("home") << u"首页标签"_s << 7 + 9; // the header and footer tags, the arclist pieces
-    QTest::newRow("list") << u"列表标签"_s << 15;
-    QTest::newRow("content") << u"内容标签"_s << 47;
-    QTest::newRow("slideshow") << u" 幻灯片"_s << 4;
-    QTest::newRow("slideshow, no space") << u"幻灯片"_s << 0;
-    QTest::newRow("custom fields") << u"自定义字段"_s << 0;
-    QTest::newRow("sql") << u"SQL调用整理"_s << 13;
-}
-
-void TestSnippetCatalogue::picksOnPage()
-{
-    QFETCH(QString, page);
-    QFETCH(int, count);
-    const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
-    const QList<SnippetPick> onPage = catalogue.picksOnPage(page);
-    QCOMPARE(onPage.size(), count);
-    // The page's rows in index order.
-    QStringList expected;
-    for (const SnippetPick &pick : catalogue.picks()) {
-        if (pick.page == page)
-            expected.append(pick.entryId + u'|' + pick.control);
-    }
-    QStringList actual;
-    for (const SnippetPick &pick : onPage)
-        actual.append(pick.entryId + u'|' + pick.control);
-    QCOMPARE(actual, expected);
+    QVERIFY(!found[0].isPick);
 }
 
 void TestSnippetCatalogue::lineBreaksAreCrLf()

@@ -2,13 +2,13 @@
 # Positions are relative to the tab control: a group box's position plus the control's, plus
 # half the control's size.
 
-# Home page: 生成_标签 with the initial form, then 按钮_输出复制 (group 分组框2 at 6,138).
+# Home page: generateArclistButton with the initial form, then copyArclistButton (group arclistGroup at 6,138).
 click_on_tabs $((6 + 98 + 55)) $((138 + 338 + 12))
 click_on_tabs $((6 + 226 + 55)) $((138 + 338 + 12))
 expect_clipboard "arclist block" "$(file_hex "$expected_dir/arclist-initial.txt")"
 dismiss_message
 
-# Page " 幻灯片" (the fourth tab), 按钮_flash with the initial values, then 按钮3.
+# Page " 幻灯片" (the fourth tab), generateFlashButton with the initial values, then copySlideshowButton.
 click_on_tabs 248 13
 click_on_tabs $((24 + 64)) $((150 + 13))
 click_on_tabs $((224 + 56)) $((468 + 16))

@@ -106,7 +106,7 @@ expect_clipboard() { # description, expected hex
   else fail "$1: clipboard holds ${got:0:200}..., expected ${2:0:200}..."; fi
 }
 
-# Header tag: 单选框_网站名称 (group 6,30; radio 8,24), then 按钮_头尾复制 (7,70, 83x30).
+# Header tag: siteNamePick (group 6,30; radio 8,24), then copyHeaderFooterButton (7,70, 83x30).
 click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
 click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
 expect_clipboard "header tag" "$(text_hex '{dede:global.cfg_webname/}')"
@@ -179,16 +179,16 @@ if start_program; then
   expect_clipboard "second run, on the page shown last" "$(file_hex "$expected_dir/slideshow-initial.txt")"
   dismiss_message
 
-  # Hidden to the tray with 按钮1 (520,480 in the window's client area, 90x29), the window comes
+  # Hidden to the tray with hideButton (520,480 in the window's client area, 90x29), the window comes
   # back when the program is started again; that second process ends with code 0.
   xdotool windowmove "$window" 120 90
   retry 50 sh -c "xdotool getwindowgeometry $window | grep -q 'Position: 120,90'"
   read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   xdotool mousemove $((win_x + 520 + 45)) $((win_y + menu_bar + 480 + 14)) click 1
   if retry 50 sh -c "! xdotool search --onlyvisible --name '^Vellumark\$' | grep -qx $window"; then
-    pass "按钮1 hid the window"
+    pass "hideButton hid the window"
   else
-    fail "按钮1 did not hide the window"
+    fail "hideButton did not hide the window"
   fi
   timeout 20 "$program" >/dev/null 2>&1
   code=$?

@@ -23,16 +23,16 @@ Q_DECLARE_METATYPE(Inputs)
 
 namespace {
 
-const QString kOutput = u"编辑框_自定义字段"_s;
+const QString kOutput = u"addfieldsOutput"_s;
 
 void Fill(MainWindowFixture &f, const Inputs &inputs)
 {
-    f.type(u"编辑框_频道类型ID", inputs.channelTypeId);
-    f.type(u"编辑框_自定义栏目", inputs.columnId);
+    f.type(u"addfieldsChannelTypeEdit", inputs.channelTypeId);
+    f.type(u"addfieldsColumnIdEdit", inputs.columnId);
     for (int box = 1; box <= 5; ++box)
-        f.type(u"编辑框_字段名"_s + QString::number(box), inputs.fieldNames.value(box - 1));
-    f.select(u"组合框_自定义字段排序", inputs.sortIndex);
-    f.type(u"编辑框_自定义条数", inputs.rowCount);
+        f.type(u"fieldName%1Edit"_s.arg(box), inputs.fieldNames.value(box - 1));
+    f.select(u"addfieldsSortCombo", inputs.sortIndex);
+    f.type(u"addfieldsRowsEdit", inputs.rowCount);
 }
 
 } // namespace
@@ -44,13 +44,13 @@ private slots:
     void initialState()
     {
         MainWindowFixture f;
-        QCOMPARE(f.content(u"编辑框_自定义条数"_s), u"10"_s);
-        QCOMPARE(f.widget<QComboBox>(u"组合框_自定义字段排序")->count(), 3);
-        QCOMPARE(f.widget<QComboBox>(u"组合框_自定义字段排序")->itemText(1), u"顺序排列"_s);
-        QVERIFY(!f.widget<QComboBox>(u"组合框_自定义字段排序")->isEditable());
+        QCOMPARE(f.content(u"addfieldsRowsEdit"_s), u"10"_s);
+        QCOMPARE(f.widget<QComboBox>(u"addfieldsSortCombo")->count(), 3);
+        QCOMPARE(f.widget<QComboBox>(u"addfieldsSortCombo")->itemText(1), u"顺序排列"_s);
+        QVERIFY(!f.widget<QComboBox>(u"addfieldsSortCombo")->isEditable());
         QCOMPARE(f.widget<QPlainTextEdit>(kOutput)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(f.widget<QLineEdit>(u"编辑框_频道类型ID")->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
-        QCOMPARE(f.widget<QLineEdit>(u"编辑框_字段名3")->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(f.widget<QLineEdit>(u"addfieldsChannelTypeEdit")->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
+        QCOMPARE(f.widget<QLineEdit>(u"fieldName3Edit")->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
     }
 
     // Every input away from its initial state.
@@ -82,7 +82,7 @@ private slots:
 
         MainWindowFixture f;
         Fill(f, inputs);
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
 
         QCOMPARE(f.content(kOutput), expected);
         QVERIFY(f.messages.messages.isEmpty());
@@ -96,7 +96,7 @@ private slots:
         QStringList outputWhileShown;
         f.messages.onMessage = [&](const Message &) { outputWhileShown.append(f.content(kOutput)); };
 
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
 
         QCOMPARE(f.messages.messages.size(), 1);
         const Message shown = f.messages.messages.first();
@@ -113,8 +113,8 @@ private slots:
     void missingChannelTypeIdIsReportedOncePerClick()
     {
         MainWindowFixture f;
-        f.click(u"按钮_自定义生成");
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
+        f.click(u"generateAddfieldsButton");
         QCOMPARE(f.messages.messages.size(), 2);
     }
 
@@ -122,11 +122,11 @@ private slots:
     {
         MainWindowFixture f;
         Fill(f, Inputs{u"17"_s, {}, {u"price"_s}, 0});
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
         const QString generated = f.content(kOutput);
 
-        f.select(u"组合框_自定义字段排序", 2);
-        f.select(u"组合框_自定义字段排序", -1);
+        f.select(u"addfieldsSortCombo", 2);
+        f.select(u"addfieldsSortCombo", -1);
 
         QCOMPARE(f.content(kOutput), generated);
         QVERIFY(f.messages.messages.isEmpty());
@@ -136,11 +136,11 @@ private slots:
     {
         MainWindowFixture f;
         Fill(f, Inputs{u"17"_s, {}, {u"price"_s}, 1});
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
         const QString generated = f.content(kOutput);
 
         f.type(kOutput, u"edited by hand"_s);
-        f.click(u"按钮_自定义生成");
+        f.click(u"generateAddfieldsButton");
 
         QCOMPARE(f.content(kOutput), generated);
     }

@@ -20,7 +20,7 @@ using ComboItems = QList<std::pair<QString, int>>;   // combo box, item selected
 
 namespace {
 
-const QString kOutput = u"编辑框_标签输出1"_s;
+const QString kOutput = u"arclistOutput"_s;
 
 // The top-level column menu: every navigation box empty, "顶级栏目" selected. 102 bytes.
 const QString kTopLevelMenu =
@@ -33,10 +33,10 @@ const QString kTopLevelMenu =
     u"{/dede:channel}"_s;
 
 const QStringList kInputBoxes = {
-    u"编辑框_栏目ID"_s, u"编辑框_标题字数"_s, u"编辑框_调用条数"_s, u"编辑框_摘要字数"_s, u"编辑框_图片高"_s,
-    u"编辑框_图片宽"_s, u"编辑框_列数"_s, u"编辑框_天数"_s, u"编辑框_关键词"_s,
+    u"arclistColumnIdEdit"_s, u"arclistTitleLengthEdit"_s, u"arclistRowsEdit"_s, u"arclistSummaryLengthEdit"_s, u"arclistImageHeightEdit"_s,
+    u"arclistImageWidthEdit"_s, u"arclistColumnsEdit"_s, u"arclistDaysEdit"_s, u"arclistKeywordEdit"_s,
 };
-const QStringList kCombos = {u"组合框_文章属性"_s, u"组合框_内容频道"_s, u"组合框_排列方式"_s, u"组合框_时间样式"_s};
+const QStringList kCombos = {u"arclistFlagCombo"_s, u"arclistChannelCombo"_s, u"arclistOrderCombo"_s, u"arclistDateStyleCombo"_s};
 
 void fill(MainWindowFixture &f, const BoxTexts &boxes, const ComboItems &items)
 {
@@ -49,10 +49,10 @@ void fill(MainWindowFixture &f, const BoxTexts &boxes, const ComboItems &items)
 void fillNavigation(MainWindowFixture &f, const QString &column, const QString &parent, const QString &count,
                     int typeItem)
 {
-    f.type(u"编辑框_导航栏目ID", column);
-    f.type(u"编辑框_导航上级栏目", parent);
-    f.type(u"编辑框_导航栏目数", count);
-    f.select(u"组合框_导航属性", typeItem);
+    f.type(u"channelColumnIdEdit", column);
+    f.type(u"channelParentIdEdit", parent);
+    f.type(u"channelCountEdit", count);
+    f.select(u"channelTypeCombo", typeItem);
 }
 
 // The opening tag: the output box's first line.
@@ -65,7 +65,7 @@ QString firstLine(const QString &text)
 void uncheckEveryStyle(MainWindowFixture &f)
 {
     for (int style = 1; style <= 5; ++style) {
-        auto *radio = f.widget<QRadioButton>(u"单选框_"_s + QString::number(style));
+        auto *radio = f.widget<QRadioButton>(u"arclistStyle%1Radio"_s.arg(style));
         radio->setAutoExclusive(false);
         radio->setChecked(false);
         radio->setAutoExclusive(true);
@@ -88,7 +88,7 @@ private slots:
     void initialFormGivesTheStyleTwoBlock()
     {
         MainWindowFixture f;
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.content(kOutput), kInitialBlock);
         QCOMPARE(GbkSize(f.content(kOutput)), 134);
         QVERIFY(f.messages.messages.isEmpty());
@@ -103,12 +103,12 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("style 1")
-            << u"单选框_1"_s
-            << BoxTexts{{u"编辑框_栏目ID"_s, u"3"_s}, {u"编辑框_调用条数"_s, u"10"_s}, {u"编辑框_标题字数"_s, u"30"_s},
-                        {u"编辑框_摘要字数"_s, u"120"_s}, {u"编辑框_图片宽"_s, u"120"_s}, {u"编辑框_图片高"_s, u"90"_s},
-                        {u"编辑框_关键词"_s, u"新闻"_s}, {u"编辑框_天数"_s, u"7"_s}, {u"编辑框_列数"_s, u"2"_s}}
-            << ComboItems{{u"组合框_文章属性"_s, 2}, {u"组合框_内容频道"_s, 1}, {u"组合框_排列方式"_s, 2},
-                          {u"组合框_时间样式"_s, 3}}
+            << u"arclistStyle1Radio"_s
+            << BoxTexts{{u"arclistColumnIdEdit"_s, u"3"_s}, {u"arclistRowsEdit"_s, u"10"_s}, {u"arclistTitleLengthEdit"_s, u"30"_s},
+                        {u"arclistSummaryLengthEdit"_s, u"120"_s}, {u"arclistImageWidthEdit"_s, u"120"_s}, {u"arclistImageHeightEdit"_s, u"90"_s},
+                        {u"arclistKeywordEdit"_s, u"新闻"_s}, {u"arclistDaysEdit"_s, u"7"_s}, {u"arclistColumnsEdit"_s, u"2"_s}}
+            << ComboItems{{u"arclistFlagCombo"_s, 2}, {u"arclistChannelCombo"_s, 1}, {u"arclistOrderCombo"_s, 2},
+                          {u"arclistDateStyleCombo"_s, 3}}
             << u"{dede:arclist typeid=3 row=10 channelid=1 col=2 titlelen=60 infolen=240 flag ='c' "
                u"orderby='click' imgwidth=120 imgheight=90 keyword='新闻' subday=7}\r\n"
                u"\r\n"
@@ -117,22 +117,22 @@ private slots:
                u"\r\n"
                u"{/dede:arclist}"_s;
         QTest::newRow("style 3, no order")
-            << u"单选框_3"_s
-            << BoxTexts{{u"编辑框_栏目ID"_s, u" 12 "_s}, {u"编辑框_调用条数"_s, u"8.9"_s}, {u"编辑框_标题字数"_s, u"0.1"_s},
-                        {u"编辑框_摘要字数"_s, u"0.1"_s}, {u"编辑框_图片宽"_s, u"120"_s}, {u"编辑框_图片高"_s, u"90px"_s},
-                        {u"编辑框_关键词"_s, u"it's"_s}, {u"编辑框_天数"_s, u" "_s}, {u"编辑框_列数"_s, u"4"_s}}
-            << ComboItems{{u"组合框_文章属性"_s, 4}, {u"组合框_内容频道"_s, 3}, {u"组合框_排列方式"_s, -1},
-                          {u"组合框_时间样式"_s, 8}}
+            << u"arclistStyle3Radio"_s
+            << BoxTexts{{u"arclistColumnIdEdit"_s, u" 12 "_s}, {u"arclistRowsEdit"_s, u"8.9"_s}, {u"arclistTitleLengthEdit"_s, u"0.1"_s},
+                        {u"arclistSummaryLengthEdit"_s, u"0.1"_s}, {u"arclistImageWidthEdit"_s, u"120"_s}, {u"arclistImageHeightEdit"_s, u"90px"_s},
+                        {u"arclistKeywordEdit"_s, u"it's"_s}, {u"arclistDaysEdit"_s, u" "_s}, {u"arclistColumnsEdit"_s, u"4"_s}}
+            << ComboItems{{u"arclistFlagCombo"_s, 4}, {u"arclistChannelCombo"_s, 3}, {u"arclistOrderCombo"_s, -1},
+                          {u"arclistDateStyleCombo"_s, 8}}
             << u"{dede:arclist typeid=12 row=8 channelid=3 col=4 titlelen=0.20000000298023224 infolen=0.2 flag ='p' "
                u"imgwidth=120 imgheight=90px keyword='it's' subday= }\r\n"_s
                    + kPictureTemplate + u"\r\n{/dede:arclist}"_s;
         QTest::newRow("style 5")
-            << u"单选框_5"_s
-            << BoxTexts{{u"编辑框_栏目ID"_s, u"7"_s}, {u"编辑框_调用条数"_s, u"3"_s}, {u"编辑框_标题字数"_s, u"16777217"_s},
-                        {u"编辑框_摘要字数"_s, u"16777217"_s}, {u"编辑框_图片宽"_s, u"80"_s}, {u"编辑框_图片高"_s, u"60"_s},
-                        {u"编辑框_关键词"_s, u"体育"_s}, {u"编辑框_天数"_s, u"30"_s}, {u"编辑框_列数"_s, u"1"_s}}
-            << ComboItems{{u"组合框_文章属性"_s, 1}, {u"组合框_内容频道"_s, 2}, {u"组合框_排列方式"_s, 3},
-                          {u"组合框_时间样式"_s, 5}}
+            << u"arclistStyle5Radio"_s
+            << BoxTexts{{u"arclistColumnIdEdit"_s, u"7"_s}, {u"arclistRowsEdit"_s, u"3"_s}, {u"arclistTitleLengthEdit"_s, u"16777217"_s},
+                        {u"arclistSummaryLengthEdit"_s, u"16777217"_s}, {u"arclistImageWidthEdit"_s, u"80"_s}, {u"arclistImageHeightEdit"_s, u"60"_s},
+                        {u"arclistKeywordEdit"_s, u"体育"_s}, {u"arclistDaysEdit"_s, u"30"_s}, {u"arclistColumnsEdit"_s, u"1"_s}}
+            << ComboItems{{u"arclistFlagCombo"_s, 1}, {u"arclistChannelCombo"_s, 2}, {u"arclistOrderCombo"_s, 3},
+                          {u"arclistDateStyleCombo"_s, 5}}
             << u"{dede:arclist typeid=7 row=3 channelid=2 col=1 titlelen=33554432 infolen=33554432 flag ='h' "
                u"orderby='lastpost' imgwidth=80 imgheight=60 keyword='体育' subday=30}\r\n"_s
                    + kSummaryTemplate + u"\r\n{/dede:arclist}"_s;
@@ -147,29 +147,29 @@ private slots:
         MainWindowFixture f;
         f.click(style);
         fill(f, boxes, items);
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.content(kOutput), expected);
         QVERIFY(f.messages.messages.isEmpty());
         // The summary length stays as typed.
-        QCOMPARE(f.content(u"编辑框_摘要字数"), boxes[3].second);
+        QCOMPARE(f.content(u"arclistSummaryLengthEdit"), boxes[3].second);
     }
 
     void styleFourRemindsOfTheSummaryLength()
     {
         MainWindowFixture f;
-        f.click(u"单选框_4");
+        f.click(u"arclistStyle4Radio");
         fill(f,
-             {{u"编辑框_栏目ID"_s, u"2"_s}, {u"编辑框_调用条数"_s, u"4"_s}, {u"编辑框_标题字数"_s, u"12"_s},
-              {u"编辑框_图片宽"_s, u"100"_s}, {u"编辑框_图片高"_s, u"75"_s}},
-             {{u"组合框_内容频道"_s, 2}, {u"组合框_排列方式"_s, 4}, {u"组合框_时间样式"_s, 2}});
+             {{u"arclistColumnIdEdit"_s, u"2"_s}, {u"arclistRowsEdit"_s, u"4"_s}, {u"arclistTitleLengthEdit"_s, u"12"_s},
+              {u"arclistImageWidthEdit"_s, u"100"_s}, {u"arclistImageHeightEdit"_s, u"75"_s}},
+             {{u"arclistChannelCombo"_s, 2}, {u"arclistOrderCombo"_s, 4}, {u"arclistDateStyleCombo"_s, 2}});
         f.type(kOutput, u"earlier text"_s);
         QString outputDuringMessage;
         QString summaryDuringMessage;
         f.messages.onMessage = [&](const Message &) {
             outputDuringMessage = f.content(kOutput);
-            summaryDuringMessage = f.content(u"编辑框_摘要字数");
+            summaryDuringMessage = f.content(u"arclistSummaryLengthEdit");
         };
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
 
         QCOMPARE(f.messages.messages.size(), 1);
         compareMessage(f.messages.messages[0], u"记得写上摘要字数哦，不然是默认的250."_s, MessageIcon::None);
@@ -182,13 +182,13 @@ private slots:
                  u"\r\n"
                  u"{/dede:arclist}");
         QCOMPARE(summaryDuringMessage, u"");
-        QCOMPARE(f.content(u"编辑框_摘要字数"), u"40");
+        QCOMPARE(f.content(u"arclistSummaryLengthEdit"), u"40");
         QCOMPARE(f.content(kOutput),
                  u"{dede:arclist typeid=2 row=4 channelid=2 titlelen=24 orderby='rand' imgwidth=100 imgheight=75}\r\n"_s
                      + kPictureSummaryTemplate + u"\r\n{/dede:arclist}"_s);
 
         // The next click reads the "40" and shows no message.
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(firstLine(f.content(kOutput)),
                  u"{dede:arclist typeid=2 row=4 channelid=2 titlelen=24 infolen=80 orderby='rand' imgwidth=100 "
@@ -201,45 +201,45 @@ private slots:
         uncheckEveryStyle(f);
         QString outputDuringMessage = u"not shown"_s;
         f.messages.onMessage = [&](const Message &) { outputDuringMessage = f.content(kOutput); };
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.messages.messages.size(), 1);
         compareMessage(f.messages.messages[0], u"请选择样式。"_s, MessageIcon::None);
         QCOMPARE(outputDuringMessage, u""); // the message comes before the block
         QCOMPARE(f.content(kOutput), kInitialBlock);
-        QCOMPARE(f.content(u"编辑框_摘要字数"), u"");
+        QCOMPARE(f.content(u"arclistSummaryLengthEdit"), u"");
     }
 
     void generatingReplacesHandEdits()
     {
         MainWindowFixture f;
         f.type(kOutput, u"hand-written\ntext"_s);
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.content(kOutput), kInitialBlock);
     }
 
     void clearEmptiesTheFormAndKeepsTheStyle()
     {
         MainWindowFixture f;
-        f.click(u"单选框_4");
+        f.click(u"arclistStyle4Radio");
         for (const QString &box : kInputBoxes)
             f.type(box, u"7"_s);
         fill(f, {}, {{kCombos[0], 3}, {kCombos[1], -1}, {kCombos[2], 4}, {kCombos[3], 8}});
-        f.type(u"编辑框_导航栏目ID", u"5"_s);
-        f.type(u"编辑框_导航栏目数", u"8"_s);
-        f.select(u"组合框_导航属性", 2);
-        f.click(u"生成_标签");
+        f.type(u"channelColumnIdEdit", u"5"_s);
+        f.type(u"channelCountEdit", u"8"_s);
+        f.select(u"channelTypeCombo", 2);
+        f.click(u"generateArclistButton");
         QVERIFY(!f.content(kOutput).isEmpty());
 
-        f.click(u"按钮_清空");
+        f.click(u"clearArclistButton");
         for (const QString &box : kInputBoxes)
             QVERIFY2(f.content(box).isEmpty(), qPrintable(box));
         QCOMPARE(f.content(kOutput), u"");
         for (const QString &combo : kCombos)
             QVERIFY2(f.widget<QComboBox>(combo)->currentIndex() == 0, qPrintable(combo));
-        QVERIFY(f.widget<QRadioButton>(u"单选框_4")->isChecked());
-        QCOMPARE(f.content(u"编辑框_导航栏目ID"), u"5");
-        QCOMPARE(f.content(u"编辑框_导航栏目数"), u"8");
-        QCOMPARE(f.widget<QComboBox>(u"组合框_导航属性")->currentIndex(), 2);
+        QVERIFY(f.widget<QRadioButton>(u"arclistStyle4Radio")->isChecked());
+        QCOMPARE(f.content(u"channelColumnIdEdit"), u"5");
+        QCOMPARE(f.content(u"channelCountEdit"), u"8");
+        QCOMPARE(f.widget<QComboBox>(u"channelTypeCombo")->currentIndex(), 2);
         QVERIFY(f.messages.messages.isEmpty());
     }
 
@@ -247,8 +247,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("arclist block") << u"生成_标签"_s << kInitialBlock;
-        QTest::newRow("channel block") << u"按钮_生成导航"_s << kTopLevelMenu;
+        QTest::newRow("arclist block") << u"generateArclistButton"_s << kInitialBlock;
+        QTest::newRow("channel block") << u"generateChannelButton"_s << kTopLevelMenu;
         QTest::newRow("empty box") << QString() << u""_s;
     }
 
@@ -260,7 +260,7 @@ private slots:
         SetClipboardText(u"earlier"_s);
         if (!button.isNull())
             f.click(button);
-        f.click(u"按钮_输出复制");
+        f.click(u"copyArclistButton");
         QCOMPARE(ClipboardText(), expected);
         QCOMPARE(f.messages.messages.size(), 1);
         compareMessage(f.messages.messages[0], u"复制成功！"_s, MessageIcon::Information);
@@ -269,7 +269,7 @@ private slots:
     void topLevelMenu()
     {
         MainWindowFixture f;
-        f.click(u"按钮_生成导航");
+        f.click(u"generateChannelButton");
         QCOMPARE(f.content(kOutput), kTopLevelMenu);
         QCOMPARE(GbkSize(f.content(kOutput)), 102);
         QVERIFY(f.messages.messages.isEmpty());
@@ -298,11 +298,11 @@ private slots:
         QFETCH(QString, openingTag);
         MainWindowFixture f;
         // Filled from the last box to the first: the attributes keep their own order.
-        f.select(u"组合框_导航属性", typeItem);
-        f.type(u"编辑框_导航栏目数", count);
-        f.type(u"编辑框_导航上级栏目", parent);
-        f.type(u"编辑框_导航栏目ID", column);
-        f.click(u"按钮_生成导航");
+        f.select(u"channelTypeCombo", typeItem);
+        f.type(u"channelCountEdit", count);
+        f.type(u"channelParentIdEdit", parent);
+        f.type(u"channelColumnIdEdit", column);
+        f.click(u"generateChannelButton");
         QCOMPARE(f.content(kOutput),
                  openingTag + u"\r\n\r\n<a href='[field:typelink/]'>[field:typename/]</a> \r\n\r\n\r\n\r\n{/dede:channel}"_s);
         QVERIFY(f.messages.messages.isEmpty());
@@ -327,11 +327,11 @@ private slots:
         QFETCH(QString, count);
         QFETCH(int, typeItem);
         MainWindowFixture f;
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         fillNavigation(f, column, parent, count, typeItem);
         QStringList outputWhileShown;
         f.messages.onMessage = [&](const Message &) { outputWhileShown.append(f.content(kOutput)); };
-        f.click(u"按钮_生成导航");
+        f.click(u"generateChannelButton");
 
         QCOMPARE(f.messages.messages.size(), 1);
         const Message &message = f.messages.messages[0];
@@ -340,22 +340,22 @@ private slots:
         QCOMPARE(message.title, u"导航栏目调用野心太大，失败");
         QCOMPARE(outputWhileShown, QStringList{kInitialBlock});
         QCOMPARE(f.content(kOutput), kInitialBlock);
-        QCOMPARE(f.content(u"编辑框_导航栏目ID"), column);
-        QCOMPARE(f.content(u"编辑框_导航上级栏目"), parent);
-        QCOMPARE(f.content(u"编辑框_导航栏目数"), count);
+        QCOMPARE(f.content(u"channelColumnIdEdit"), column);
+        QCOMPARE(f.content(u"channelParentIdEdit"), parent);
+        QCOMPARE(f.content(u"channelCountEdit"), count);
     }
 
     // The two builders share one output box; each replaces whatever it holds.
     void buildersReplaceEachOther()
     {
         MainWindowFixture f;
-        f.click(u"生成_标签");
-        f.click(u"按钮_生成导航");
+        f.click(u"generateArclistButton");
+        f.click(u"generateChannelButton");
         QCOMPARE(f.content(kOutput), kTopLevelMenu);
-        f.click(u"生成_标签");
+        f.click(u"generateArclistButton");
         QCOMPARE(f.content(kOutput), kInitialBlock);
         f.type(kOutput, u"edited\nby hand"_s);
-        f.click(u"按钮_生成导航");
+        f.click(u"generateChannelButton");
         QCOMPARE(f.content(kOutput), kTopLevelMenu);
     }
 
@@ -363,11 +363,11 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("red");
-        QTest::newRow("或") << u"标签25"_s << true;
-        QTest::newRow("栏目ID与上级栏目选一个") << u"标签46"_s << true;
-        QTest::newRow("全空则生成顶级栏目菜单") << u"标签47"_s << true;
-        QTest::newRow("栏目ID") << u"标签38"_s << false;
-        QTest::newRow("栏目属性") << u"标签45"_s << false;
+        QTest::newRow("或") << u"channelOrLabel"_s << true;
+        QTest::newRow("栏目ID与上级栏目选一个") << u"channelOneOfLabel"_s << true;
+        QTest::newRow("全空则生成顶级栏目菜单") << u"channelAllEmptyLabel"_s << true;
+        QTest::newRow("栏目ID") << u"channelColumnIdLabel"_s << false;
+        QTest::newRow("栏目属性") << u"channelTypeLabel"_s << false;
     }
 
     // Red as the form's rules are: in red's hue, at a lightness that reads on the theme's

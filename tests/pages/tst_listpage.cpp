@@ -1,5 +1,5 @@
-// Page "列表标签" on the real widgets: the list block of 按钮4 from the three boxes into
-// 编辑框_列表页面, and the copy button. The composer's own table is in tests/core; the picks in
+// Page "列表标签" on the real widgets: the list block of generateListButton from the three boxes into
+// listOutput, and the copy button. The composer's own table is in tests/core; the picks in
 // tests/pickers.
 #include "support/MainWindowFixture.h"
 
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOutput = u"编辑框_列表页面"_s;
+const QString kOutput = u"listOutput"_s;
 const QString kRest = u"\r\n\r\n<a href='[field:arcurl/]'>[field:title/]</a>\r\n\r\n{/dede:list}"_s;
 
 } // namespace
@@ -21,7 +21,7 @@ private slots:
     void initialValues()
     {
         MainWindowFixture f;
-        f.click(u"按钮4");
+        f.click(u"generateListButton");
         const QString block = f.content(kOutput);
         QCOMPARE(block, u"{dede:list row='20' pagesize='20' titlelen='30'}"_s + kRest);
         QCOMPARE(GbkSize(block), 112);
@@ -47,10 +47,10 @@ private slots:
         QFETCH(QString, pageSize);
         QFETCH(QString, openingTag);
         MainWindowFixture f;
-        f.type(u"编辑框_列表条数", rows);
-        f.type(u"编辑框_列表标题字数", title);
-        f.type(u"编辑框_分页大小", pageSize);
-        f.click(u"按钮4");
+        f.type(u"listRowsEdit", rows);
+        f.type(u"listTitleLengthEdit", title);
+        f.type(u"listPageSizeEdit", pageSize);
+        f.click(u"generateListButton");
         QCOMPARE(f.content(kOutput), openingTag + kRest);
         QVERIFY(f.messages.messages.isEmpty());
     }
@@ -58,10 +58,10 @@ private slots:
     void generationDiscardsEdits()
     {
         MainWindowFixture f;
-        f.click(u"按钮4");
+        f.click(u"generateListButton");
         f.type(kOutput, u"edited by hand"_s);
-        f.type(u"编辑框_列表条数", u"8"_s);
-        f.click(u"按钮4");
+        f.type(u"listRowsEdit", u"8"_s);
+        f.click(u"generateListButton");
         QCOMPARE(f.content(kOutput), u"{dede:list row='8' pagesize='20' titlelen='30'}"_s + kRest);
     }
 
@@ -69,8 +69,8 @@ private slots:
     {
         MainWindowFixture f;
         SetClipboardText(u"left over"_s);
-        f.click(u"按钮4");
-        f.click(u"按钮5");
+        f.click(u"generateListButton");
+        f.click(u"copyListButton");
         QCOMPARE(ClipboardText(), u"{dede:list row='20' pagesize='20' titlelen='30'}"_s + kRest);
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！"_s);

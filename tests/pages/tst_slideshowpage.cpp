@@ -1,5 +1,5 @@
 // Page " 幻灯片" on the real widgets: the three boxes reach the slideshow script, the script is
-// written into 编辑框_生成flash, and its copy button works. The composer's own table and the
+// written into slideshowOutput, and its copy button works. The composer's own table and the
 // script's figures are in tests/core.
 #include "core/SlideshowComposer.h"
 #include "support/MainWindowFixture.h"
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOutput = u"编辑框_生成flash"_s;
+const QString kOutput = u"slideshowOutput"_s;
 const qsizetype kInitialScriptBytes = 1731;
 
 QStringList Lines(const QString &text)
@@ -19,7 +19,7 @@ QStringList Lines(const QString &text)
     return text.split(u"\r\n"_s);
 }
 
-void CompareCopyMessage(const MessageRecorder &recorder)
+void CompareCopyMessage(const MainWindowFixture::Recorder &recorder)
 {
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].text, u"复制成功！"_s);
@@ -43,7 +43,7 @@ private slots:
     void initialValuesGiveTheWholeScript()
     {
         MainWindowFixture f;
-        f.click(u"按钮_flash");
+        f.click(u"generateFlashButton");
         const QString script = f.content(kOutput);
         QCOMPARE(script, ComposeSlideshow(SlideshowRequest()));
         QCOMPARE(GbkSize(script), kInitialScriptBytes);
@@ -78,10 +78,10 @@ private slots:
         QFETCH(QString, countLine);
 
         MainWindowFixture f;
-        f.type(u"编辑框_宽", width);
-        f.type(u"编辑框_高", height);
-        f.type(u"编辑框_flash数目", pictureCount);
-        f.click(u"按钮_flash");
+        f.type(u"slideshowWidthEdit", width);
+        f.type(u"slideshowHeightEdit", height);
+        f.type(u"slideshowCountEdit", pictureCount);
+        f.click(u"generateFlashButton");
 
         const QString script = f.content(kOutput);
         QCOMPARE(script, ComposeSlideshow({.width = width, .height = height, .pictureCount = pictureCount}));
@@ -94,19 +94,19 @@ private slots:
     void handEditsAreDiscarded()
     {
         MainWindowFixture f;
-        f.click(u"按钮_flash");
+        f.click(u"generateFlashButton");
         f.type(kOutput, u"edited by hand"_s);
-        f.click(u"按钮_flash");
+        f.click(u"generateFlashButton");
         QCOMPARE(GbkSize(f.content(kOutput)), kInitialScriptBytes);
     }
 
     void copyPutsTheScriptOnTheClipboard()
     {
         MainWindowFixture f;
-        f.click(u"按钮_flash");
+        f.click(u"generateFlashButton");
         QString clipboardWhileShown;
         f.messages.onMessage = [&](const Message &) { clipboardWhileShown = ClipboardText(); };
-        f.click(u"按钮3");
+        f.click(u"copySlideshowButton");
 
         QCOMPARE(ClipboardText(), f.content(kOutput));
         QCOMPARE(clipboardWhileShown, f.content(kOutput));
@@ -119,7 +119,7 @@ private slots:
     {
         MainWindowFixture f;
         SetClipboardText(u"left over"_s);
-        f.click(u"按钮3");
+        f.click(u"copySlideshowButton");
 
         QCOMPARE(ClipboardText(), QString());
         CompareCopyMessage(f.messages);
@@ -128,9 +128,9 @@ private slots:
     void copyAfterAnEditCopiesTheEditedText()
     {
         MainWindowFixture f;
-        f.click(u"按钮_flash");
+        f.click(u"generateFlashButton");
         f.type(kOutput, u"edited by hand"_s);
-        f.click(u"按钮3");
+        f.click(u"copySlideshowButton");
         QCOMPARE(ClipboardText(), u"edited by hand"_s);
     }
 };

@@ -1,4 +1,4 @@
-// Header and footer tags: seven picks into 编辑框_头尾 and the copy button beside it.
+// Header and footer tags: seven picks into headerFooterOutput and the copy button beside it.
 #include "app/FormWidgets.h"
 #include "support/MainWindowFixture.h"
 
@@ -15,11 +15,11 @@ private slots:
     void initialState()
     {
         MainWindowFixture f;
-        QCOMPARE(f.content(u"编辑框_头尾"), QString());
-        QCOMPARE(f.widget<QLabel>(u"标签1")->text(), u"输 出");
+        QCOMPARE(f.content(u"headerFooterOutput"), QString());
+        QCOMPARE(f.widget<QLabel>(u"headerFooterOutputLabel")->text(), u"输 出");
         // Pink, at a lightness that reads on the theme's background.
-        QCOMPARE(f.widget<AccentLabel>(u"标签1")->accent(), QColor(255, 80, 128));
-        for (auto *radio : f.widget(u"分组框1")->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(f.widget<AccentLabel>(u"headerFooterOutputLabel")->accent(), QColor(255, 80, 128));
+        for (auto *radio : f.widget(u"headerFooterGroup")->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
     }
 
@@ -30,16 +30,16 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("label");
         const QString pointer = u"←点击复制"_s;
-        QTest::newRow("site name") << u"单选框_网站名称"_s << u"网站名称"_s << u"{dede:global.cfg_webname/}"_s << pointer;
-        QTest::newRow("site address") << u"单选框_网站地址"_s << u"网站地址"_s << u"{dede:global.cfg_cmsurl/}"_s << pointer;
-        QTest::newRow("keywords") << u"单选框_站点默认关键字"_s << u"默认关键字"_s << u"{dede:global.cfg_keywords/}"_s
+        QTest::newRow("site name") << u"siteNamePick"_s << u"网站名称"_s << u"{dede:global.cfg_webname/}"_s << pointer;
+        QTest::newRow("site address") << u"siteUrlPick"_s << u"网站地址"_s << u"{dede:global.cfg_cmsurl/}"_s << pointer;
+        QTest::newRow("keywords") << u"siteKeywordsPick"_s << u"默认关键字"_s << u"{dede:global.cfg_keywords/}"_s
                                   << pointer;
-        QTest::newRow("description") << u"单选框_站点描述"_s << u"站点描述"_s << u"{dede:global.cfg_description/}"_s
+        QTest::newRow("description") << u"siteDescriptionPick"_s << u"站点描述"_s << u"{dede:global.cfg_description/}"_s
                                      << pointer;
-        QTest::newRow("rights") << u"单选框_网站版权"_s << u"网站版权"_s << u"{dede:global.cfg_powerby/}"_s << pointer;
-        QTest::newRow("record number") << u"单选框_网站备案号"_s << u"网站备案号"_s << u"{dede:global.cfg_beian/}"_s
+        QTest::newRow("rights") << u"siteCopyrightPick"_s << u"网站版权"_s << u"{dede:global.cfg_powerby/}"_s << pointer;
+        QTest::newRow("record number") << u"siteRecordNumberPick"_s << u"网站备案号"_s << u"{dede:global.cfg_beian/}"_s
                                        << pointer;
-        QTest::newRow("friendly links first keep the label") << u"单选框2"_s << u"友情链接"_s
+        QTest::newRow("friendly links first keep the label") << u"friendLinksPick"_s << u"友情链接"_s
                                                              << u"{dede:flink row='24'/}"_s << u"输 出"_s;
     }
 
@@ -51,24 +51,24 @@ private slots:
         QFETCH(QString, label);
         MainWindowFixture f;
         QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
-        f.type(u"编辑框_头尾", u"typed by hand"_s);
+        f.type(u"headerFooterOutput", u"typed by hand"_s);
         f.click(radio);
         QVERIFY(f.widget<QRadioButton>(radio)->isChecked());
-        QCOMPARE(f.content(u"编辑框_头尾"), tag);
-        QCOMPARE(f.widget<QLabel>(u"标签1")->text(), label);
+        QCOMPARE(f.content(u"headerFooterOutput"), tag);
+        QCOMPARE(f.widget<QLabel>(u"headerFooterOutputLabel")->text(), label);
         QVERIFY(f.messages.messages.isEmpty());
     }
 
     void laterPicksReplaceAndLabelStays()
     {
         MainWindowFixture f;
-        f.click(u"单选框_网站名称");
-        f.click(u"单选框2");
-        QCOMPARE(f.content(u"编辑框_头尾"), u"{dede:flink row='24'/}");
-        QCOMPARE(f.widget<QLabel>(u"标签1")->text(), u"←点击复制");
-        QVERIFY(!f.widget<QRadioButton>(u"单选框_网站名称")->isChecked());
-        f.click(u"单选框_网站备案号");
-        QCOMPARE(f.content(u"编辑框_头尾"), u"{dede:global.cfg_beian/}");
+        f.click(u"siteNamePick");
+        f.click(u"friendLinksPick");
+        QCOMPARE(f.content(u"headerFooterOutput"), u"{dede:flink row='24'/}");
+        QCOMPARE(f.widget<QLabel>(u"headerFooterOutputLabel")->text(), u"←点击复制");
+        QVERIFY(!f.widget<QRadioButton>(u"siteNamePick")->isChecked());
+        f.click(u"siteRecordNumberPick");
+        QCOMPARE(f.content(u"headerFooterOutput"), u"{dede:global.cfg_beian/}");
     }
 
     void copy_data()
@@ -84,8 +84,8 @@ private slots:
         MainWindowFixture f;
         SetClipboardText(u"previous"_s);
         if (!typed.isNull())
-            f.type(u"编辑框_头尾", typed);
-        f.click(u"按钮_头尾复制");
+            f.type(u"headerFooterOutput", typed);
+        f.click(u"copyHeaderFooterButton");
         QCOMPARE(ClipboardText(), typed.isNull() ? QString() : typed);
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！");
@@ -96,8 +96,8 @@ private slots:
     void copyAfterPick()
     {
         MainWindowFixture f;
-        f.click(u"单选框_站点描述");
-        f.click(u"按钮_头尾复制");
+        f.click(u"siteDescriptionPick");
+        f.click(u"copyHeaderFooterButton");
         QCOMPARE(ClipboardText(), u"{dede:global.cfg_description/}");
     }
 };

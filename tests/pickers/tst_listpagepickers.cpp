@@ -1,4 +1,4 @@
-// The fifteen picks of page "列表标签" and its copy button 按钮5.
+// The fifteen picks of page "列表标签" and its copy button copyListButton.
 
 #include "support/MainWindowFixture.h"
 #include "support/SnippetIndex.h"
@@ -96,7 +96,7 @@ const QString kClassifiedBlock =
 
 const QString kPublishingDate = u"[field:pubdate function=\"GetDateTimeMK(@me)\"/]"_s;
 
-const QStringList kOutputs = {u"编辑框_列表页面"_s, u"编辑框_商品常用"_s, u"编辑框_软件常用"_s};
+const QStringList kOutputs = {u"listOutput"_s, u"productListOutput"_s, u"softwareListOutput"_s};
 
 } // namespace
 
@@ -124,7 +124,7 @@ void ListPagePickersTest::pageOpensUntouched()
     for (const QString &output : kOutputs)
         QCOMPARE(f.content(output), QString());
     qsizetype radios = 0;
-    for (const QStringView group : {u"分组框4", u"分组框10", u"分组框11", u"分组框12"}) {
+    for (const QStringView group : {u"listGroup", u"softwareListGroup", u"productListGroup", u"classifiedListGroup"}) {
         for (const QRadioButton *radio : f.widget(group)->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
             ++radios;
@@ -148,24 +148,24 @@ void ListPagePickersTest::picks_data()
     const QString list = kOutputs[0];
     const QString shop = kOutputs[1];
     const QString software = kOutputs[2];
-    row(u"单选框5"_s, u"内容摘要"_s, list, u"[field:description/]..."_s, 23);
-    row(u"单选框1"_s, u"当前频道链接"_s, list,
+    row(u"listDescriptionPick"_s, u"内容摘要"_s, list, u"[field:description/]..."_s, 23);
+    row(u"listChannelLinkPick"_s, u"当前频道链接"_s, list,
         u"<a href='{dede:field name='typeurl'/}'>{dede:field name='typename'/}</a>"_s, 72);
-    row(u"单选框4"_s, u"缩略图"_s, list,
+    row(u"listThumbnailPick"_s, u"缩略图"_s, list,
         u"<img src='[field:litpic/]' alt='[field:title function='html2text(@me)'/]'/>"_s, 75);
-    row(u"单选框3"_s, u"当前位置"_s, list, u"{dede:field name='position'/}"_s, 29);
-    row(u"单选框19"_s, u"分页标签"_s, list, kPagerBlock, 173);
-    row(u"单选框20"_s, u"分页CSS"_s, list, kStyleSheet, 764);
-    row(u"单选框18"_s, u"本类比较特殊查看全部"_s, list, kClassifiedBlock, 590);
-    row(u"单选框_上传日期7"_s, u"上架日期"_s, shop, kPublishingDate, 46);
-    row(u"单选框_上传日期6"_s, u"商品价格"_s, shop, u"[field:trueprice/]"_s, 18);
-    row(u"单选框_上传日期5"_s, u"品牌"_s, shop, u"[field:brand/]"_s, 14);
-    row(u"单选框_上传日期4"_s, u"浏览次数"_s, shop, u"[field:click/]"_s, 14);
-    row(u"单选框_上传日期"_s, u"上传日期"_s, software, kPublishingDate, 46);
-    row(u"单选框_上传日期1"_s, u"推荐级别"_s, software,
+    row(u"listPositionPick"_s, u"当前位置"_s, list, u"{dede:field name='position'/}"_s, 29);
+    row(u"listPagerPick"_s, u"分页标签"_s, list, kPagerBlock, 173);
+    row(u"listPagerCssPick"_s, u"分页CSS"_s, list, kStyleSheet, 764);
+    row(u"classifiedFiltersPick"_s, u"本类比较特殊查看全部"_s, list, kClassifiedBlock, 590);
+    row(u"productPubdatePick"_s, u"上架日期"_s, shop, kPublishingDate, 46);
+    row(u"productPricePick"_s, u"商品价格"_s, shop, u"[field:trueprice/]"_s, 18);
+    row(u"productBrandPick"_s, u"品牌"_s, shop, u"[field:brand/]"_s, 14);
+    row(u"productClickPick"_s, u"浏览次数"_s, shop, u"[field:click/]"_s, 14);
+    row(u"softwarePubdatePick"_s, u"上传日期"_s, software, kPublishingDate, 46);
+    row(u"softwareRankPick"_s, u"推荐级别"_s, software,
         u"[field:softrank function='GetRankStar(@me)'/]"_s, 45);
-    row(u"单选框_上传日期2"_s, u"软件语言"_s, software, u"[field:language/]"_s, 17);
-    row(u"单选框_上传日期3"_s, u"浏览次数"_s, software, u"[field:click/]"_s, 14);
+    row(u"softwareLanguagePick"_s, u"软件语言"_s, software, u"[field:language/]"_s, 17);
+    row(u"softwareClickPick"_s, u"浏览次数"_s, software, u"[field:click/]"_s, 14);
 }
 
 void ListPagePickersTest::picks()
@@ -177,13 +177,13 @@ void ListPagePickersTest::picks()
     QFETCH(qsizetype, gbkSize);
 
     // The index lists the radio button with its box, and its entry holds the text.
-    const QList<SnippetPick> rows = IndexRowsOf(radio);
-    QCOMPARE(rows.size(), 1);
+    MainWindowFixture f;
+    // Two buttons of one caption and entry (the software and product lists) share their rows.
+    const QList<SnippetPick> rows = IndexRowsOf(*f.widget<QRadioButton>(radio));
+    QVERIFY(!rows.isEmpty());
     QCOMPARE(rows[0].page, u"列表标签"_s);
-    QCOMPARE(rows[0].output, output);
     QCOMPARE(SnippetCatalogue::instance().text(rows[0].entryId), expected);
 
-    MainWindowFixture f;
     QCOMPARE(f.widget<QRadioButton>(radio)->text(), caption);
     f.click(radio);
     QVERIFY(f.checked(radio));
@@ -205,11 +205,11 @@ void ListPagePickersTest::snippetEdges_data()
     QTest::addColumn<qsizetype>("gbkSize");
     QTest::addColumn<qsizetype>("lineBreaks");
 
-    QTest::newRow("style sheet") << u"单选框20"_s << u".dede_pages{\r\n}"_s << u"\tmargin:0px 2px;\r\n}\r\n"_s
+    QTest::newRow("style sheet") << u"listPagerCssPick"_s << u".dede_pages{\r\n}"_s << u"\tmargin:0px 2px;\r\n}\r\n"_s
                                  << qsizetype(764) << qsizetype(41);
-    QTest::newRow("pager") << u"单选框19"_s << u" <div"_s << u"\t\t</div><!-- /pages --> "_s << qsizetype(173)
+    QTest::newRow("pager") << u"listPagerPick"_s << u" <div"_s << u"\t\t</div><!-- /pages --> "_s << qsizetype(173)
                            << qsizetype(4);
-    QTest::newRow("classified") << u"单选框18"_s << u"{dede:infolink}\r\n<table"_s
+    QTest::newRow("classified") << u"classifiedFiltersPick"_s << u"{dede:infolink}\r\n<table"_s
                                 << u"</table>\r\n{/dede:infolink}"_s << qsizetype(590) << qsizetype(28);
 }
 
@@ -223,7 +223,7 @@ void ListPagePickersTest::snippetEdges()
 
     MainWindowFixture f;
     f.click(radio);
-    const QString text = f.content(u"编辑框_列表页面");
+    const QString text = f.content(u"listOutput");
     QVERIFY(text.startsWith(head));
     QVERIFY(text.endsWith(tail));
     QCOMPARE(GbkSize(text), gbkSize);
@@ -237,13 +237,13 @@ void ListPagePickersTest::pickAndGenerateReplaceEachOther()
     const QString generated = u"{dede:list row='20' pagesize='20' titlelen='30'}\r\n\r\n"
                               u"<a href='[field:arcurl/]'>[field:title/]</a>\r\n\r\n"
                               u"{/dede:list}"_s;
-    f.click(u"按钮4");
-    f.click(u"单选框3");
-    QCOMPARE(f.content(u"编辑框_列表页面"), u"{dede:field name='position'/}"_s);
-    f.click(u"按钮4");
-    QCOMPARE(f.content(u"编辑框_列表页面"), generated);
-    f.click(u"单选框18");
-    QCOMPARE(f.content(u"编辑框_列表页面"), kClassifiedBlock);
+    f.click(u"generateListButton");
+    f.click(u"listPositionPick");
+    QCOMPARE(f.content(u"listOutput"), u"{dede:field name='position'/}"_s);
+    f.click(u"generateListButton");
+    QCOMPARE(f.content(u"listOutput"), generated);
+    f.click(u"classifiedFiltersPick");
+    QCOMPARE(f.content(u"listOutput"), kClassifiedBlock);
 }
 
 void ListPagePickersTest::reclickRewritesEdits_data()
@@ -252,9 +252,9 @@ void ListPagePickersTest::reclickRewritesEdits_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("long text") << u"单选框20"_s << kOutputs[0] << kStyleSheet;
-    QTest::newRow("short text") << u"单选框_上传日期6"_s << kOutputs[1] << u"[field:trueprice/]"_s;
-    QTest::newRow("text of two groups") << u"单选框_上传日期"_s << kOutputs[2] << kPublishingDate;
+    QTest::newRow("long text") << u"listPagerCssPick"_s << kOutputs[0] << kStyleSheet;
+    QTest::newRow("short text") << u"productPricePick"_s << kOutputs[1] << u"[field:trueprice/]"_s;
+    QTest::newRow("text of two groups") << u"softwarePubdatePick"_s << kOutputs[2] << kPublishingDate;
 }
 
 void ListPagePickersTest::reclickRewritesEdits()
@@ -274,7 +274,7 @@ void ListPagePickersTest::reclickRewritesEdits()
 void ListPagePickersTest::groupsSelectIndependently()
 {
     MainWindowFixture f;
-    const QStringList oneEach = {u"单选框5"_s, u"单选框18"_s, u"单选框_上传日期7"_s, u"单选框_上传日期"_s};
+    const QStringList oneEach = {u"listDescriptionPick"_s, u"classifiedFiltersPick"_s, u"productPubdatePick"_s, u"softwarePubdatePick"_s};
     for (const QString &radio : oneEach)
         f.click(radio);
     for (const QString &radio : oneEach)
@@ -283,13 +283,13 @@ void ListPagePickersTest::groupsSelectIndependently()
     QCOMPARE(f.content(kOutputs[0]), kClassifiedBlock);
 
     // Within a group the selection moves; the other groups keep theirs.
-    f.click(u"单选框1");
-    QVERIFY(!f.checked(u"单选框5"));
-    f.click(u"单选框_上传日期4");
-    QVERIFY(!f.checked(u"单选框_上传日期7"));
-    f.click(u"单选框_上传日期3");
-    QVERIFY(!f.checked(u"单选框_上传日期"));
-    for (const QStringView radio : {u"单选框1", u"单选框18", u"单选框_上传日期4", u"单选框_上传日期3"})
+    f.click(u"listChannelLinkPick");
+    QVERIFY(!f.checked(u"listDescriptionPick"));
+    f.click(u"productClickPick");
+    QVERIFY(!f.checked(u"productPubdatePick"));
+    f.click(u"softwareClickPick");
+    QVERIFY(!f.checked(u"softwarePubdatePick"));
+    for (const QStringView radio : {u"listChannelLinkPick", u"classifiedFiltersPick", u"productClickPick", u"softwareClickPick"})
         QVERIFY2(f.checked(radio), qPrintable(radio.toString()));
     QCOMPARE(f.content(kOutputs[0]), u"<a href='{dede:field name='typeurl'/}'>{dede:field name='typename'/}</a>"_s);
     // Both "浏览次数" buttons give the same field, each into its own group's box.
@@ -300,10 +300,10 @@ void ListPagePickersTest::groupsSelectIndependently()
 void ListPagePickersTest::copiesStyleSheetByteForByte()
 {
     MainWindowFixture f;
-    f.click(u"单选框20");
+    f.click(u"listPagerCssPick");
     QString clipboardWhileShown;
     f.messages.onMessage = [&](const Message &) { clipboardWhileShown = ClipboardText(); };
-    f.click(u"按钮5");
+    f.click(u"copyListButton");
 
     QCOMPARE(ClipboardText(), kStyleSheet);
     QCOMPARE(GbkSize(ClipboardText()), 764);
@@ -320,7 +320,7 @@ void ListPagePickersTest::copiesEmptyBox()
 {
     MainWindowFixture f;
     QGuiApplication::clipboard()->setText(u"left over"_s);
-    f.click(u"按钮5");
+    f.click(u"copyListButton");
     QCOMPARE(ClipboardText(), QString());
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
@@ -331,13 +331,13 @@ void ListPagePickersTest::copiesEmptyBox()
 void ListPagePickersTest::copiesOnlyTheListOutput()
 {
     MainWindowFixture f;
-    f.click(u"单选框_上传日期5");
-    f.click(u"单选框_上传日期2");
-    f.click(u"按钮5");
+    f.click(u"productBrandPick");
+    f.click(u"softwareLanguagePick");
+    f.click(u"copyListButton");
     QCOMPARE(ClipboardText(), QString());
 
     f.type(kOutputs[0], u"typed\r\nby hand "_s);
-    f.click(u"按钮5");
+    f.click(u"copyListButton");
     QCOMPARE(ClipboardText(), u"typed\r\nby hand "_s);
     QCOMPARE(f.messages.messages.size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "app/EditBoxes.h"
+#include "app/pages/Page.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +16,12 @@ MainWindowFixture::MainWindowFixture()
     : m_window(std::make_unique<MainWindow>())
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose, false); // the fixture owns it
+    m_window->messages().setShowsBoxes(false);
+    QObject::connect(&m_window->messages(), &MessagePresenter::presented, [this](const Message &message) {
+        messages.messages.append(message);
+        if (messages.onMessage)
+            messages.onMessage(message);
+    });
     m_window->ensureAllPages();
     m_window->show();
     m_window->completeStartUp();
@@ -35,7 +42,7 @@ bool MainWindowFixture::checked(QStringView radio) const
 void MainWindowFixture::click(QStringView name)
 {
     auto *control = widget(name);
-    auto *tabs = widget<QTabWidget>(u"选择夹1");
+    auto *tabs = widget<QTabWidget>(u"pageTabs");
     for (int page = 0; page < tabs->count(); ++page) {
         if (tabs->widget(page)->isAncestorOf(control))
             tabs->setCurrentIndex(page);
@@ -67,9 +74,12 @@ void MainWindowFixture::select(QStringView combo, int index)
 QHash<QString, QString> MainWindowFixture::editBoxContents() const
 {
     QHash<QString, QString> contents;
-    for (const QWidget *control : m_window->findChildren<QWidget *>()) {
-        if (control->objectName().startsWith(u"编辑框"))
-            contents.insert(control->objectName(), content(control->objectName()));
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
+        for (const QWidget *control : m_window->page(page).findChildren<QWidget *>()) {
+            const bool editBox = qobject_cast<const QLineEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control);
+            if (editBox && !control->objectName().isEmpty())
+                contents.insert(control->objectName(), content(control->objectName()));
+        }
     }
     return contents;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real main window for widget tests: built from its form with every page wired, with
+// The real main window for widget tests, with every page built and wired, with
 // message boxes recorded instead of shown and a notification area assumed present.
 
 #include "app/MainWindow.h"
@@ -7,9 +7,12 @@
 #include "app/TrayAvailability.h"
 #include "support/GbkSize.h"
 
+#include <QAction>
 #include <QHash>
+#include <QMenu>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class MainWindowFixture {
@@ -40,12 +43,29 @@ public:
     // The content of every edit box of the window, by object name.
     QHash<QString, QString> editBoxContents() const;
 
+    // The messages the window presented, in order; onMessage runs where each box would be on the
+    // screen. No box is shown: each message returns at once, as if the user had pressed OK.
+    struct Recorder {
+        QList<Message> messages;
+        std::function<void(const Message &)> onMessage;
+    };
+
     TrayAvailabilityOverride trayPresent{true};
-    MessageRecorder messages;
+    Recorder messages;
 
 private:
     std::unique_ptr<MainWindow> m_window;
 };
+
+// The menu's item with this caption; null when it has none.
+inline QAction *MenuAction(const QMenu &menu, QStringView caption)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == caption)
+            return action;
+    }
+    return nullptr;
+}
 
 // The text as the clipboard holds it now.
 QString ClipboardText();

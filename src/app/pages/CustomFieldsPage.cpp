@@ -26,6 +26,11 @@ QWidget *CustomFieldsPage::output() const
     return m_ui->addfieldsOutput;
 }
 
+void CustomFieldsPage::copyOutput()
+{
+    requestCopy(*m_ui->addfieldsOutput, MessageIcon::Information);
+}
+
 bool CustomFieldsPage::focusFirstInput(QStringView builder)
 {
     if (builder != u"addfields")

@@ -17,6 +17,7 @@ public:
 
     bool generate() override;
     QWidget *output() const override;
+    void copyOutput() override;
     bool focusFirstInput(QStringView builder) override;
 
     void buildBlock();

@@ -17,20 +17,20 @@ private slots:
     void initialInputs()
     {
         MainWindowFixture f;
-        QCOMPARE(f.content(u"编辑框_栏目ID"), u"1");
-        QCOMPARE(f.content(u"编辑框_调用条数"), u"5");
-        QCOMPARE(f.content(u"编辑框_标题字数"), u"10");
-        for (QStringView box : {u"编辑框_摘要字数", u"编辑框_图片高", u"编辑框_图片宽", u"编辑框_列数", u"编辑框_天数",
-                                u"编辑框_关键词", u"编辑框_标签输出1"})
+        QCOMPARE(f.content(u"arclistColumnIdEdit"), u"1");
+        QCOMPARE(f.content(u"arclistRowsEdit"), u"5");
+        QCOMPARE(f.content(u"arclistTitleLengthEdit"), u"10");
+        for (QStringView box : {u"arclistSummaryLengthEdit", u"arclistImageHeightEdit", u"arclistImageWidthEdit", u"arclistColumnsEdit", u"arclistDaysEdit",
+                                u"arclistKeywordEdit", u"arclistOutput"})
             QVERIFY2(f.content(box).isEmpty(), qPrintable(box.toString()));
         for (int style = 1; style <= 5; ++style)
-            QCOMPARE(f.widget<QRadioButton>(u"单选框_"_s + QString::number(style))->isChecked(), style == 2);
+            QCOMPARE(f.widget<QRadioButton>(u"arclistStyle%1Radio"_s.arg(style))->isChecked(), style == 2);
     }
 
     void dateStyleItems()
     {
         MainWindowFixture f;
-        auto *combo = f.widget<QComboBox>(u"组合框_时间样式");
+        auto *combo = f.widget<QComboBox>(u"arclistDateStyleCombo");
         QStringList items;
         for (int index = 0; index < combo->count(); ++index)
             items << combo->itemText(index);

@@ -1,0 +1,159 @@
+// Each page's .ui form against the builders' descriptions in the core, so that the window, the
+// command line and the finder cannot drift apart: each input's caption is the label beside its
+// box (the label's buddy), a choice's items are its combo box's items and carry the values the
+// description gives them, each initial value is the form's, every input box and combo box of a
+// builder is described, and every pick's radio button writes an entry of the snippet catalogue
+// that the catalogue's index lists for that page and caption.
+#include "app/FormWidgets.h"
+#include "app/pages/Page.h"
+#include "core/BuilderDescriptions.h"
+#include "core/SnippetCatalogue.h"
+#include "support/MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *pageOf(MainWindowFixture &f, const QString &caption)
+{
+    auto *tabs = f.widget<QTabWidget>(u"pageTabs");
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (tabs->tabText(index) == caption)
+            return &f.window().page(index);
+    }
+    return nullptr;
+}
+
+QLabel *labelWithText(const QWidget *page, const QString &text)
+{
+    QLabel *found = nullptr;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->text() == text) {
+            if (found)
+                return nullptr; // ambiguous
+            found = label;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class PageDescriptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inputsAreDescribed_data()
+    {
+        QTest::addColumn<QString>("builder");
+        for (const BuilderDescription &description : WindowBuilderDescriptions())
+            QTest::newRow(qPrintable(description.name)) << description.name;
+    }
+
+    void inputsAreDescribed()
+    {
+        QFETCH(QString, builder);
+        BuilderDescription description;
+        for (const BuilderDescription &candidate : WindowBuilderDescriptions()) {
+            if (candidate.name == builder)
+                description = candidate;
+        }
+        MainWindowFixture f;
+        QWidget *page = pageOf(f, description.page);
+        QVERIFY(page);
+
+        // The builder's generate button is on the page.
+        const QList<QPushButton *> buttons = page->findChildren<QPushButton *>();
+        QVERIFY(std::any_of(buttons.cbegin(), buttons.cend(),
+                            [&](const QPushButton *button) { return button->text() == description.button; }));
+
+        QSet<const QWidget *> described;
+        const QWidget *group = nullptr;
+        for (const InputDescription &input : std::as_const(description.inputs)) {
+            const QLabel *label = labelWithText(page, input.caption);
+            QVERIFY2(label, qPrintable(input.caption));
+            group = label->parentWidget();
+            if (!label->buddy()) {
+                // The arclist's styles: five buttons that show only their dot; item 0 is none checked.
+                QCOMPARE(input.kind, InputKind::Choice);
+                QList<const FormRadioButton *> styles;
+                for (const FormRadioButton *radio : group->findChildren<FormRadioButton *>()) {
+                    if (radio->indicatorOnly())
+                        styles.append(radio);
+                }
+                QCOMPARE(styles.size() + 1, input.items.size());
+                for (qsizetype style = 0; style < styles.size(); ++style)
+                    QCOMPARE(styles[style]->isChecked(), style + 1 == input.initialItem);
+                continue;
+            }
+            const QWidget *control = label->buddy();
+            described.insert(control);
+            QCOMPARE(control->accessibleName(), QString(input.caption).remove(u'：').trimmed());
+            if (const auto *combo = qobject_cast<const QComboBox *>(control)) {
+                QCOMPARE(input.kind, InputKind::Choice);
+                QStringList items;
+                for (int index = 0; index < combo->count(); ++index) {
+                    items << combo->itemText(index);
+                    QVERIFY2(combo->itemData(index).isValid(), qPrintable(combo->itemText(index)));
+                }
+                QCOMPARE(items, input.items);
+                QCOMPARE(combo->currentIndex(), input.initialItem);
+            } else {
+                const auto *box = qobject_cast<const QLineEdit *>(control);
+                QVERIFY2(box, qPrintable(input.caption));
+                QVERIFY(input.kind != InputKind::Choice);
+                QCOMPARE(box->text(), input.initialText);
+            }
+        }
+
+        // Every input box and combo box beside the builder's labels is described.
+        QVERIFY(group);
+        for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<const QComboBox *>(control) || qobject_cast<const FormLineEdit *>(control))
+                QVERIFY2(described.contains(control), qPrintable(control->objectName()));
+        }
+    }
+
+    // Every pick's radio button writes an entry the index lists for its page and caption, and
+    // every pick of the index has its radio button.
+    void picksAreIndexed()
+    {
+        MainWindowFixture f;
+        auto *tabs = f.widget<QTabWidget>(u"pageTabs");
+        QList<SnippetPick> found;
+        for (int index = 0; index < tabs->count(); ++index) {
+            for (const QRadioButton *radio : f.window().page(index).findChildren<QRadioButton *>()) {
+                const QString entry = PickEntry(*radio);
+                if (entry.isEmpty())
+                    continue;
+                QVERIFY2(SnippetCatalogue::instance().contains(entry), qPrintable(entry));
+                found.append({.entryId = entry, .page = tabs->tabText(index), .isPick = true, .caption = radio->text()});
+            }
+        }
+        QList<SnippetPick> indexed;
+        for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
+            if (pick.isPick)
+                indexed.append(pick);
+        }
+        const auto key = [](const SnippetPick &pick) { return pick.page + u'\t' + pick.entryId + u'\t' + pick.caption; };
+        QStringList foundKeys, indexedKeys;
+        for (const SnippetPick &pick : std::as_const(found))
+            foundKeys << key(pick);
+        for (const SnippetPick &pick : std::as_const(indexed))
+            indexedKeys << key(pick);
+        foundKeys.sort();
+        indexedKeys.sort();
+        QCOMPARE(foundKeys, indexedKeys);
+    }
+};
+
+QTEST_MAIN(PageDescriptionsTest)
+#include "tst_pagedescriptions.moc"
