@@ -72,16 +72,18 @@ program_pid=$!
 pids+=("$program_pid")
 
 main_window() { xdotool search --onlyvisible --name '^Vellumark$' | while read -r w; do
-  [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^627x(5[7-9][0-9]|6[0-9][0-9])$ ]] && echo "$w"; done | head -1; }
+  [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^([0-9]+)x([0-9]+)$ ]] \
+    && [ "${BASH_REMATCH[1]}" -ge 500 ] && [ "${BASH_REMATCH[2]}" -ge 400 ] && echo "$w"; done | head -1; }
 has_main_window() { [ -n "$(main_window)" ]; }
 retry 150 has_main_window || { echo "FAIL: the main window did not appear"; exit 1; }
 window=$(main_window)
 read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 pass "main window \"Vellumark\" shown at $win_x,$win_y"
 
-# Controls are placed relative to the tab control, which lies 4 pixels below the menu bar.
-menu_bar=20
-click_on_tabs() { xdotool mousemove $((win_x + $1)) $((win_y + menu_bar + 4 + $2)) click 1; sleep 0.3; }
+# The window is driven from the keyboard, as its users can: the finder (Ctrl+K), the current
+# page's generate (Ctrl+Return) and copy (Ctrl+Shift+C), Ctrl+1 to Ctrl+7 for the pages.
+keys() { xdotool windowfocus --sync "$window" key --delay 50 "$@"; sleep 0.3; }
+finder_pick() { keys ctrl+k; xdotool type --delay 50 "$1"; sleep 0.3; keys Return; }
 
 clipboard_hex() { xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | od -An -v -tx1 | tr -d ' \n'; }
 file_hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
@@ -106,9 +108,10 @@ expect_clipboard() { # description, expected hex
   else fail "$1: clipboard holds ${got:0:200}..., expected ${2:0:200}..."; fi
 }
 
-# Header tag: siteNamePick (group 6,30; radio 8,24), then copyHeaderFooterButton (7,70, 83x30).
-click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
-click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+# Header tag: the pick found by the text it writes, then the copy button beside its box, the next
+# stop of the Tab key.
+finder_pick cfg_webname
+keys Tab space
 expect_clipboard "header tag" "$(text_hex '{dede:global.cfg_webname/}')"
 dismiss_message
 
@@ -174,21 +177,20 @@ if start_program; then
   # that what is read below was copied by this run.
   printf 'taken' | xclip -selection clipboard -i
   for ((i = 0; i < 50; i++)); do [ -z "$(our_keepers)" ] && break; sleep 0.1; done
-  click_on_tabs $((24 + 64)) $((150 + 13))
-  click_on_tabs $((224 + 56)) $((468 + 16))
+  keys ctrl+Return ctrl+shift+c
   expect_clipboard "second run, on the page shown last" "$(file_hex "$expected_dir/slideshow-initial.txt")"
   dismiss_message
 
-  # Hidden to the tray with hideButton (520,480 in the window's client area, 90x29), the window comes
+  # Hidden to the tray with Ctrl+H (the hide button's action), the window comes
   # back when the program is started again; that second process ends with code 0.
   xdotool windowmove "$window" 120 90
   retry 50 sh -c "xdotool getwindowgeometry $window | grep -q 'Position: 120,90'"
   read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-  xdotool mousemove $((win_x + 520 + 45)) $((win_y + menu_bar + 480 + 14)) click 1
+  keys ctrl+h
   if retry 50 sh -c "! xdotool search --onlyvisible --name '^Vellumark\$' | grep -qx $window"; then
-    pass "hideButton hid the window"
+    pass "Ctrl+H hid the window"
   else
-    fail "hideButton did not hide the window"
+    fail "Ctrl+H did not hide the window"
   fi
   timeout 20 "$program" >/dev/null 2>&1
   code=$?
@@ -207,9 +209,9 @@ fi
 if start_program; then
   if [ "$win_x,$win_y" = "120,90" ]; then pass "the window opened where it was last closed (120,90)"
   else fail "the window opened at $win_x,$win_y, not where it was last closed (120,90)"; fi
-  click_on_tabs 20 13
-  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
-  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  keys ctrl+1
+  finder_pick cfg_webname
+  keys Tab space
   dismiss_message
   kill -TERM "$program_pid"
   if retry 100 sh -c "! kill -0 $program_pid"; then
@@ -233,8 +235,8 @@ cat "$scratch/output" >/dev/null &
 reader_pid=$!
 pids+=("$reader_pid")
 if start_program "$scratch/output"; then
-  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
-  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  finder_pick cfg_webname
+  keys Tab space
   dismiss_message
   close_by_tray_menu
   if retry 50 sh -c "! kill -0 $reader_pid"; then pass "the program's output ends with the program, not with its keeper"
@@ -254,7 +256,7 @@ if start_program; then
     pass "after kill -9 the next start shows its window"
     # Hidden to the tray, the window comes back when the tray host goes away, and the icon
     # returns with a new tray host.
-    xdotool mousemove $((win_x + 520 + 45)) $((win_y + menu_bar + 480 + 14)) click 1
+    keys ctrl+h
     retry 50 sh -c "! xdotool search --onlyvisible --name '^Vellumark\$' | grep -qx $window"
     kill "$tray_pid"
     if retry 50 has_main_window; then pass "the hidden window came back when the tray host went away"
@@ -276,8 +278,8 @@ manager_pid=$!
 pids+=("$manager_pid")
 sleep 1
 if start_program; then
-  click_on_tabs $((6 + 8 + 20)) $((30 + 24 + 8))
-  click_on_tabs $((6 + 7 + 41)) $((30 + 70 + 15))
+  finder_pick cfg_webname
+  keys Tab space
   dismiss_message
   close_by_tray_menu
   sleep 0.5

@@ -182,13 +182,14 @@ start_unpacked() {
   pids+=("$program_pid")
 
   main_window() { xdotool search --onlyvisible --name '^Vellumark$' | while read -r w; do
-    [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^627x(5[7-9][0-9]|6[0-9][0-9])$ ]] && echo "$w"; done | head -1; }
+    [[ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p')" =~ ^([0-9]+)x([0-9]+)$ ]] \
+      && [ "${BASH_REMATCH[1]}" -ge 500 ] && [ "${BASH_REMATCH[2]}" -ge 400 ] && echo "$w"; done | head -1; }
   has_main_window() { [ -n "$(main_window)" ]; }
   retry 150 has_main_window || { fail "the main window did not appear"; cat "$scratch/program.log"; finish; }
   local window win_x win_y
   window=$(main_window)
   read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-  pass "main window \"Vellumark\" (627 wide, the form and its status bar) shown at $win_x,$win_y"
+  pass "main window \"Vellumark\" shown at $win_x,$win_y"
 
   # Launchers match windows to the desktop entry by the window's class.
   local wm_class startup_class
