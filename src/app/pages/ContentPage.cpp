@@ -7,6 +7,7 @@ ContentPage::ContentPage(QWidget *parent)
     , m_ui(std::make_unique<Ui::ContentPage>())
 {
     m_ui->setupUi(this);
+    setOutput(*m_ui->contentOutput, MessageIcon::Information);
     for (const QWidget *group : {m_ui->articleGroup, m_ui->softwarePageGroup, m_ui->classifiedPageGroup,
                                  m_ui->pageToolsGroup, m_ui->shopGroup})
         connectPicks(*group, *m_ui->contentOutput);
@@ -14,13 +15,3 @@ ContentPage::ContentPage(QWidget *parent)
 }
 
 ContentPage::~ContentPage() = default;
-
-QWidget *ContentPage::output() const
-{
-    return m_ui->contentOutput;
-}
-
-void ContentPage::copyOutput()
-{
-    requestCopy(*m_ui->contentOutput, MessageIcon::Information);
-}

@@ -15,9 +15,6 @@ public:
     explicit ContentPage(QWidget *parent = nullptr);
     ~ContentPage() override;
 
-    QWidget *output() const override;
-    void copyOutput() override;
-
 private:
     std::unique_ptr<Ui::ContentPage> m_ui;
 };

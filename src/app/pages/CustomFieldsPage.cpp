@@ -4,40 +4,21 @@
 #include "core/AddfieldsComposer.h"
 #include "ui_CustomFieldsPage.h"
 
+using namespace Qt::StringLiterals;
+
 CustomFieldsPage::CustomFieldsPage(QWidget *parent)
     : Page(parent)
     , m_ui(std::make_unique<Ui::CustomFieldsPage>())
 {
     m_ui->setupUi(this);
+    setMainBuilder(*m_ui->generateAddfieldsButton);
+    setOutput(*m_ui->addfieldsOutput, MessageIcon::Information);
+    addBuilder(u"addfields"_s, *m_ui->addfieldsChannelTypeEdit);
     SetItemValues(*m_ui->addfieldsSortCombo, AddfieldsSortItems());
     connect(m_ui->generateAddfieldsButton, &QPushButton::clicked, this, &CustomFieldsPage::buildBlock);
 }
 
 CustomFieldsPage::~CustomFieldsPage() = default;
-
-bool CustomFieldsPage::generate()
-{
-    m_ui->generateAddfieldsButton->click();
-    return true;
-}
-
-QWidget *CustomFieldsPage::output() const
-{
-    return m_ui->addfieldsOutput;
-}
-
-void CustomFieldsPage::copyOutput()
-{
-    requestCopy(*m_ui->addfieldsOutput, MessageIcon::Information);
-}
-
-bool CustomFieldsPage::focusFirstInput(QStringView builder)
-{
-    if (builder != u"addfields")
-        return false;
-    focusInput(*m_ui->addfieldsChannelTypeEdit);
-    return true;
-}
 
 void CustomFieldsPage::buildBlock()
 {

@@ -15,11 +15,6 @@ public:
     explicit CustomFieldsPage(QWidget *parent = nullptr);
     ~CustomFieldsPage() override;
 
-    bool generate() override;
-    QWidget *output() const override;
-    void copyOutput() override;
-    bool focusFirstInput(QStringView builder) override;
-
     void buildBlock();
 
 private:

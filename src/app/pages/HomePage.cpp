@@ -13,6 +13,10 @@ HomePage::HomePage(QWidget *parent)
     , m_ui(std::make_unique<Ui::HomePage>())
 {
     m_ui->setupUi(this);
+    setMainBuilder(*m_ui->generateArclistButton);
+    setOutput(*m_ui->arclistOutput, MessageIcon::Information);
+    addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit);
+    addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit);
     SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
     SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
@@ -38,38 +42,11 @@ HomePage::HomePage(QWidget *parent)
             [this] { requestCopy(*m_ui->headerFooterOutput, MessageIcon::Information); });
     connect(m_ui->generateChannelButton, &QPushButton::clicked, this, &HomePage::buildChannel);
     connect(m_ui->generateArclistButton, &QPushButton::clicked, this, &HomePage::buildArclist);
-    connect(m_ui->copyArclistButton, &QPushButton::clicked, this, &HomePage::copyOutput);
+    connect(m_ui->copyArclistButton, &QPushButton::clicked, this, &Page::copyOutput);
     connect(m_ui->clearArclistButton, &QPushButton::clicked, this, &HomePage::clearArclist);
 }
 
 HomePage::~HomePage() = default;
-
-bool HomePage::generate()
-{
-    m_ui->generateArclistButton->click();
-    return true;
-}
-
-QWidget *HomePage::output() const
-{
-    return m_ui->arclistOutput;
-}
-
-void HomePage::copyOutput()
-{
-    requestCopy(*m_ui->arclistOutput, MessageIcon::Information);
-}
-
-bool HomePage::focusFirstInput(QStringView builder)
-{
-    if (builder == u"arclist")
-        focusInput(*m_ui->arclistColumnIdEdit);
-    else if (builder == u"channel")
-        focusInput(*m_ui->channelColumnIdEdit);
-    else
-        return false;
-    return true;
-}
 
 ArclistRequest HomePage::arclistRequest() const
 {

@@ -17,11 +17,6 @@ public:
     explicit HomePage(QWidget *parent = nullptr);
     ~HomePage() override;
 
-    bool generate() override; // the arclist block
-    QWidget *output() const override;
-    void copyOutput() override;
-    bool focusFirstInput(QStringView builder) override;
-
     void buildArclist();
     // Empties the input boxes and the output box and puts the four combo boxes on their first
     // item. The initial "1", "5" and "10" are not restored; the checked style stays.

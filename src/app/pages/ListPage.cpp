@@ -10,6 +10,9 @@ ListPage::ListPage(QWidget *parent)
     , m_ui(std::make_unique<Ui::ListPage>())
 {
     m_ui->setupUi(this);
+    setMainBuilder(*m_ui->generateListButton);
+    setOutput(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
+    addBuilder(u"list"_s, *m_ui->listRowsEdit);
     connectPicks(*m_ui->listGroup, *m_ui->listOutput);
     connectPicks(*m_ui->classifiedListGroup, *m_ui->listOutput);
     connectPicks(*m_ui->softwareListGroup, *m_ui->softwareListOutput);
@@ -19,30 +22,6 @@ ListPage::ListPage(QWidget *parent)
 }
 
 ListPage::~ListPage() = default;
-
-bool ListPage::generate()
-{
-    m_ui->generateListButton->click();
-    return true;
-}
-
-QWidget *ListPage::output() const
-{
-    return m_ui->listOutput;
-}
-
-void ListPage::copyOutput()
-{
-    requestCopy(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
-}
-
-bool ListPage::focusFirstInput(QStringView builder)
-{
-    if (builder != u"list")
-        return false;
-    focusInput(*m_ui->listRowsEdit);
-    return true;
-}
 
 void ListPage::buildList()
 {

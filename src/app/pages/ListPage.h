@@ -15,11 +15,6 @@ public:
     explicit ListPage(QWidget *parent = nullptr);
     ~ListPage() override;
 
-    bool generate() override; // the list block
-    QWidget *output() const override;
-    void copyOutput() override;
-    bool focusFirstInput(QStringView builder) override;
-
     void buildList();
 
 private:

@@ -4,6 +4,7 @@
 #include "app/FormWidgets.h"
 #include "core/SnippetCatalogue.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -11,21 +12,41 @@ using namespace Qt::StringLiterals;
 
 bool Page::generate()
 {
-    return false;
-}
-
-QWidget *Page::output() const
-{
-    return nullptr;
+    if (!m_generate)
+        return false;
+    m_generate->click();
+    return true;
 }
 
 void Page::copyOutput()
 {
+    if (m_output)
+        requestCopy(*m_output, m_copyIcon, m_copyTitle);
 }
 
-bool Page::focusFirstInput(QStringView)
+bool Page::focusFirstInput(QStringView builder)
 {
+    for (const auto &[name, input] : std::as_const(m_builders)) {
+        if (name == builder) {
+            input->setFocus(Qt::ShortcutFocusReason);
+            if (auto *box = qobject_cast<QLineEdit *>(input))
+                box->selectAll();
+            return true;
+        }
+    }
     return false;
+}
+
+void Page::setOutput(QWidget &box, MessageIcon copyIcon, const QString &copyTitle)
+{
+    m_output = &box;
+    m_copyIcon = copyIcon;
+    m_copyTitle = copyTitle;
+}
+
+void Page::addBuilder(const QString &name, QWidget &firstInput)
+{
+    m_builders.append({name, &firstInput});
 }
 
 bool Page::pick(QStringView entryId, QStringView caption)
@@ -65,13 +86,6 @@ void Page::connectPicks(const QWidget &container, QWidget &output)
             writeOutput(output, SnippetCatalogue::instance().text(entry));
         });
     }
-}
-
-void Page::focusInput(QWidget &input)
-{
-    input.setFocus(Qt::ShortcutFocusReason);
-    if (auto *box = qobject_cast<QLineEdit *>(&input))
-        box->selectAll();
 }
 
 QList<QRadioButton *> Page::picks() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QWidget>
 
+class QAbstractButton;
 class QRadioButton;
 
 class Page : public QWidget {
@@ -19,14 +20,14 @@ public:
 
     // Ctrl+Return: runs the page's main builder, as its generate button does; false when the page
     // has no builder.
-    virtual bool generate();
+    bool generate();
     // The box that Ctrl+Shift+C copies; null when the page has none.
-    virtual QWidget *output() const;
+    QWidget *output() const { return m_output; }
     // Ctrl+Shift+C: copies output() as the page's copy button does.
-    virtual void copyOutput();
+    void copyOutput();
     // Puts the focus into the first input box of the named builder (its command-line name), its
     // text selected; false when the builder is not on this page.
-    virtual bool focusFirstInput(QStringView builder);
+    bool focusFirstInput(QStringView builder);
 
     // Performs a pick as a click on its radio button would: the button that writes the entry and
     // has this caption. False when the page has no such button.
@@ -41,6 +42,13 @@ signals:
     void messageRequested(const Message &message);
 
 protected:
+    // The generate button that Ctrl+Return presses.
+    void setMainBuilder(QAbstractButton &generate) { m_generate = &generate; }
+    // The box that Ctrl+Shift+C copies, and how its copy is confirmed.
+    void setOutput(QWidget &box, MessageIcon copyIcon, const QString &copyTitle = QString());
+    // A builder of the page by its command-line name, and its first input box.
+    void addBuilder(const QString &name, QWidget &firstInput);
+
     // Writes the text into the output box, whole, and reports its findings.
     void writeOutput(QWidget &box, const QString &text);
     // Asks for the box's text to be copied, confirmed with "复制成功！".
@@ -48,11 +56,14 @@ protected:
     // Connects every pick under the container (a radio button with a "snippet" property): each
     // click replaces the whole content of the output box with the entry's text.
     void connectPicks(const QWidget &container, QWidget &output);
-    // The input box focused and its text selected, ready to be typed over.
-    static void focusInput(QWidget &input);
-
 private:
     QList<QRadioButton *> picks() const;
+
+    QAbstractButton *m_generate = nullptr;
+    QWidget *m_output = nullptr;
+    MessageIcon m_copyIcon = MessageIcon::Information;
+    QString m_copyTitle;
+    QList<std::pair<QString, QWidget *>> m_builders; // by name, each with its first input box
 };
 
 // The catalogue entry a pick's radio button writes; empty for any other button.

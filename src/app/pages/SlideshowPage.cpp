@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 SlideshowPage::SlideshowPage(QWidget *parent)
     : Page(parent)
     , m_ui(std::make_unique<Ui::SlideshowPage>())
@@ -12,36 +14,16 @@ SlideshowPage::SlideshowPage(QWidget *parent)
     , m_html5Serial(int(QDateTime::currentSecsSinceEpoch() % 1000000))
 {
     m_ui->setupUi(this);
+    setMainBuilder(*m_ui->generateFlashButton);
+    setOutput(*m_ui->slideshowOutput, MessageIcon::Information);
+    addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit);
+    addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
     connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
     connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyOutput);
 }
 
 SlideshowPage::~SlideshowPage() = default;
-
-bool SlideshowPage::generate()
-{
-    m_ui->generateFlashButton->click();
-    return true;
-}
-
-QWidget *SlideshowPage::output() const
-{
-    return m_ui->slideshowOutput;
-}
-
-void SlideshowPage::copyOutput()
-{
-    requestCopy(*m_ui->slideshowOutput, MessageIcon::Information);
-}
-
-bool SlideshowPage::focusFirstInput(QStringView builder)
-{
-    if (builder != u"slideshow" && builder != u"html5-slideshow")
-        return false;
-    focusInput(*m_ui->slideshowWidthEdit);
-    return true;
-}
 
 SlideshowRequest SlideshowPage::request() const
 {

@@ -16,11 +16,6 @@ public:
     explicit SlideshowPage(QWidget *parent = nullptr);
     ~SlideshowPage() override;
 
-    bool generate() override; // the Flash slideshow
-    QWidget *output() const override;
-    void copyOutput() override;
-    bool focusFirstInput(QStringView builder) override;
-
     void buildScript();
     // Each block gets a number of its own, so that two on one page do not clash.
     void buildHtml5Slideshow();

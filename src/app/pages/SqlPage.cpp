@@ -7,17 +7,8 @@ SqlPage::SqlPage(QWidget *parent)
     , m_ui(std::make_unique<Ui::SqlPage>())
 {
     m_ui->setupUi(this);
+    setOutput(*m_ui->sqlOutput, MessageIcon::Information);
     connectPicks(*m_ui->sqlGroup, *m_ui->sqlOutput);
 }
 
 SqlPage::~SqlPage() = default;
-
-QWidget *SqlPage::output() const
-{
-    return m_ui->sqlOutput;
-}
-
-void SqlPage::copyOutput()
-{
-    requestCopy(*m_ui->sqlOutput, MessageIcon::Information);
-}

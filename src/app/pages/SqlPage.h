@@ -15,9 +15,6 @@ public:
     explicit SqlPage(QWidget *parent = nullptr);
     ~SqlPage() override;
 
-    QWidget *output() const override;
-    void copyOutput() override;
-
 private:
     std::unique_ptr<Ui::SqlPage> m_ui;
 };
