@@ -1,6 +1,7 @@
 #include "core/TemplateChecker.h"
 
 #include "core/TagRules.h"
+#include "core/TemplateTokens.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,13 +22,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How DedeCMS's parser reads a tag. A header is "{dede:name attributes}" or, inside a block,
-// "[field:name attributes]"; single tags end their header with "/".
+// How DedeCMS's parser reads a tag (TemplateTokens.h): a header is "{dede:name attributes}" or,
+// inside a block, "[field:name attributes]"; single tags end their header with "/".
 const QString kTagOpen = u"{dede:"_s;
-const QString kEndTagOpen = u"{/dede:"_s;
 const QString kFieldOpen = u"[field:"_s;
-constexpr qsizetype kMaxHeaderBytes = 1024; // a longer header is dropped, tag and all
-constexpr qsizetype kMaxNameBytes = 64;
 constexpr qsizetype kShownLength = 40; // characters of a value quoted in a message
 
 // ---- Text helpers ------------------------------------------------------------------------------
@@ -36,7 +34,7 @@ constexpr qsizetype kShownLength = 40; // characters of a value quoted in a mess
 bool isSpace(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v';
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
 }
 
 bool isDigits(QStringView text)
@@ -67,50 +65,6 @@ bool isIdentifierStart(QChar c)
 bool isIdentifierPart(QChar c)
 {
     return isIdentifierStart(c) || (c >= u'0' && c <= u'9');
-}
-
-// Bytes of the text in UTF-8.
-qsizetype utf8Size(QStringView text)
-{
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            bytes += 1;
-        } else if (u < 0x800) {
-            bytes += 2;
-        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;
-        }
-    }
-    return bytes;
-}
-
-// The length DedeCMS holds against its 1,024-byte limit, for the header text between "{dede:" (or
-// "[field:") and the closing brace or bracket: without the "/" of "/}", every run of spaces, tabs
-// and line breaks counted as one space, none at either end, and "\]" as "]", in UTF-8 bytes.
-qsizetype measuredHeaderBytes(QStringView header)
-{
-    if (header.endsWith(u'/'))
-        header.chop(1);
-    const auto isRunSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    qsizetype first = 0;
-    while (first < header.size() && isRunSpace(header[first]))
-        ++first;
-    qsizetype last = header.size();
-    while (last > first && isRunSpace(header[last - 1]))
-        --last;
-    qsizetype bytes = utf8Size(header.sliced(first, last - first));
-    for (qsizetype i = first; i < last; ++i) {
-        if (isRunSpace(header[i]) && i + 1 < last && isRunSpace(header[i + 1]))
-            --bytes; // each space of a run but its last is not counted
-        else if (header[i] == u'\\' && i + 1 < last && header[i + 1] == u']')
-            --bytes;
-    }
-    return bytes;
 }
 
 // The text on one line with whitespace runs collapsed, as DedeCMS reads it.
@@ -151,27 +105,6 @@ QString quoted(QStringView text)
 QString listed(const QStringList &choices)
 {
     return choices.join(u'、');
-}
-
-// Whether a quoted value is still open at the end of a header's text. As in the attribute
-// parser, a quote opens a value only right after "=".
-bool endsInsideQuotes(QStringView text)
-{
-    QChar quote;
-    QChar previous;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote && text[i - 1] != u'\\')
-                quote = QChar();
-            continue;
-        }
-        if ((c == u'\'' || c == u'"') && previous == u'=')
-            quote = c;
-        else if (!isSpace(c))
-            previous = c;
-    }
-    return !quote.isNull();
 }
 
 // ---- Function names ----------------------------------------------------------------------------
@@ -247,67 +180,6 @@ bool startsAnotherAttribute(QStringView text, qsizetype at, qsizetype end)
     return i < end && text[i] == u'=';
 }
 
-// Reads the attributes in text[begin, end) as DedeCMS's parser does: a name runs to "=" and is
-// trimmed; a quoted value ends at the next same quote not preceded by "\"; a bare value ends at
-// whitespace.
-QList<Attribute> parseAttributes(QStringView text, qsizetype begin, qsizetype end)
-{
-    QList<Attribute> attributes;
-    qsizetype i = begin;
-    for (;;) {
-        while (i < end && isSpace(text[i]))
-            ++i;
-        if (i >= end)
-            break;
-        Attribute attribute;
-        attribute.nameStart = i;
-        qsizetype equals = i;
-        while (equals < end && text[equals] != u'=')
-            ++equals;
-        qsizetype nameEnd = equals;
-        while (nameEnd > i && isSpace(text[nameEnd - 1]))
-            --nameEnd;
-        attribute.nameEnd = nameEnd;
-        attribute.name = collapsed(text.sliced(i, nameEnd - i)).toLower();
-        if (equals >= end) {
-            attributes.append(attribute);
-            break;
-        }
-        attribute.hasValue = true;
-        i = equals + 1;
-        while (i < end && isSpace(text[i]))
-            ++i;
-        attribute.valueStart = i;
-        attribute.contentStart = i;
-        attribute.contentEnd = i;
-        if (i < end && (text[i] == u'\'' || text[i] == u'"')) {
-            const QChar quote = text[i];
-            attribute.quote = quote;
-            attribute.contentStart = i + 1;
-            qsizetype j = i + 1;
-            while (j < end && !(text[j] == quote && text[j - 1] != u'\\'))
-                ++j;
-            attribute.contentEnd = j;
-            if (j >= end) {
-                attribute.open = true;
-                i = end;
-            } else {
-                i = j + 1;
-                attribute.cut = i < end && !isSpace(text[i]) && !startsAnotherAttribute(text, i, end);
-            }
-        } else {
-            qsizetype j = i;
-            while (j < end && !isSpace(text[j]))
-                ++j;
-            attribute.contentEnd = j;
-            attribute.endsAtSpace = j < end;
-            i = j;
-        }
-        attributes.append(attribute);
-    }
-    return attributes;
-}
-
 // ---- The checker -------------------------------------------------------------------------------
 
 // One header as written: "{dede:name ...}" or "[field:name ...]".
@@ -326,19 +198,13 @@ struct Header {
     QString shortLabel;      // without the single tag's slash
 };
 
-// What reading a tag leaves to do: go on at `next`, or first read the block body [bodyStart, bodyEnd)
-// and then go on at `next`.
-struct Step {
-    qsizetype next = 0;
-    qsizetype bodyStart = -1;
-    qsizetype bodyEnd = -1;
-};
-
 class Checker {
 public:
     Checker(QStringView text, const FindingReceiver &receive) : m_text(text), m_receive(receive) {}
 
-    bool run();
+    // Reads the text's tokens one by one (TemplateTokens.h).
+    bool take(const TemplateToken &token);
+    bool finish();
 
 private:
     struct Pending {
@@ -347,15 +213,6 @@ private:
         QString rule;
         QString message;
     };
-    struct EndTag {
-        qsizetype at = 0;
-        qsizetype length = 0;
-    };
-    struct Search {
-        qsizetype from = -1;
-        qsizetype found = -1;
-    };
-
     void add(qsizetype offset, Severity severity, const QString &rule, const QString &message)
     {
         m_findings.append({offset, severity, rule, message});
@@ -363,27 +220,18 @@ private:
 
     bool handOver(qsizetype before);
 
-    bool startsAt(qsizetype at, qsizetype end, QStringView prefix) const
-    {
-        return at + prefix.size() <= end && m_text.sliced(at, prefix.size()) == prefix;
-    }
-
     QStringView slice(qsizetype begin, qsizetype end) const { return m_text.sliced(begin, end - begin); }
     QStringView content(const Attribute &attribute) const
     {
         return slice(attribute.contentStart, attribute.contentEnd);
     }
 
-    void collectEndTags();
-    qsizetype findUnescaped(Search &cache, QChar wanted, qsizetype from);
-    const EndTag *findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const;
-    qsizetype readName(qsizetype from, qsizetype end, QChar closeChar) const;
-    bool readHeader(Header &header, qsizetype start, qsizetype prefixLength, qsizetype end, QChar closeChar,
-                    Search &cache, const QString &unclosedRule);
-
-    Step readTag(qsizetype at, qsizetype end);
-    qsizetype readField(qsizetype at, qsizetype end);
-    qsizetype readStrayEndTag(qsizetype at, qsizetype end);
+    void startHeader(const TemplateToken &token);
+    void cutHeader(const TemplateToken &token);
+    void closeHeader(const TemplateToken &token);
+    void readTag(const TemplateToken &close);
+    void readField();
+    void readStrayEndTag(const TemplateToken &token);
 
     bool checkSyntax(const Header &header, QList<Attribute> &attributes, const QString &earlyEndRule);
     void markDuplicates(const Header &header, QList<Attribute> &attributes);
@@ -400,127 +248,10 @@ private:
     qsizetype m_position = 0;
     int m_line = 1;
     int m_column = 1;
-    QHash<QString, QList<EndTag>> m_endTags; // by lower-case name, in text order
-    Search m_braceSearch;
-    Search m_bracketSearch;
+    // The header being read: what its tokens have told so far.
+    Header m_header;
+    QList<Attribute> m_attributes;
 };
-
-// Every "{/dede:name}" in the text, so that finding a block's end is a binary search instead of
-// a scan of the rest of the text.
-void Checker::collectEndTags()
-{
-    qsizetype at = 0;
-    while ((at = m_text.indexOf(kEndTagOpen, at)) >= 0) {
-        const qsizetype nameStart = at + kEndTagOpen.size();
-        qsizetype i = nameStart;
-        while (i < m_text.size() && i - nameStart <= kMaxNameBytes && m_text[i] != u'}' && !isSpace(m_text[i])
-               && m_text[i] != u'{')
-            ++i;
-        if (i < m_text.size() && m_text[i] == u'}' && i > nameStart)
-            m_endTags[slice(nameStart, i).toString().toLower()].append({at, i + 1 - at});
-        at = nameStart;
-    }
-}
-
-// The first `wanted` at or after `from` not preceded by "\", or the text's length. Remembers the
-// last answer: the headers met one after another search overlapping stretches, and a stretch
-// without the character is never searched twice.
-qsizetype Checker::findUnescaped(Search &cache, QChar wanted, qsizetype from)
-{
-    if (cache.from >= 0 && cache.from <= from && from <= cache.found)
-        return cache.found;
-    qsizetype at = from;
-    for (;;) {
-        at = m_text.indexOf(wanted, at);
-        if (at < 0) {
-            at = m_text.size();
-            break;
-        }
-        if (at == 0 || m_text[at - 1] != u'\\')
-            break;
-        ++at;
-    }
-    cache = {from, at};
-    return at;
-}
-
-// The first "{/dede:name}" at or after `from` that ends by `end`.
-const Checker::EndTag *Checker::findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const
-{
-    const auto found = m_endTags.constFind(lowerName);
-    if (found == m_endTags.cend())
-        return nullptr;
-    const QList<EndTag> &tags = *found;
-    const auto it = std::lower_bound(tags.cbegin(), tags.cend(), from,
-                                     [](const EndTag &tag, qsizetype position) { return tag.at < position; });
-    if (it == tags.cend() || it->at + it->length > end)
-        return nullptr;
-    return &*it;
-}
-
-// A tag's name runs to the first "/", whitespace or closing character.
-qsizetype Checker::readName(qsizetype from, qsizetype end, QChar closeChar) const
-{
-    qsizetype i = from;
-    while (i < end && m_text[i] != u'/' && m_text[i] != closeChar && !isSpace(m_text[i]))
-        ++i;
-    return i;
-}
-
-// Reads a header's name and finds its end. False when there is no tag to read further: no name,
-// a name too long, or no closing character before `end`.
-bool Checker::readHeader(Header &header, qsizetype start, qsizetype prefixLength, qsizetype end, QChar closeChar,
-                         Search &cache, const QString &unclosedRule)
-{
-    const QString prefix = slice(start, start + prefixLength).toString();
-    header.start = start;
-    header.closeChar = closeChar;
-    header.nameStart = start + prefixLength;
-    header.nameEnd = readName(header.nameStart, end, closeChar);
-    if (header.nameEnd == header.nameStart)
-        return false;
-    header.name = slice(header.nameStart, header.nameEnd).toString();
-    header.lowerName = header.name.toLower();
-    if (utf8Size(header.name) > kMaxNameBytes) {
-        add(start, Severity::Error, u"tag-name-too-long"_s,
-            u"%1%2 的标签名超过 %3 字节，DedeCMS 不把它当作标签"_s.arg(prefix, shown(header.name)).arg(kMaxNameBytes));
-        return false;
-    }
-    header.shortLabel = prefix + header.name + closeChar;
-    header.label = header.shortLabel;
-    header.close = findUnescaped(cache, closeChar, header.nameEnd);
-    if (header.close >= end) {
-        add(start, Severity::Error, unclosedRule,
-            u"%1%2 没有结尾的 %3，DedeCMS 不把它当作标签"_s.arg(prefix, header.name, QString(closeChar)));
-        return false;
-    }
-    // Another tag opens before this one's end: the closing character is missing or mistyped
-    // (e.g. "[field:arcurl/}"), and DedeCMS would take the next tag for this one's attributes.
-    // A tag inside a quoted value is left to the attribute checks: the value is what is wrong.
-    const QStringView inside = slice(header.nameEnd, header.close);
-    if (const qsizetype nested = inside.indexOf(prefix); nested >= 0 && !endsInsideQuotes(inside.first(nested))) {
-        add(start, Severity::Error, unclosedRule,
-            u"%1%2 在下一个 %1 之前没有结尾的 %3"_s.arg(prefix, header.name, QString(closeChar)));
-        return false;
-    }
-    // A single tag's header ends with "/" before the closing character, spaces allowed between.
-    qsizetype last = header.close;
-    while (last > header.nameEnd && isSpace(m_text[last - 1]))
-        --last;
-    header.single = last - 1 >= header.nameEnd && m_text[last - 1] == u'/';
-    header.attributesEnd = header.single ? last - 1 : header.close;
-    if (header.single)
-        header.label = prefix + header.name + u'/' + closeChar;
-    const qsizetype bytes = measuredHeaderBytes(slice(header.nameStart, header.close));
-    if (bytes > kMaxHeaderBytes) {
-        add(start, Severity::Error, u"header-too-long"_s,
-            u"%1 的标签头有 %2 字节（按 UTF-8 计），超过 %3 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)
-                .arg(bytes)
-                .arg(kMaxHeaderBytes));
-        header.dropped = true;
-    }
-    return true;
-}
 
 // Errors in how the attributes are written: values cut by a quote or a space, words without "=",
 // a quoted value that the closing character ended early. Marks what is not read as written.
@@ -854,12 +585,85 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
     add(first, Severity::Note, u"byte-length"_s, message);
 }
 
-// A "{dede:" tag: its header, its attributes and, for a block, where its body is.
-Step Checker::readTag(qsizetype at, qsizetype end)
+// A header's "{dede:" or "[field:": a new header to read.
+void Checker::startHeader(const TemplateToken &token)
 {
-    Header header;
-    if (!readHeader(header, at, kTagOpen.size(), end, u'}', m_braceSearch, u"tag-not-closed"_s))
-        return {.next = std::max(header.nameEnd, at + kTagOpen.size())};
+    m_header = Header();
+    m_header.start = token.start;
+    m_header.closeChar = token.space == TagSpace::Field ? u']' : u'}';
+    m_header.nameStart = m_header.nameEnd = token.end();
+    m_attributes.clear();
+}
+
+// Where DedeCMS does not read the header as written.
+void Checker::cutHeader(const TemplateToken &token)
+{
+    const QString prefix = token.space == TagSpace::Field ? kFieldOpen : kTagOpen;
+    const QString unclosedRule = token.space == TagSpace::Field ? u"field-not-closed"_s : u"tag-not-closed"_s;
+    switch (token.reason) {
+    case CutReason::None:
+    case CutReason::EmptyName:
+        break;
+    case CutReason::NameTooLong:
+        add(token.start, Severity::Error, u"tag-name-too-long"_s,
+            u"%1%2 的标签名超过 %3 字节，DedeCMS 不把它当作标签"_s.arg(prefix, shown(m_header.name)).arg(kMaxTagNameBytes));
+        break;
+    case CutReason::NotClosed:
+        add(token.start, Severity::Error, unclosedRule,
+            u"%1%2 没有结尾的 %3，DedeCMS 不把它当作标签"_s.arg(prefix, m_header.name, QString(m_header.closeChar)));
+        break;
+    case CutReason::OpensAnother:
+        // Another tag opens before this one's end: the closing character is missing or mistyped
+        // (e.g. "[field:arcurl/}"), and DedeCMS would take the next tag for this one's attributes.
+        add(token.start, Severity::Error, unclosedRule,
+            u"%1%2 在下一个 %1 之前没有结尾的 %3"_s.arg(prefix, m_header.name, QString(m_header.closeChar)));
+        break;
+    case CutReason::TooLong:
+        break; // reported with the header, which is read all the same
+    }
+}
+
+// The header's "}" or "]": what the attributes' tokens told is complete.
+void Checker::closeHeader(const TemplateToken &token)
+{
+    Header &header = m_header;
+    const QString prefix = header.closeChar == u']' ? kFieldOpen : kTagOpen;
+    header.close = token.end() - 1;
+    header.attributesEnd = token.start;
+    header.single = token.has(SelfClosing);
+    header.dropped = token.has(Dropped);
+    header.shortLabel = prefix + header.name + header.closeChar;
+    header.label = header.single ? prefix + header.name + u'/' + header.closeChar : header.shortLabel;
+    // What the attribute reader leaves to the checks: a value cut short by a quote, a bare value
+    // ended by whitespace.
+    for (qsizetype k = 0; k < m_attributes.size(); ++k) {
+        Attribute &attribute = m_attributes[k];
+        if (!attribute.hasValue)
+            continue;
+        const qsizetype after = attribute.quote.isNull() ? attribute.contentEnd : attribute.contentEnd + 1;
+        if (attribute.quote.isNull())
+            attribute.endsAtSpace = after < header.attributesEnd;
+        else if (!attribute.open)
+            attribute.cut = after < header.attributesEnd && !isSpace(m_text[after])
+                && !startsAnotherAttribute(m_text, after, header.attributesEnd);
+    }
+    if (header.dropped) {
+        add(header.start, Severity::Error, u"header-too-long"_s,
+            u"%1 的标签头有 %2 字节（按 UTF-8 计），超过 %3 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)
+                .arg(MeasuredHeaderBytes(slice(header.nameStart, header.close)))
+                .arg(kMaxHeaderBytes));
+    }
+    if (token.space == TagSpace::Field)
+        readField();
+    else
+        readTag(token);
+}
+
+// A "{dede:" tag: its attributes and, for a block without its end tag, what is missing.
+void Checker::readTag(const TemplateToken &close)
+{
+    const Header &header = m_header;
+    QList<Attribute> &attributes = m_attributes;
     const bool dropped = header.dropped;
 
     // {dede:field.title/} and {dede:global.name/}: the part after the dot is the name.
@@ -871,7 +675,6 @@ Step Checker::readTag(qsizetype at, qsizetype end)
     }
     const TagRule *rule = FindTagRule(base);
 
-    QList<Attribute> attributes = parseAttributes(m_text, header.nameEnd, header.attributesEnd);
     const bool endedEarly = checkSyntax(header, attributes, u"brace-in-header"_s);
     if (!dropped) {
         markDuplicates(header, attributes);
@@ -888,79 +691,49 @@ Step Checker::readTag(qsizetype at, qsizetype end)
         noteByteLengths(header, attributes);
     }
 
-    const qsizetype afterHeader = header.close + 1;
-    if (header.single)
-        return {.next = afterHeader};
-    // A header without "/" is a block up to its end tag; a dotted field or global may end with
-    // the full name or the tag's own.
-    const EndTag *endTag = findEndTag(header.lowerName, afterHeader, end);
-    if (dot >= 0) {
-        const EndTag *baseEnd = findEndTag(base, afterHeader, end);
-        if (baseEnd && (!endTag || baseEnd->at < endTag->at))
-            endTag = baseEnd;
-    }
-    if (endTag) {
-        const qsizetype next = endTag->at + endTag->length;
-        if (rule && rule->body == TagBody::Raw)
-            return {.next = next};
-        return {.next = next, .bodyStart = afterHeader, .bodyEnd = endTag->at};
-    }
-    if (endedEarly)
-        return {.next = afterHeader}; // already reported: the "}" in the value is the cause
+    // A header without "/" is a block up to its end tag.
+    if (header.single || close.has(OpensBody) || endedEarly)
+        return; // a "}" in a value ended the header early: already reported, the cause
     const TagForm form = rule ? rule->form : TagForm::Block;
-    const QString shortLabel = kTagOpen + header.name + u'}';
     if (form == TagForm::Block) {
-        QString message = u"%1 没有对应的 {/dede:%2}"_s.arg(shortLabel, header.name);
+        QString message = u"%1 没有对应的 {/dede:%2}"_s.arg(header.shortLabel, header.name);
         if (!rule)
             message += u"；若是单标签，应以 /} 结尾"_s;
-        add(at, Severity::Error, u"unclosed-block"_s, message);
+        add(header.start, Severity::Error, u"unclosed-block"_s, message);
     } else {
-        add(at, Severity::Error, u"missing-slash"_s,
-            u"%1 没有以 /} 结尾，也没有 {/dede:%2}，它会吞掉其后直到下一个 /} 的文字"_s.arg(shortLabel, header.name));
+        add(header.start, Severity::Error, u"missing-slash"_s,
+            u"%1 没有以 /} 结尾，也没有 {/dede:%2}，它会吞掉其后直到下一个 /} 的文字"_s.arg(header.shortLabel, header.name));
     }
-    return {.next = afterHeader};
 }
 
-// A "[field:" inner tag in a block's body; it ends at "]".
-qsizetype Checker::readField(qsizetype at, qsizetype end)
+// A "[field:" inner tag in a block's body.
+void Checker::readField()
 {
-    Header header;
-    if (!readHeader(header, at, kFieldOpen.size(), end, u']', m_bracketSearch, u"field-not-closed"_s))
-        return std::max(header.nameEnd, at + kFieldOpen.size());
-    const bool dropped = header.dropped;
-    QList<Attribute> attributes = parseAttributes(m_text, header.nameEnd, header.attributesEnd);
+    const Header &header = m_header;
+    QList<Attribute> &attributes = m_attributes;
     checkSyntax(header, attributes, u"bracket-in-field"_s);
-    if (!dropped) {
-        markDuplicates(header, attributes);
-        const bool global = header.lowerName == u"global";
-        for (const Attribute &attribute : std::as_const(attributes)) {
-            if (attribute.broken || !attribute.effective)
-                continue;
-            if (attribute.name == u"function")
-                checkFunction(header, attribute);
-            else if (global && attribute.name == u"name")
-                checkGlobalName(header, attribute.contentStart, content(attribute));
-        }
-        if (header.lowerName.startsWith(u"global."))
-            checkGlobalName(header, header.nameStart + 7, slice(header.nameStart + 7, header.nameEnd));
+    if (header.dropped)
+        return;
+    markDuplicates(header, attributes);
+    const bool global = header.lowerName == u"global";
+    for (const Attribute &attribute : std::as_const(attributes)) {
+        if (attribute.broken || !attribute.effective)
+            continue;
+        if (attribute.name == u"function")
+            checkFunction(header, attribute);
+        else if (global && attribute.name == u"name")
+            checkGlobalName(header, attribute.contentStart, content(attribute));
     }
-    return header.close + 1;
+    if (header.lowerName.startsWith(u"global."))
+        checkGlobalName(header, header.nameStart + 7, slice(header.nameStart + 7, header.nameEnd));
 }
 
 // An end tag that closes nothing: DedeCMS leaves it in the page as text.
-qsizetype Checker::readStrayEndTag(qsizetype at, qsizetype end)
+void Checker::readStrayEndTag(const TemplateToken &token)
 {
-    const qsizetype nameStart = at + kEndTagOpen.size();
-    qsizetype i = nameStart;
-    while (i < end && i - nameStart <= kMaxNameBytes && m_text[i] != u'}' && m_text[i] != u'{' && !isSpace(m_text[i]))
-        ++i;
-    if (i < end && m_text[i] == u'}' && i > nameStart) {
-        const QStringView name = slice(nameStart, i);
-        add(at, Severity::Warning, u"stray-end-tag"_s,
-            u"{/dede:%1} 前面没有对应的 {dede:%1}，会原样留在页面上"_s.arg(name));
-        return i + 1;
-    }
-    return nameStart;
+    const QStringView name = m_text.sliced(token.start + 7, token.length - 8); // between "{/dede:" and "}"
+    add(token.start, Severity::Warning, u"stray-end-tag"_s,
+        u"{/dede:%1} 前面没有对应的 {dede:%1}，会原样留在页面上"_s.arg(name));
 }
 
 // Hands over the findings before the offset, in text order, with their lines and columns; keeps
@@ -1000,51 +773,57 @@ bool Checker::handOver(qsizetype before)
     return goOn;
 }
 
-bool Checker::run()
+bool Checker::take(const TemplateToken &token)
 {
-    collectEndTags();
-
-    // Blocks nest: each frame is a body being read; [field:] tags count only inside a body.
-    struct Frame {
-        qsizetype end = 0;
-        qsizetype resume = 0;
-    };
-    QList<Frame> frames = {{.end = m_text.size(), .resume = m_text.size()}};
-    qsizetype at = 0;
-    const QChar *data = m_text.data();
-    while (!frames.isEmpty()) {
-        const Frame frame = frames.last();
-        if (at >= frame.end) {
-            frames.removeLast();
-            at = frame.resume;
-            continue;
-        }
-        const bool inBody = frames.size() > 1;
-        const char16_t c = data[at].unicode();
-        bool read = false;
-        if (c == u'{') {
-            if (startsAt(at, frame.end, kTagOpen)) {
-                const Step step = readTag(at, frame.end);
-                if (step.bodyStart >= 0) {
-                    frames.append({.end = step.bodyEnd, .resume = step.next});
-                    at = step.bodyStart;
-                } else {
-                    at = step.next;
-                }
-                read = true;
-            } else if (startsAt(at, frame.end, kEndTagOpen)) {
-                at = readStrayEndTag(at, frame.end);
-                read = true;
-            }
-        } else if (c == u'[' && inBody && startsAt(at, frame.end, kFieldOpen)) {
-            at = readField(at, frame.end);
-            read = true;
-        }
-        if (!read)
-            ++at;
-        else if (!handOver(at))
-            return false;
+    switch (token.kind) {
+    case TokenKind::Text:
+    case TokenKind::Equals:
+        return true;
+    case TokenKind::TagOpen:
+        startHeader(token);
+        return true;
+    case TokenKind::TagName:
+        m_header.nameStart = token.start;
+        m_header.nameEnd = token.end();
+        m_header.name = m_text.sliced(token.start, token.length).toString();
+        m_header.lowerName = m_header.name.toLower();
+        return true;
+    case TokenKind::AttributeName: {
+        Attribute attribute;
+        attribute.nameStart = token.start;
+        attribute.nameEnd = token.end();
+        attribute.name = collapsed(m_text.sliced(token.start, token.length)).toLower();
+        m_attributes.append(attribute);
+        return true;
     }
+    case TokenKind::Value: {
+        Attribute &attribute = m_attributes.last();
+        attribute.hasValue = true;
+        attribute.quote = QChar(token.quote);
+        attribute.valueStart = token.start;
+        attribute.contentStart = token.quote ? token.start + 1 : token.start;
+        attribute.open = token.has(Unterminated);
+        attribute.contentEnd = token.quote && !attribute.open ? token.end() - 1 : token.end();
+        return true;
+    }
+    case TokenKind::TagClose:
+        closeHeader(token);
+        return handOver(token.end());
+    case TokenKind::Cut:
+        cutHeader(token);
+        return handOver(token.start + 1);
+    case TokenKind::EndTag:
+        if (token.space == TagSpace::Dede && !token.has(ClosesBody)) {
+            readStrayEndTag(token);
+            return handOver(token.end());
+        }
+        return true;
+    }
+    return true;
+}
+
+bool Checker::finish()
+{
     return handOver(std::numeric_limits<qsizetype>::max());
 }
 
@@ -1062,7 +841,9 @@ QList<Finding> CheckTemplate(QStringView text)
 
 bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 {
-    return Checker(text, receive).run();
+    Checker checker(text, receive);
+    return TokenizeTemplate(text, [&checker](const TemplateToken &token) { return checker.take(token); })
+        && checker.finish();
 }
 
 QString SeverityName(Severity severity)

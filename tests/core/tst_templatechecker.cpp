@@ -111,6 +111,8 @@ const QList<Triggered> kTriggered = {
     {"single tag without its slash", u"{dede:field.description}\r\n<p>更多内容</p>\r\n{dede:field.title/}"_s,
      u"missing-slash"_s, 1, 1},
     {"flink without slash or end tag", u"<div>{dede:flink row='24'}</div>"_s, u"missing-slash"_s, 1, 6},
+    // DedeCMS takes "/}" only with nothing between: "/ }" leaves a block that runs to the next "/}".
+    {"single tag with a space inside its slash and brace", u"<p>{dede:field.title / }</p>"_s, u"missing-slash"_s, 1, 4},
     {"block never closed", u"{dede:arclist row=5}\r\n<a>[field:title/]</a>\r\n"_s, u"unclosed-block"_s, 1, 1,
      u"{dede:arclist} 没有对应的 {/dede:arclist}"_s},
     {"unbalanced parenthesis", u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s, u"function-unbalanced"_s, 1, 30},
@@ -154,6 +156,8 @@ const QList<Triggered> kTriggered = {
 };
 
 const QList<Quiet> kQuiet = {
+    // "\}" does not end a header: DedeCMS keeps the backslash in the value and reads on.
+    {"escaped brace inside a quoted value", u"{dede:arclist keyword='a\\}b' row=5}x{/dede:arclist}"_s, u"brace-in-header"_s},
     {"header of exactly 1024 bytes", kHeader1024, u"header-too-long"_s},
     {"header of 1024 bytes written with whitespace runs", kSpacedHeader1024, u"header-too-long"_s},
     {"header of 926 bytes", u"{dede:arclist keyword='"_s + kWideValue300 + u"'}x{/dede:arclist}"_s, u"header-too-long"_s},
