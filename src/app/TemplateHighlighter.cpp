@@ -1,6 +1,7 @@
 #include "app/TemplateHighlighter.h"
 
 #include "app/EditBoxes.h"
+#include "core/TemplateTokens.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -26,24 +27,20 @@ constexpr qsizetype kLongestColouredLine = 10000;
 // Longer lines keep their shaped text between layouts.
 constexpr qsizetype kLongestUncachedLine = 10000;
 
-// Where a line ends, as far as the next line's colours depend on it.
+// The colour of a DedeCMS token.
+enum class TokenPart : quint8 { Tag, Field, Attribute, Value, SqlValue };
+
+// Where a line ends, as far as the next line's colours depend on it. DedeCMS's tags are not
+// carried over: their tokens are read from the whole text at once.
 enum class Html { Text, Tag, SingleQuoted, DoubleQuoted, Comment, Script, Style };
 enum class RawText { None, Script, Style }; // what follows the > of the HTML tag being read
-enum class Header { None, Tag, Field };     // inside {dede:… } or [field:… ]
-enum class Quote { None, Single, Double };  // inside a quoted value of that header
 
 struct LineState {
     Html html = Html::Text;
     RawText raw = RawText::None;
-    Header header = Header::None;
-    Quote quote = Quote::None;
-    bool sql = false; // the quoted value is a sql attribute's
 
     // Packed into a block's state; -1, a block not yet coloured, reads as text.
-    int pack() const
-    {
-        return int(html) | int(raw) << 3 | int(header) << 5 | int(quote) << 7 | int(sql) << 9;
-    }
+    int pack() const { return int(html) | int(raw) << 3; }
     static LineState unpack(int packed)
     {
         LineState state;
@@ -51,9 +48,6 @@ struct LineState {
             return state;
         state.html = Html(packed & 7);
         state.raw = RawText(packed >> 3 & 3);
-        state.header = Header(packed >> 5 & 3);
-        state.quote = Quote(packed >> 7 & 3);
-        state.sql = (packed >> 9 & 1) != 0;
         return state;
     }
 };
@@ -63,6 +57,12 @@ struct Span {
     qsizetype start = 0;
     qsizetype length = 0;
     const QTextCharFormat *format = nullptr;
+};
+
+// A stretch of a line taken by one DedeCMS tag: its header or end tag, or the part of it on the line.
+struct TagRange {
+    qsizetype start = 0;
+    qsizetype end = 0;
 };
 
 const QSet<QString> &sqlKeywords()
@@ -88,14 +88,17 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Reads one line of template text from the state the previous line ended in, into runs of
-// colour: the outer runs (HTML attribute values, comments) are laid down first, the inner ones
-// (tags, attributes, keywords) over them.
+// Reads the HTML of one line of template text from the state the previous line ended in, into
+// runs of colour: the outer runs (HTML attribute values, comments) are laid down first, the inner
+// ones (HTML tags and attributes) over them. The line's DedeCMS tags are skipped over: they are
+// coloured from their tokens, and nothing in them is HTML.
 class LineReader {
 public:
-    LineReader(QStringView text, LineState state, const TemplateHighlighter::Formats &formats)
+    LineReader(QStringView text, LineState state, const QList<TagRange> &tags,
+               const TemplateHighlighter::Formats &formats)
         : m_text(text)
         , m_state(state)
+        , m_tags(tags)
         , m_formats(formats)
     {
     }
@@ -106,16 +109,12 @@ public:
         if (m_state.html == Html::SingleQuoted || m_state.html == Html::DoubleQuoted || m_state.html == Html::Comment)
             m_outerStart = 0;
         qsizetype i = 0;
-        if (m_state.header != Header::None && m_state.quote != Quote::None)
-            i = readHeaderValue(0, 0);
         while (i < n) {
-            if (m_state.header != Header::None) {
-                i = readHeader(i);
+            if (const qsizetype tagEnd = tagEndingFrom(i); tagEnd > i) {
+                i = tagEnd;
                 continue;
             }
             const QChar c = m_text[i];
-            if ((c == u'{' || c == u'[') && openHeader(i, i))
-                continue;
             switch (m_state.html) {
             case Html::Text:
                 i = c == u'<' ? openHtmlTag(i) : i + 1;
@@ -172,134 +171,18 @@ private:
         return m_text.size() - i >= word.size() && m_text.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
     }
 
-    QChar closer() const { return m_state.header == Header::Tag ? u'}' : u']'; }
-
-    // Whether a header ends at i: its closing brace or bracket, alone or after a slash.
-    bool headerEndsAt(qsizetype i) const
+    // The end of the DedeCMS tag that starts at i, or i. The reader never goes back, so the tags
+    // it has passed are left behind.
+    qsizetype tagEndingFrom(qsizetype i)
     {
-        const QChar c = m_text[i];
-        return c == closer() || (c == u'/' && i + 1 < m_text.size() && m_text[i + 1] == closer());
+        while (m_nextTag < m_tags.size() && m_tags[m_nextTag].start < i)
+            ++m_nextTag;
+        return m_nextTag < m_tags.size() && m_tags[m_nextTag].start == i ? m_tags[m_nextTag].end : i;
     }
 
-    // {dede:name, {/dede:name or [field:name at i: coloured, and the header's attributes follow.
-    bool openHeader(qsizetype i, qsizetype &next)
+    bool tagStartsAt(qsizetype i)
     {
-        qsizetype opener = 0;
-        if (startsAt(i, u"{dede:")) {
-            m_state.header = Header::Tag;
-            opener = 6;
-        } else if (startsAt(i, u"{/dede:")) {
-            m_state.header = Header::Tag;
-            opener = 7;
-        } else if (startsAt(i, u"[field:")) {
-            m_state.header = Header::Field;
-            opener = 7;
-        } else {
-            return false;
-        }
-        qsizetype end = i + opener;
-        while (end < m_text.size() && !m_text[end].isSpace() && !headerEndsAt(end))
-            ++end;
-        m_inner.append({i, end - i, m_state.header == Header::Tag ? &m_formats.tag : &m_formats.field});
-        next = end;
-        return true;
-    }
-
-    void closeHeader()
-    {
-        m_state.header = Header::None;
-        m_state.quote = Quote::None;
-        m_state.sql = false;
-    }
-
-    // Inside a header, after its name: attributes up to the closing brace or bracket.
-    qsizetype readHeader(qsizetype i)
-    {
-        const qsizetype n = m_text.size();
-        const QChar c = m_text[i];
-        const QTextCharFormat *headerFormat = m_state.header == Header::Tag ? &m_formats.tag : &m_formats.field;
-        if (c.isSpace() || c == u'=')
-            return i + 1;
-        if (headerEndsAt(i)) {
-            const qsizetype length = c == u'/' ? 2 : 1;
-            m_inner.append({i, length, headerFormat});
-            closeHeader();
-            return i + length;
-        }
-        if (c == u'\'' || c == u'"') { // a value without a name
-            m_state.quote = c == u'\'' ? Quote::Single : Quote::Double;
-            m_state.sql = false;
-            return readHeaderValue(i, i + 1);
-        }
-        qsizetype nameEnd = i;
-        while (nameEnd < n && !m_text[nameEnd].isSpace() && m_text[nameEnd] != u'=' && m_text[nameEnd] != u'\''
-               && m_text[nameEnd] != u'"' && !headerEndsAt(nameEnd))
-            ++nameEnd;
-        const QStringView name = m_text.sliced(i, nameEnd - i);
-        qsizetype at = nameEnd;
-        while (at < n && m_text[at].isSpace())
-            ++at;
-        if (at >= n || m_text[at] != u'=') {
-            m_inner.append({i, nameEnd - i, &m_formats.attribute});
-            return nameEnd;
-        }
-        ++at;
-        while (at < n && m_text[at].isSpace())
-            ++at;
-        m_inner.append({i, at - i, &m_formats.attribute}); // the = in the name's colour
-        if (at >= n)
-            return at;
-        if (m_text[at] == u'\'' || m_text[at] == u'"') {
-            m_state.quote = m_text[at] == u'\'' ? Quote::Single : Quote::Double;
-            m_state.sql = name.compare(u"sql", Qt::CaseInsensitive) == 0;
-            return readHeaderValue(at, at + 1);
-        }
-        qsizetype valueEnd = at;
-        while (valueEnd < n && !m_text[valueEnd].isSpace() && !headerEndsAt(valueEnd))
-            ++valueEnd;
-        m_inner.append({at, valueEnd - at, &m_formats.value});
-        return valueEnd;
-    }
-
-    // A quoted value of a header from start (its quote, or the start of a line it runs on to),
-    // read from `from`: up to its closing quote, or up to the header's end, where DedeCMS stops
-    // reading the header whatever the quotes.
-    qsizetype readHeaderValue(qsizetype start, qsizetype from)
-    {
-        const qsizetype n = m_text.size();
-        const QChar quote = m_state.quote == Quote::Single ? u'\'' : u'"';
-        qsizetype end = from;
-        while (end < n && m_text[end] != quote && m_text[end] != closer())
-            ++end;
-        const bool closed = end < n && m_text[end] == quote;
-        const bool cut = end < n && !closed;
-        if (closed)
-            ++end;
-        m_inner.append({start, end - start, &m_formats.value});
-        if (m_state.sql)
-            markSqlKeywords(start, end);
-        if (closed || cut) {
-            m_state.quote = Quote::None;
-            m_state.sql = false;
-        }
-        return end;
-    }
-
-    void markSqlKeywords(qsizetype start, qsizetype end)
-    {
-        qsizetype i = start;
-        while (i < end) {
-            if (!isWordChar(m_text[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype wordEnd = i;
-            while (wordEnd < end && isWordChar(m_text[wordEnd]))
-                ++wordEnd;
-            if (isAsciiLetter(m_text[i]) && sqlKeywords().contains(m_text.sliced(i, wordEnd - i).toString().toUpper()))
-                m_inner.append({i, wordEnd - i, &m_formats.sqlKeyword});
-            i = wordEnd;
-        }
+        return tagEndingFrom(i) > i;
     }
 
     // A < in text: the start of an HTML tag or comment, or just a character.
@@ -331,11 +214,6 @@ private:
         return nameEnd;
     }
 
-    bool headerOpensAt(qsizetype i) const
-    {
-        return startsAt(i, u"{dede:") || startsAt(i, u"{/dede:") || startsAt(i, u"[field:");
-    }
-
     // Inside an HTML tag, after its name: attributes up to >.
     qsizetype readHtmlTag(qsizetype i)
     {
@@ -362,14 +240,14 @@ private:
         const auto endsWord = [this, n](qsizetype at) {
             const QChar ch = m_text[at];
             return ch.isSpace() || ch == u'>' || ch == u'=' || ch == u'\'' || ch == u'"'
-                || (ch == u'/' && at + 1 < n && m_text[at + 1] == u'>') || headerOpensAt(at);
+                || (ch == u'/' && at + 1 < n && m_text[at + 1] == u'>') || tagStartsAt(at);
         };
         if (c == u'=') {
             qsizetype at = i + 1;
             while (at < n && m_text[at].isSpace())
                 ++at;
             m_inner.append({i, 1, &m_formats.htmlAttribute}); // the = in the names' colour
-            if (at >= n || m_text[at] == u'\'' || m_text[at] == u'"' || m_text[at] == u'>' || headerOpensAt(at))
+            if (at >= n || m_text[at] == u'\'' || m_text[at] == u'"' || m_text[at] == u'>' || tagStartsAt(at))
                 return at;
             qsizetype valueEnd = at;
             while (valueEnd < n && !endsWord(valueEnd))
@@ -387,11 +265,31 @@ private:
 
     QStringView m_text;
     LineState m_state;
+    const QList<TagRange> &m_tags;
+    qsizetype m_nextTag = 0;
     const TemplateHighlighter::Formats &m_formats;
     qsizetype m_outerStart = -1; // where the HTML value or comment open on this line started
     QList<Span> m_outer;
     QList<Span> m_inner;
 };
+
+// SQL keywords in [start, end) of the text.
+void markSqlKeywords(QStringView text, qsizetype start, qsizetype end, const QTextCharFormat *format, QList<Span> &spans)
+{
+    qsizetype i = start;
+    while (i < end) {
+        if (!isWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype wordEnd = i;
+        while (wordEnd < end && isWordChar(text[wordEnd]))
+            ++wordEnd;
+        if (isAsciiLetter(text[i]) && sqlKeywords().contains(text.sliced(i, wordEnd - i).toString().toUpper()))
+            spans.append({i, wordEnd - i, format});
+        i = wordEnd;
+    }
+}
 
 QColor mixed(const QColor &a, const QColor &b, double bShare)
 {
@@ -490,17 +388,17 @@ TemplateHighlighter::TemplateHighlighter(QPlainTextEdit *box)
 {
     QTextDocument *document = box->document();
     m_blockCount = document->blockCount();
-    setDocument(document);
-    // The highlighter colours the whole of a change at once, before the findings of the changed
-    // text are known. This class takes the change over: checks first, then colours, a large change
-    // in parts.
-    disconnect(document, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+    // Connected before the base class takes the document, so that on each change the text is
+    // checked and read into tokens before the base class colours the changed lines with them.
     connect(document, &QTextDocument::contentsChange, this, &TemplateHighlighter::documentChanged);
+    setDocument(document);
     m_rest->setSingleShot(true);
     m_rest->setInterval(0);
     connect(m_rest, &QTimer::timeout, this, &TemplateHighlighter::colourRest);
-    if (!document->isEmpty())
+    if (!document->isEmpty()) {
         documentChanged(0, 0, document->characterCount());
+        colourFrom(document->begin(), kLinesAtOnce);
+    }
     box->installEventFilter(this);
 }
 
@@ -618,38 +516,31 @@ void TemplateHighlighter::documentChanged(int position, int removed, int added)
     const QList<int> recolour = checkText(first.blockNumber(), last.blockNumber());
     if (document->isEmpty()) {
         m_resume.clear(); // nothing left to colour
+        m_linesLeft = kLinesAtOnce;
         return;
     }
-
-    // Lines inside the change are new and not coloured yet; the first and the last keep the
-    // state of an old line: marked as not coloured, so that the colouring runs through to the last.
-    first.setUserState(-1);
-    last.setUserState(-1);
-    colourWithinChange(first, kLinesAtOnce);
     for (const int number : recolour) {
         const QTextBlock block = document->findBlockByNumber(number);
         if (block.userState() != -1)
-            colourWithinChange(block, 1);
+            colourWithinChange(block);
     }
+    // The changed lines themselves the base class colours next, as many as this leaves it.
+    m_linesLeft = kLinesAtOnce;
+}
+
+// One line outside the change, while the document reports its change: the document then lays it
+// out once, with the rest of the change.
+void TemplateHighlighter::colourWithinChange(const QTextBlock &block)
+{
+    m_linesLeft = 1;
+    rehighlightBlock(block);
+    m_linesLeft = kLinesAtOnce;
     if (!m_resume.isEmpty() && !m_rest->isActive())
         m_rest->start();
 }
 
-// While the document reports its change, as the highlighter itself colours a change: the document
-// then lays the coloured lines out once, with the rest of the change. (Colouring with
-// rehighlightBlock() here would lay them out at once, and then again.)
-void TemplateHighlighter::colourWithinChange(const QTextBlock &block, int lines)
-{
-    m_linesLeft = lines;
-    const bool coloured = QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection,
-                                                    Q_ARG(int, block.position()), Q_ARG(int, 0), Q_ARG(int, 0));
-    if (!coloured)
-        rehighlightBlock(block);
-    m_linesLeft = INT_MAX;
-}
-
-// Reads the whole text with the checker, and returns the lines outside the change (by number)
-// whose underlines are no longer what they were.
+// Reads the whole text with the checker and the tokenizer, and returns the lines outside the
+// change (by number) whose underlines or tokens are no longer what they were.
 QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
 {
     const QTextDocument *document = m_box->document();
@@ -664,6 +555,7 @@ QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
         else if (it.key() > lastChanged - shift)
             before.insert(it.key() + shift, it.value());
     }
+    const QList<size_t> tokensBefore = m_lineTokens;
     m_blockCount = blockCount;
 
     m_findings.clear();
@@ -672,6 +564,7 @@ QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
         ++m_checkCount;
         m_findings = CheckTemplate(PlainText(*m_box));
     }
+    readTokens();
     for (const Finding &finding : std::as_const(m_findings)) {
         if (finding.severity != Severity::Note)
             m_findingsByBlock[std::clamp(finding.line - 1, 0, blockCount - 1)].append(finding);
@@ -686,9 +579,90 @@ QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
         if ((it.key() < firstChanged || it.key() > lastChanged) && !sameUnderlines(it.value(), before.value(it.key())))
             recolour.insert(it.key());
     }
+    // A tag opened or closed by the change may start or end far from it.
+    for (int number = 0; number < m_lineTokens.size(); ++number) {
+        if (number >= firstChanged && number <= lastChanged)
+            continue;
+        const int old = number < firstChanged ? number : number - shift;
+        if (old < 0 || old >= tokensBefore.size() || tokensBefore[old] != m_lineTokens[number])
+            recolour.insert(number);
+    }
     QList<int> numbers = recolour.values();
     std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+// The document's DedeCMS tokens, as the tokenizer reads its text, and a hash of each line's.
+void TemplateHighlighter::readTokens()
+{
+    const QTextDocument *document = m_box->document();
+    m_tokens.clear();
+    m_lineTokens.clear();
+    if (document->isEmpty())
+        return;
+    // The raw text has the document's positions: one paragraph separator between lines, read as
+    // the line break it stands for.
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    TokenizeTemplate(
+        text,
+        [this, &text](const TemplateToken &token) {
+            TokenPart part = TokenPart::Tag;
+            switch (token.kind) {
+            case TokenKind::Text:
+            case TokenKind::Cut:
+                return true;
+            case TokenKind::TagOpen:
+            case TokenKind::TagName:
+            case TokenKind::TagClose:
+            case TokenKind::EndTag:
+                part = token.space == TagSpace::Field ? TokenPart::Field : TokenPart::Tag;
+                break;
+            case TokenKind::AttributeName:
+            case TokenKind::Equals:
+                part = TokenPart::Attribute;
+                break;
+            case TokenKind::Value: {
+                part = TokenPart::Value;
+                // A quoted value of a sql attribute: its keywords stand out.
+                const qsizetype count = m_tokens.size();
+                if (token.quote && count >= 2 && m_tokens[count - 1].part == quint8(TokenPart::Attribute)
+                    && m_tokens[count - 2].part == quint8(TokenPart::Attribute)
+                    && QStringView(text).sliced(m_tokens[count - 2].start, m_tokens[count - 2].length)
+                               .compare(u"sql", Qt::CaseInsensitive) == 0)
+                    part = TokenPart::SqlValue;
+                break;
+            }
+            }
+            const bool opens = token.kind == TokenKind::TagOpen || token.kind == TokenKind::EndTag;
+            m_tokens.append({token.start, token.length, quint8(part), opens});
+            return true;
+        },
+        {.fieldsEverywhere = true});
+
+    // Each line's tokens, where they start on it and how much of them it holds.
+    m_lineTokens.fill(0, document->blockCount());
+    qsizetype lineStart = 0;
+    int line = 0;
+    auto token = m_tokens.cbegin();
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != u'\n')
+            continue;
+        size_t hash = 0;
+        while (token != m_tokens.cend() && token->start < at) {
+            const qsizetype start = std::max(token->start, lineStart);
+            const qsizetype end = std::min(token->start + token->length, at);
+            if (end > start || token->start >= lineStart)
+                hash = qHashMulti(hash, start - lineStart, end - start, token->part, token->opens);
+            if (token->start + token->length > at)
+                break; // it goes on on the next line
+            ++token;
+        }
+        if (line < m_lineTokens.size())
+            m_lineTokens[line] = hash;
+        ++line;
+        lineStart = at + 1;
+    }
 }
 
 // Colours the line and goes on to the next one while a line ends in another state than before
@@ -698,7 +672,7 @@ void TemplateHighlighter::colourFrom(const QTextBlock &block, int lines)
 {
     m_linesLeft = lines;
     rehighlightBlock(block);
-    m_linesLeft = INT_MAX;
+    m_linesLeft = kLinesAtOnce;
     if (!m_resume.isEmpty() && !m_rest->isActive())
         m_rest->start();
 }
@@ -735,8 +709,13 @@ bool TemplateHighlighter::eventFilter(QObject *watched, QEvent *event)
 void TemplateHighlighter::highlightBlock(const QString &text)
 {
     if (m_linesLeft <= 0) {
-        // Left as it is: the colouring stops here and goes on from here on the next turn.
-        m_resume.append(QTextCursor(currentBlock()));
+        // Left for now: the colouring goes on from the first such line on the next turn.
+        if (m_linesLeft == 0) {
+            m_resume.append(QTextCursor(currentBlock()));
+            if (!m_rest->isActive())
+                m_rest->start();
+            m_linesLeft = -1;
+        }
         return;
     }
     --m_linesLeft;
@@ -756,9 +735,52 @@ void TemplateHighlighter::highlightBlock(const QString &text)
     }
 }
 
+// The first token that ends after the position.
+QList<TemplateHighlighter::ColouredToken>::const_iterator TemplateHighlighter::firstTokenOf(qsizetype position) const
+{
+    return std::upper_bound(m_tokens.cbegin(), m_tokens.cend(), position,
+                            [](qsizetype at, const ColouredToken &token) { return at < token.start + token.length; });
+}
+
 void TemplateHighlighter::colourLine(const QString &text)
 {
-    LineReader reader(text, LineState::unpack(previousBlockState()), m_formats);
+    // The DedeCMS tokens on the line: their colours, and the stretches of the line their tags take.
+    const qsizetype lineStart = currentBlock().position();
+    const qsizetype lineEnd = lineStart + text.size();
+    QList<Span> tokenSpans;
+    QList<TagRange> tags;
+    for (auto token = firstTokenOf(lineStart); token != m_tokens.cend() && token->start < lineEnd; ++token) {
+        const qsizetype start = std::max(token->start, lineStart) - lineStart;
+        const qsizetype end = std::min(token->start + token->length, lineEnd) - lineStart;
+        if (token->opens || tags.isEmpty())
+            tags.append({start, end});
+        else
+            tags.last().end = end;
+        if (end <= start)
+            continue;
+        const QTextCharFormat *format = nullptr;
+        switch (TokenPart(token->part)) {
+        case TokenPart::Tag:
+            format = &m_formats.tag;
+            break;
+        case TokenPart::Field:
+            format = &m_formats.field;
+            break;
+        case TokenPart::Attribute:
+            format = &m_formats.attribute;
+            break;
+        case TokenPart::Value:
+        case TokenPart::SqlValue:
+            format = &m_formats.value;
+            break;
+        }
+        tokenSpans.append({start, end - start, format});
+        if (TokenPart(token->part) == TokenPart::SqlValue)
+            markSqlKeywords(text, start, end, &m_formats.sqlKeyword, tokenSpans);
+    }
+    tags.removeIf([](const TagRange &tag) { return tag.end <= tag.start; });
+
+    LineReader reader(text, LineState::unpack(previousBlockState()), tags, m_formats);
     reader.read();
     setCurrentBlockState(reader.state().pack());
     // A line of many thousand characters is read for the lines after it but left in the text
@@ -767,7 +789,7 @@ void TemplateHighlighter::colourLine(const QString &text)
     if (text.isEmpty() || text.size() > kLongestColouredLine)
         return;
     QVarLengthArray<const QTextCharFormat *, 256> colours(text.size(), nullptr);
-    for (const QList<Span> *spans : {&reader.outer(), &reader.inner()}) {
+    for (const QList<Span> *spans : {&reader.outer(), &reader.inner(), static_cast<const QList<Span> *>(&tokenSpans)}) {
         for (const Span &span : *spans)
             std::fill_n(colours.begin() + span.start, span.length, span.format);
     }

@@ -5,12 +5,15 @@
 // wavy red line, warnings with a dotted amber one). Only the display changes: the document's text
 // and the copies taken from it stay byte for byte what they were.
 //
-// Each line is coloured on its own, carrying over only what a line ends inside (a tag header, a
-// quoted value, an HTML tag, a comment or a script). On every change of the document the checker
-// reads the whole text once, then the changed lines are coloured, and the lines outside the change
-// whose findings came or went. A change of more than a few hundred lines is coloured a few
-// hundred lines at once and the rest a couple of thousand lines per turn of the event loop, so
-// that setting a large text does not wait for its last line to be coloured; a line of more than
+// DedeCMS's tags are coloured from the template tokenizer's tokens (core/TemplateTokens.h), the
+// same tokens the checker reads, so that a tag is coloured where the checker sees one ("[field:"
+// tags also outside a block, for a row template shown on its own). HTML is read line by line,
+// carrying over only what a line ends inside (an HTML tag, a quoted value, a comment or a
+// script). On every change of the document the checker and the tokenizer read the whole text
+// once, then the changed lines are coloured, and the lines outside the change whose tokens or
+// findings came or went. A change of more than a few hundred lines is coloured a few hundred
+// lines at once and the rest a couple of thousand lines per turn of the event loop, so that
+// setting a large text does not wait for its last line to be coloured; a line of more than
 // 10,000 characters keeps the text colour (its findings are still underlined).
 
 #include "core/TemplateChecker.h"
@@ -21,7 +24,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include <climits>
 
 class QPlainTextEdit;
 class QTimer;
@@ -81,22 +83,36 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A DedeCMS token in its colour, at its position in the document.
+    struct ColouredToken {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        quint8 part = 0;    // which colour (TokenPart in the .cpp)
+        bool opens = false; // a tag starts here: "{dede:", "[field:" or an end tag
+    };
+
     void documentChanged(int position, int removed, int added);
     QList<int> checkText(int firstChanged, int lastChanged);
-    void colourWithinChange(const QTextBlock &block, int lines);
+    void readTokens();
+    void colourWithinChange(const QTextBlock &block);
     void colourFrom(const QTextBlock &block, int lines);
     void colourRest();
     void colourAll();
     void colourLine(const QString &text);
+    QList<ColouredToken>::const_iterator firstTokenOf(qsizetype position) const;
     void underlineFindings(const QString &text, const QList<Finding> &findings);
 
     QPlainTextEdit *m_box;
     Formats m_formats;
     QList<Finding> m_findings;
     QHash<int, QList<Finding>> m_findingsByBlock; // underlined findings by block number
+    QList<ColouredToken> m_tokens;                // the document's DedeCMS tokens, in order
+    QList<size_t> m_lineTokens;                   // by block number: what the line's tokens are, hashed
     QList<QTextCursor> m_resume;                  // lines a colouring stopped at, to go on from
     QTimer *m_rest;
-    int m_linesLeft = INT_MAX; // lines the colouring under way may still colour
+    // Lines the colouring under way may still colour: the base class colours a change with what
+    // this leaves, the rest waits for the next turns of the event loop.
+    int m_linesLeft = 400;
     int m_blockCount = 1;
     int m_checkCount = 0;
 };

@@ -228,6 +228,39 @@ private slots:
         QCOMPARE(colourOf(formatOf(box, 12, u"[field:title")), colourOf(formats.field));
     }
 
+    // The colours read DedeCMS's tags as the checker does, from the same tokens.
+    void tagsReadAsTheCheckerReadsThem()
+    {
+        MainWindowFixture f;
+        auto *box = f.widget<QPlainTextEdit>(u"sqlOutput");
+        const TemplateHighlighter::Formats formats = TemplateHighlighter::FormatsFor(box->palette());
+        // "\}" does not end a header; "}" in quotes does.
+        SetPlainText(*box, u"{dede:x a='b\\}c' d='e'/}\r\n{dede:x a='b}c' d='e'/}"_s);
+        QCOMPARE(colourOf(formatOf(box, 0, u"c'")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u"d=")), colourOf(formats.attribute));
+        QCOMPARE(formatOf(box, 1, u"c'"), QTextCharFormat());
+        QCOMPARE(formatOf(box, 1, u"d="), QTextCharFormat());
+        // "\'" does not end a value.
+        SetPlainText(*box, u"{dede:x a='it\\'s b' c=1/}"_s);
+        QCOMPARE(colourOf(formatOf(box, 0, u"b'")), colourOf(formats.value));
+        QCOMPARE(colourOf(formatOf(box, 0, u"c=")), colourOf(formats.attribute));
+        // The marker is matched exactly, and U+3000 is part of a name.
+        SetPlainText(*box, u"{DEDE:x a='1'/} {dede:arclist\u3000row='5'/}"_s);
+        QCOMPARE(formatOf(box, 0, u"{DEDE"), QTextCharFormat());
+        QCOMPARE(colourOf(formatOf(box, 0, u"row")), colourOf(formats.tag));
+
+        // A header that loses its brace loses its colours on the lines before too.
+        SetPlainText(*box, u"{dede:sql sql='select a\r\nfrom b'}\r\n<p>x</p>"_s);
+        QCOMPARE(colourOf(formatOf(box, 0, u"select")), colourOf(formats.sqlKeyword));
+        QTextCursor cursor(box->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.deletePreviousChar();
+        QCOMPARE(formatOf(box, 0, u"select").foreground().style(), Qt::NoBrush); // underlined, not coloured
+        QCOMPARE(colourOf(formatOf(box, 0, u"{dede:sql")), colourOf(formats.tag));
+        cursor.insertText(u"}"_s);
+        QCOMPARE(colourOf(formatOf(box, 0, u"select")), colourOf(formats.sqlKeyword));
+    }
+
     void findingsUnderlinedWhereTheyAre()
     {
         MainWindowFixture f;
