@@ -228,7 +228,10 @@ int main(int argc, char **argv)
     auto *layout = new QHBoxLayout(&window);
     auto *coloured = new FormTextEdit(&window);
     auto *plain = new FormTextEdit(&window);
-    auto *highlighter = new TemplateHighlighter(coloured);
+    // An output box comes with its highlighter: the coloured box's own is measured, and the plain
+    // box goes without its own.
+    auto *highlighter = coloured->findChild<TemplateHighlighter *>();
+    delete plain->findChild<TemplateHighlighter *>();
     for (FormTextEdit *box : {coloured, plain}) {
         box->setTabChangesFocus(true);
         box->setFixedSize(584, 137);
