@@ -164,12 +164,11 @@ private slots:
     }
 
     // Only regular files are read; the rest is refused unopened, a FIFO without a writer included
-    // (opening it to read would wait for one).
+    // (opening it to read would wait for one), and the check cannot say the file is clean.
     void notRegularFiles_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("directory") << u"directory"_s << u": is a directory, not a template file\n"_s;
 #ifdef Q_OS_UNIX
         QTest::newRow("FIFO") << u"fifo"_s << u": is a FIFO, not a regular file; not read\n"_s;
         QTest::newRow("character device") << u"/dev/zero"_s << u": is a character device, not a regular file; not read\n"_s;
@@ -182,9 +181,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         QString path = kind;
-        if (kind == u"directory") {
-            path = dir.path();
-        } else if (kind == u"fifo") {
+        if (kind == u"fifo") {
             path = dir.filePath(u"fifo"_s);
 #ifdef Q_OS_UNIX
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -192,7 +189,7 @@ private slots:
         }
         const QString clean = writeFile(dir, u"clean.htm"_s, "{dede:field.title/}");
         const Run result = run({u"check"_s, path, clean});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err, u"vellumark check: "_s + path + message);
         QCOMPARE(result.out, QString());
     }
@@ -214,7 +211,7 @@ private slots:
         QTest::newRow("a dashed word before --") << QStringList{u"-x"_s} << 2 << QString()
                                                  << u"vellumark check: unknown option -x (a file whose name begins with - goes after --)\n"_s;
         QTest::newRow("-- alone") << QStringList{u"--"_s} << 2 << QString()
-                                  << u"vellumark check: name a template file, or - for standard input\n"_s;
+                                  << u"vellumark check: name a template file or folder, or - for standard input\n"_s;
     }
 
     void endOfOptions()
@@ -244,7 +241,7 @@ private slots:
         QTest::newRow("no file") << QStringList{u"check"_s} << 2;
         QTest::newRow("unknown option") << QStringList{u"check"_s, u"--fast"_s, u"x"_s} << 2;
         QTest::newRow("unknown encoding") << QStringList{u"check"_s, u"--encoding=big5"_s, u"x"_s} << 2;
-        QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 1;
+        QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 2;
     }
 
     void mistakesAndUnreadableFiles()
