@@ -142,8 +142,11 @@ void FindingFilter::readComments()
 
 bool FindingFilter::suppressedInline(const Finding &finding) const
 {
-    for (const Skip &skip : m_skips) {
-        if (skip.line == finding.line && (skip.rules.isEmpty() || skip.rules.contains(finding.rule)))
+    // The skips are in text order, so by line too.
+    const auto lines = std::equal_range(m_skips.cbegin(), m_skips.cend(), Skip{finding.line, {}},
+                                        [](const Skip &a, const Skip &b) { return a.line < b.line; });
+    for (auto skip = lines.first; skip != lines.second; ++skip) {
+        if (skip->rules.isEmpty() || skip->rules.contains(finding.rule))
             return true;
     }
     // The last change at or before the finding.
