@@ -13,8 +13,9 @@
 //   unknown-function=off        ; off, note, warning or error
 //   header-too-long=warning
 //
-// The rule levels and the extra function names are applied to the findings by FindingFilter;
-// the extra tags and flag letters are held here for the checker to take.
+// The rule levels, the extra function names and flag letters are applied to the findings by
+// FindingFilter; the extra tags are held here for the checker to take (it would then stop
+// treating them as unknown tags).
 
 #include "core/TemplateChecker.h"
 

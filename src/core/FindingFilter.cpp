@@ -1,6 +1,7 @@
 #include "core/FindingFilter.h"
 
 #include "core/CheckRules.h"
+#include "core/TagRules.h"
 
 #include <QRegularExpression>
 
@@ -158,26 +159,74 @@ bool FindingFilter::suppressedInline(const Finding &finding) const
     return std::prev(after)->state.suppresses(finding.rule);
 }
 
-QStringView FindingFilter::wordAt(int line, int column)
+qsizetype FindingFilter::offsetAt(int line, int column)
 {
     Cursor cursor{m_offset, m_line, m_column};
     cursor.moveTo(m_text, line, column);
     m_offset = cursor.offset;
     m_line = cursor.line;
     m_column = cursor.column;
-    qsizetype end = m_offset;
-    while (end < m_text.size() && isIdentifierPart(m_text[end]))
-        ++end;
-    return m_text.sliced(m_offset, end - m_offset);
+    return m_offset;
 }
 
-// A function the checker does not know that the site's settings name: the finding stands where
-// the name is written.
+// A function the checker does not know that the site's settings name (the finding stands where
+// the name is written), or flag letters the site added.
 bool FindingFilter::definedBySite(const Finding &finding)
 {
+    if (finding.rule == u"bad-value")
+        return flagsDefinedBySite(finding);
     if (finding.rule != u"unknown-function" || m_settings.functions.isEmpty())
         return false;
-    return m_settings.functions.contains(wordAt(finding.line, finding.column).toString().toLower());
+    const qsizetype start = offsetAt(finding.line, finding.column);
+    qsizetype end = start;
+    while (end < m_text.size() && isIdentifierPart(m_text[end]))
+        ++end;
+    return m_settings.functions.contains(m_text.sliced(start, end - start).toString().toLower());
+}
+
+// A flag value whose letters are all DedeCMS's or the site's: the finding stands at the value,
+// after "flag=", "att=" or "noflag=".
+bool FindingFilter::flagsDefinedBySite(const Finding &finding)
+{
+    if (m_settings.flags.isEmpty())
+        return false;
+    const qsizetype start = offsetAt(finding.line, finding.column);
+    qsizetype before = start;
+    while (before > 0 && m_text[before - 1].isSpace())
+        --before;
+    if (before == 0 || m_text[before - 1] != u'=')
+        return false;
+    --before;
+    while (before > 0 && m_text[before - 1].isSpace())
+        --before;
+    qsizetype nameStart = before;
+    while (nameStart > 0 && isIdentifierPart(m_text[nameStart - 1]))
+        --nameStart;
+    const QString name = m_text.sliced(nameStart, before - nameStart).toString().toLower();
+    if (name != u"flag" && name != u"att" && name != u"noflag")
+        return false;
+    static const QStringList known = [] {
+        const TagRule *arclist = FindTagRule(u"arclist");
+        const AttributeRule *flag = arclist ? FindAttributeRule(*arclist, u"flag") : nullptr;
+        return flag ? flag->choices : QStringList();
+    }();
+    qsizetype valueStart = start;
+    qsizetype valueEnd = start;
+    if (start < m_text.size() && (m_text[start] == u'\'' || m_text[start] == u'"')) {
+        valueStart = start + 1;
+        valueEnd = m_text.indexOf(m_text[start], valueStart);
+        if (valueEnd < 0)
+            return false;
+    } else {
+        while (valueEnd < m_text.size() && !m_text[valueEnd].isSpace() && m_text[valueEnd] != u'/' && m_text[valueEnd] != u'}')
+            ++valueEnd;
+    }
+    for (QStringView part : m_text.sliced(valueStart, valueEnd - valueStart).tokenize(u',')) {
+        part = part.trimmed();
+        if (!part.isEmpty() && !known.contains(part) && !m_settings.flags.contains(part.toString()))
+            return false;
+    }
+    return true;
 }
 
 std::optional<Finding> FindingFilter::apply(const Finding &finding)

@@ -1,7 +1,7 @@
 #pragma once
 // What becomes of the checker's findings on one template before they are reported: rules a
 // comment in the template switches off where it says, the levels a settings file gives rules,
-// and functions the site defines itself.
+// and functions and flag letters the site defines itself.
 //
 // The comments, written anywhere in the template (DedeCMS leaves HTML comments as they are):
 //
@@ -56,7 +56,8 @@ private:
     void readComments();
     bool suppressedInline(const Finding &finding) const;
     bool definedBySite(const Finding &finding);
-    QStringView wordAt(int line, int column);
+    bool flagsDefinedBySite(const Finding &finding);
+    qsizetype offsetAt(int line, int column);
 
     QStringView m_text;
     CheckSettings m_settings;

@@ -135,6 +135,26 @@ private slots:
             << calls << withRules({}, {u"my_cut"_s, u"my_date"_s}) << QStringList{u"2:unknown-function:warning"_s};
     }
 
+    void flags_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("no site letters") << QStringList() << QStringList{u"1:bad-value:warning"_s, u"2:bad-value:warning"_s};
+        QTest::newRow("x added") << QStringList{u"x"_s} << QStringList{u"2:bad-value:warning"_s};
+        QTest::newRow("x and y added") << QStringList{u"x"_s, u"y"_s} << QStringList();
+    }
+
+    void flags()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(QStringList, kept);
+        CheckSettings settings;
+        for (const QString &letter : std::as_const(flags))
+            settings.flags.insert(letter);
+        const QString text = u"{dede:arclist flag = 'c,x'}x{/dede:arclist}\n{dede:arclist noflag=x,y row=1}x{/dede:arclist}"_s;
+        QCOMPARE(::kept(text, settings), kept);
+    }
+
     void settings()
     {
         QFETCH(QString, text);
