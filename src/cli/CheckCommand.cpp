@@ -1,10 +1,16 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/RulesCommand.h"
+#include "cli/TemplateWalk.h"
+#include "core/CheckSettings.h"
+#include "core/FindingFilter.h"
 #include "core/TemplateChecker.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextStream>
 
@@ -40,6 +46,7 @@ std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
 struct Options {
     bool json = false;
     QString encoding;
+    std::optional<QString> explain; // the rule to explain instead of checking
     QByteArrayList files; // as given: on Unix the bytes of the name
 };
 
@@ -56,12 +63,14 @@ QByteArrayList optionPart(const QByteArrayList &arguments)
 }
 
 // The options, or the message that says what is wrong with them. "-" is standard input wherever
-// it stands; after "--" every argument is a file.
+// it stands; after "--" every argument is a file. An option's value follows "=" or is the next
+// argument.
 std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream &err)
 {
     Options options;
     bool optionsEnded = false;
-    for (const QByteArray &argument : arguments) {
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QByteArray &argument = arguments[index];
         if (optionsEnded || argument == "-" || !argument.startsWith('-')) {
             options.files.append(argument);
             continue;
@@ -69,24 +78,42 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         const QString text = ArgumentText(argument);
         if (text == u"--") {
             optionsEnded = true;
-        } else if (text == u"--format=json") {
-            options.json = true;
-        } else if (text == u"--format=text") {
-            options.json = false;
-        } else if (text.startsWith(u"--encoding=")) {
-            options.encoding = text.mid(11).toLower();
+            continue;
+        }
+        const qsizetype equals = text.indexOf(u'=');
+        const QString name = equals < 0 ? text : text.first(equals);
+        if (name != u"--format" && name != u"--encoding" && name != u"--explain") {
+            err << u"vellumark check: unknown option "_s << text
+                << u" (a file whose name begins with - goes after --)\n"_s;
+            return std::nullopt;
+        }
+        QString value;
+        if (equals >= 0) {
+            value = text.mid(equals + 1);
+        } else if (index + 1 < arguments.size()) {
+            value = ArgumentText(arguments[++index]);
+        } else {
+            err << u"vellumark check: "_s << name << u" needs a value\n"_s;
+            return std::nullopt;
+        }
+        if (name == u"--format") {
+            if (value != u"json" && value != u"text") {
+                err << u"vellumark check: unknown format \""_s << value << u"\" (text or json)\n"_s;
+                return std::nullopt;
+            }
+            options.json = value == u"json";
+        } else if (name == u"--encoding") {
+            options.encoding = value.toLower();
             if (options.encoding != u"utf-8" && options.encoding != u"gbk") {
                 err << u"vellumark check: unknown encoding \""_s << options.encoding << u"\" (utf-8 or gbk)\n"_s;
                 return std::nullopt;
             }
         } else {
-            err << u"vellumark check: unknown option "_s << text
-                << u" (a file whose name begins with - goes after --)\n"_s;
-            return std::nullopt;
+            options.explain = value;
         }
     }
-    if (options.files.isEmpty()) {
-        err << u"vellumark check: name a template file, or - for standard input\n"_s;
+    if (options.files.isEmpty() && !options.explain) {
+        err << u"vellumark check: name a template file or folder, or - for standard input\n"_s;
         return std::nullopt;
     }
     return options;
@@ -169,6 +196,13 @@ public:
     }
 
     void endFile() { m_output.write((m_findings > 0 ? "\n"_ba : QByteArray()) + "            ]\n        }"_ba); }
+
+    // A file that could not be checked: no findings, and why.
+    void unreadable(const QString &name, const QString &problem)
+    {
+        beginFile(name);
+        m_output.write("            ],\n            \"problem\": "_ba + JsonString(problem) + "\n        }"_ba);
+    }
 
     void end() { m_output.write((m_files > 0 ? "\n"_ba : QByteArray()) + "    ]\n}\n"_ba); }
 
@@ -312,13 +346,25 @@ QByteArray textLine(const QByteArray &name, const Finding &finding)
 
 void printHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark check [--format=text|json] [--encoding=utf-8|gbk] [--] FILE... | -\n\n"_s
+    out << u"Usage: vellumark check [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -\n"_s
+        << u"       vellumark check --explain RULE\n\n"_s
         << u"Reads template files as DedeCMS's template parser reads them and reports, one line each,\n"_s
-        << u"\"file:line:column: error|warning|note: message\". A file is UTF-8 when it is valid\n"_s
-        << u"UTF-8, otherwise GBK. \"-\" reads standard input, also after \"--\", which ends the options.\n"_s
-        << u"Only regular files are read, of at most "_s << kMaxTemplateBytes / (1024 * 1024)
-        << u" MiB (standard input too).\n"_s
-        << u"Exit code 1 when a file has an error or cannot be read, 0 otherwise.\n"_s;
+        << u"\"file:line:column: error|warning|note: message [rule]\". A folder is checked with every\n"_s
+        << u"*.htm and *.html file below it (names beginning with \".\" skipped). A file is UTF-8 when it\n"_s
+        << u"is valid UTF-8, otherwise GBK, unless --encoding or the site's settings say which.\n"_s
+        << u"\"-\" reads standard input, also after \"--\", which ends the options. Only regular files are\n"_s
+        << u"read, of at most "_s << kMaxTemplateBytes / (1024 * 1024) << u" MiB (standard input too). "_s
+        << u"An option's value may follow \"=\"\nor come as the next argument.\n\n"_s
+        << u"Settings: the nearest .vellumark.ini in the file's folder or above it:\n"_s
+        << u"  [site]   charset=utf-8|gbk   version=5.7\n"_s
+        << u"  [names]  functions=my_cut, my_date   tags=mytag   flags=x\n"_s
+        << u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)\n"_s
+        << u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->\n"_s
+        << u"up to <!-- vellumark-enable RULE -->; no rule named means every rule.\n\n"_s
+        << u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\"\n"_s
+        << u"lists the rules.\n\n"_s
+        << u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read, a\n"_s
+        << u"settings file has a mistake, or the arguments do (these before 1).\n"_s;
 }
 
 } // namespace
@@ -397,6 +443,134 @@ QByteArray JsonString(QStringView text)
     return bytes;
 }
 
+namespace {
+
+// One run of the command: its options, where its findings go, and what it has met so far.
+class CheckRun {
+public:
+    CheckRun(const Options &options, QTextStream &out, QTextStream &err) : m_options(options), m_err(err), m_output(out)
+    {
+        if (options.json)
+            m_json.emplace(m_output);
+    }
+
+    // Checks a file, a folder's templates, or standard input ("-"); false once the output
+    // cannot be written.
+    bool checkArgument(const QByteArray &name)
+    {
+        if (name == "-" || !IsFolder(name))
+            return checkInput(name);
+        for (const WalkedFile &file : TemplateFilesUnder(name)) {
+            if (!file.problem.isEmpty())
+                unreadable(file.path, file.problem);
+            else if (!checkInput(file.path))
+                return false;
+        }
+        return true;
+    }
+
+    // 2 when a file could not be checked or a settings file has a mistake, otherwise 1 when a
+    // file has an error, otherwise 0.
+    int finish()
+    {
+        if (m_json)
+            m_json->end();
+        m_output.flush();
+        return m_unchecked ? 2 : m_error ? 1 : 0;
+    }
+
+private:
+    bool checkInput(const QByteArray &name)
+    {
+        const bool standardInput = name == "-";
+        // In text the name goes out as given; JSON can only hold it as text.
+        const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
+        const QString folder = standardInput ? QString() : QFileInfo(ArgumentText(name)).absolutePath();
+        const CheckSettings settings = SettingsForFolder(folder, &m_settings);
+        reportSettingsProblems(settings);
+        Input input = standardInput ? readStandardInput() : readNamedFile(name);
+        std::optional<QString> text;
+        if (input.problem.isEmpty()) {
+            const QString encoding = m_options.encoding.isEmpty() ? settings.charset : m_options.encoding;
+            text = DecodeTemplate(std::exchange(input.bytes, {}), encoding);
+            if (!text)
+                input.problem = m_options.encoding.isEmpty() && !encoding.isEmpty()
+                    ? u"not valid in the encoding %1 names (%2)"_s.arg(settings.file, encoding)
+                    : u"not valid in the encoding named"_s;
+        }
+        if (!text) {
+            unreadable(shownName, input.problem);
+            return true;
+        }
+        if (m_json)
+            m_json->beginFile(ArgumentText(shownName));
+        FindingFilter filter(*text, settings);
+        const QList<Finding> &commentFindings = filter.commentFindings();
+        qsizetype nextComment = 0;
+        const auto report = [&](const Finding &finding) {
+            const std::optional<Finding> kept = filter.apply(finding);
+            if (!kept)
+                return true;
+            m_error = m_error || kept->severity == Severity::Error;
+            if (m_json)
+                m_json->finding(*kept);
+            else
+                m_output.write(textLine(shownName, *kept));
+            return !m_output.failed();
+        };
+        // The findings on the comments go in among the checker's, in text order.
+        const auto before = [](const Finding &a, const Finding &b) {
+            return a.line < b.line || (a.line == b.line && a.column <= b.column);
+        };
+        bool goOn = CheckTemplate(*text, [&](const Finding &finding) {
+            for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
+                if (!report(commentFindings[nextComment]))
+                    return false;
+            }
+            return report(finding);
+        });
+        for (; goOn && nextComment < commentFindings.size(); ++nextComment)
+            goOn = report(commentFindings[nextComment]);
+        if (m_json)
+            m_json->endFile();
+        return !m_output.failed();
+    }
+
+    void unreadable(const QByteArray &shownName, const QString &problem)
+    {
+        m_unchecked = true;
+        if (m_json)
+            m_json->unreadable(ArgumentText(shownName), problem);
+        m_output.flush();
+        m_err << u"vellumark check: "_s;
+        writeBytes(m_err, shownName);
+        m_err << u": "_s << problem << u'\n';
+    }
+
+    // Each settings file's mistakes, once.
+    void reportSettingsProblems(const CheckSettings &settings)
+    {
+        if (settings.problems.isEmpty() || m_reported.contains(settings.file))
+            return;
+        m_reported.insert(settings.file);
+        m_unchecked = true;
+        m_output.flush();
+        for (const QString &problem : settings.problems)
+            m_err << u"vellumark check: "_s << settings.file << u": "_s << problem << u'\n';
+    }
+
+    const Options &m_options;
+    QTextStream &m_err;
+    Output m_output;
+    std::optional<JsonWriter> m_json;
+    QHash<QString, CheckSettings> m_settings; // by settings file
+    QSet<QString> m_reported;
+    bool m_error = false;
+    bool m_unchecked = false;
+};
+
+} // namespace
+
 int RunCheckCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream &err)
 {
     const QByteArrayList options = optionPart(arguments);
@@ -407,48 +581,13 @@ int RunCheckCommand(const QByteArrayList &arguments, QTextStream &out, QTextStre
     const std::optional<Options> read = readOptions(arguments, err);
     if (!read)
         return 2;
+    if (read->explain)
+        return ExplainRule(*read->explain, out, err);
 
-    bool failed = false;
-    Output output(out);
-    std::optional<JsonWriter> json;
-    if (read->json)
-        json.emplace(output);
+    CheckRun run(*read, out, err);
     for (const QByteArray &name : read->files) {
-        const bool standardInput = name == "-";
-        // In text the name goes out as given; JSON can only hold it as text.
-        const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
-        Input input = standardInput ? readStandardInput() : readNamedFile(name);
-        std::optional<QString> text;
-        if (input.problem.isEmpty()) {
-            text = DecodeTemplate(std::exchange(input.bytes, {}), read->encoding);
-            if (!text)
-                input.problem = u"not valid in the encoding named"_s;
-        }
-        if (!text) {
-            output.flush();
-            err << u"vellumark check: "_s;
-            writeBytes(err, shownName);
-            err << u": "_s << input.problem << u'\n';
-            failed = true;
-            continue;
-        }
-        if (json)
-            json->beginFile(ArgumentText(shownName));
-        CheckTemplate(*text, [&](const Finding &finding) {
-            failed = failed || finding.severity == Severity::Error;
-            if (json)
-                json->finding(finding);
-            else
-                output.write(textLine(shownName, finding));
-            return !output.failed();
-        });
-        if (json)
-            json->endFile();
-        if (output.failed())
+        if (!run.checkArgument(name))
             break;
     }
-    if (json)
-        json->end();
-    output.flush();
-    return failed ? 1 : 0;
+    return run.finish();
 }

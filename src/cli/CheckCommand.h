@@ -1,16 +1,24 @@
 #pragma once
 // "vellumark check": the template checker on whole template files, for editors and CI.
 //
-//   vellumark check [--format=text|json] [--encoding=utf-8|gbk] [--] FILE... | -
+//   vellumark check [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -
+//   vellumark check --explain RULE
 //       One line per finding, as compilers write them: "file:line:column: error|warning|note:
-//       message", columns counted in characters. "-" reads standard input, also after "--" (a
-//       file named "-" is "./-"); "--" ends the options, so that a file may be named "-h". A file
-//       is read as UTF-8 when it is valid UTF-8, otherwise as GBK; --encoding says which.
-//       --format=json writes one JSON document with every file's findings instead. Findings are
-//       written as they are found. Only regular files are read: a directory, FIFO, device or
-//       socket is refused unopened, and an input over kMaxTemplateBytes (standard input from a
-//       pipe included) is refused too. Exit code 1 when any file has an error or cannot be read,
-//       0 otherwise; 2 for a mistake in the arguments.
+//       message [rule]", columns counted in characters. A folder stands for every *.htm and
+//       *.html below it (TemplateWalk). "-" reads standard input, also after "--" (a file named
+//       "-" is "./-"); "--" ends the options, so that a file may be named "-h". An option's value
+//       follows "=" or is the next argument. A file is read as UTF-8 when it is valid UTF-8,
+//       otherwise as GBK; --encoding, or else the charset of the site's settings, says which.
+//       --format json writes one JSON document with every file's findings instead, a file that
+//       could not be read with its "problem". Findings are written as they are found.
+//       Each file is checked with the settings of the nearest .vellumark.ini at or above its
+//       folder (CheckSettings; standard input: the current folder's), which may switch rules
+//       off or change their severity; comments in the template may switch rules off for a line
+//       or a stretch (FindingFilter). Only regular files are read: a FIFO, device or socket is
+//       refused unopened, and an input over kMaxTemplateBytes (standard input from a pipe
+//       included) is refused too. --explain prints what a rule is about (RulesCommand).
+//       Exit code 2 when a file cannot be read, a settings file has a mistake or the arguments
+//       do; otherwise 1 when any file has an error, 0 when none has.
 
 #include <QByteArray>
 #include <QByteArrayList>

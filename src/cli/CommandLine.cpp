@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/RulesCommand.h"
 #include "cli/SnippetCommand.h"
 #include "cli/TagCommand.h"
 #include "core/Version.h"
@@ -69,9 +70,14 @@ const QList<Command> &Commands()
              return RunSnippetCommand(ArgumentTexts(arguments), out, err);
          }},
         {.name = u"check"_s,
-         .usages = {u"[--format=json] [--] FILE... | -"_s},
-         .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s},
+         .usages = {u"[--format json] [--] FILE|FOLDER... | -"_s, u"--explain RULE"_s},
+         .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s,
+                     u"What a rule is about, with an example and the fix."_s},
          .run = RunCheckCommand},
+        {.name = u"rules"_s,
+         .usages = {QString()},
+         .summary = {u"The checker's rules: id, severity and title."_s},
+         .run = RunRulesCommand},
     };
     return commands;
 }
@@ -117,7 +123,12 @@ void WriteHelp(QTextStream &out)
         const qsizetype lines = std::max(command.usages.size(), command.summary.size());
         for (qsizetype line = 0; line < lines; ++line) {
             const QString usage = line < command.usages.size() ? command.name + u' ' + command.usages[line] : QString();
-            out << (u"  "_s + usage).leftJustified(kColumn) << command.summary.value(line) << u'\n';
+            // A usage too long for its column has the description on a line of its own.
+            const QString shown = u"  "_s + usage;
+            if (shown.size() >= kColumn && !command.summary.value(line).isEmpty())
+                out << shown << u'\n' << QString(kColumn, u' ') << command.summary.value(line) << u'\n';
+            else
+                out << shown.leftJustified(kColumn) << command.summary.value(line) << u'\n';
         }
     }
     out << u"\nOptions:\n"_s << u"  -h, --help"_s.leftJustified(kColumn) << u"Displays this help.\n"_s

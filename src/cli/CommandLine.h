@@ -4,7 +4,8 @@
 //
 //   vellumark tag KIND [options]      the text a builder writes into its output box
 //   vellumark snippet ID|CAPTION      a catalogue entry's text; "snippet --list" lists them
-//   vellumark check FILE... | -        template files read as DedeCMS reads them
+//   vellumark check FILE|FOLDER... | -  template files read as DedeCMS reads them
+//   vellumark rules                    the checker's rules
 //   vellumark --help | --version
 //
 // A command is named by the first argument. Arguments that do not begin with a command word
@@ -17,7 +18,7 @@
 
 class QTextStream;
 
-// Runs a command given on the command line ("tag", "snippet", "check"); returns its exit code, or
+// Runs a command given on the command line ("tag", "snippet", "check", "rules"); returns its exit code, or
 // std::nullopt when the arguments name no command and the window should start. Creates the
 // QCoreApplication the command runs in; composed texts go to stdout as UTF-8 bytes exactly as
 // composed (CR LF kept, nothing added), messages to stderr. When stdout cannot be written (a full

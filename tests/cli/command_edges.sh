@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The commands at the edges of their surroundings: a standard output that cannot be written (a
 # full device, a closed stdout) ends with a message and a non-zero exit code; "check" refuses
-# what is not a regular file (directory, FIFO, device) without waiting on it, takes a closed
+# what is not a regular file (FIFO, device) without waiting on it, walks folders, takes a closed
 # standard input for one that cannot be read, bounds standard input, opens a file whose name is
 # not valid UTF-8 and writes the name back byte for byte, honours "--", and holds little memory
 # for a large template full of findings.
@@ -71,23 +71,51 @@ expect "check with stdout closed" 1 "standard output could not be written" check
 output=/dev/null
 
 # Standard input closed, and standard input that never ends.
-expect "check - with stdin closed" 1 "<stdin>: cannot be read" check - <&-
+expect "check - with stdin closed" 2 "<stdin>: cannot be read" check - <&-
 status=0
 head -c $((256 * 1024 * 1024 + 1)) /dev/zero | "$program" check - 2>"$scratch/err" >/dev/null || status=$?
-if [ "$status" -eq 1 ] && grep -q "<stdin>: larger than 256 MiB" "$scratch/err"; then pass "stdin over 256 MiB is refused"
+if [ "$status" -eq 2 ] && grep -q "<stdin>: larger than 256 MiB" "$scratch/err"; then pass "stdin over 256 MiB is refused"
 else fail "stdin over 256 MiB: exit code $status, stderr: $(cat "$scratch/err")"; fi
 
 # What is not a regular file. The FIFO has a writer that would hand it a clean template, so that a
 # check that read it would say clean; refused, the writer still waits for a reader and is ended.
-expect "a directory" 1 "$scratch: is a directory" check "$scratch"
-expect "a character device" 1 "/dev/zero: is a character device" check /dev/zero
+expect "a character device" 2 "/dev/zero: is a character device" check /dev/zero
 mkfifo "$scratch/fifo"
 printf '{dede:field.title/}' >"$scratch/fifo" &
 writer=$!
-expect "a FIFO" 1 "fifo: is a FIFO" check "$scratch/fifo"
+expect "a FIFO" 2 "fifo: is a FIFO" check "$scratch/fifo"
 kill "$writer" 2>/dev/null
 wait "$writer" 2>/dev/null
 writer=
+
+# A folder: its templates below it, in name order; a hidden folder is skipped, a link back up is
+# walked once, and a link to nothing is named on stderr (exit code 2, in JSON with its problem).
+# A file whose bytes are not valid in the encoding named cannot be checked either.
+tree=$scratch/tree
+mkdir -p "$tree/sub" "$tree/.svn"
+cp "$faulty" "$tree/b.htm"
+cp "$faulty" "$tree/sub/a.html"
+cp "$faulty" "$tree/.svn/c.htm"
+cp "$clean" "$tree/sub/clean.htm"
+ln -s .. "$tree/sub/up"
+status=0
+"$program" check "$tree" >"$scratch/out" 2>"$scratch/err" || status=$?
+if [ "$status" -eq 1 ] && [ "$(cut -d: -f1 "$scratch/out" | tr '\n' ' ')" = "$tree/b.htm $tree/sub/a.html " ] && [ ! -s "$scratch/err" ]; then
+  pass "a folder is walked in name order, once"
+else fail "a folder: exit code $status, stdout: $(cat "$scratch/out"), stderr: $(cat "$scratch/err")"; fi
+ln -s nowhere.htm "$tree/sub/gone.htm"
+expect "a folder with a link to nothing" 2 "sub/gone.htm: cannot be read" check "$tree"
+status=0
+"$program" check --format json "$tree" >"$scratch/out" 2>"$scratch/err" || status=$?
+if [ "$status" -eq 2 ] && grep -q '"problem": "cannot be read' "$scratch/out"; then pass "the link to nothing is in the JSON"
+else fail "a link to nothing in JSON: exit code $status, stdout: $(cat "$scratch/out")"; fi
+rm "$tree/sub/gone.htm"
+printf '<p>\xd0\xc2\xce\xc5</p>\n' >"$tree/sub/gbk.htm"
+expect "GBK bytes read as UTF-8" 2 "sub/gbk.htm: not valid in the encoding named" check --encoding utf-8 "$tree"
+status=0
+"$program" check --encoding gbk "$tree" >"$scratch/out" 2>"$scratch/err" || status=$?
+if [ "$status" -eq 1 ] && [ ! -s "$scratch/err" ]; then pass "GBK bytes read as GBK"
+else fail "GBK bytes read as GBK: exit code $status, stderr: $(cat "$scratch/err")"; fi
 
 # A name in GBK bytes (新闻.htm) on a UTF-8 system: opened, and written back as the same bytes.
 gbkName=$scratch/$(printf '\xd0\xc2\xce\xc5.htm')

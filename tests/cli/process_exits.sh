@@ -87,7 +87,14 @@ for ((n = 0; n < 6; n++)); do
   QT_QPA_PLATFORM=offscreen "$program" 2>/dev/null &
   starters+=($!)
 done
-sleep 4
+# The ones that hand over end within seconds; a loaded machine may take longer.
+running=("${starters[@]}")
+for ((tries = 0; tries < 200 && ${#running[@]} > 1; tries++)); do
+  sleep 0.1
+  running=()
+  for starter in "${starters[@]}"; do kill -0 "$starter" 2>/dev/null && running+=("$starter"); done
+done
+sleep 1 # one more second: none that is left ends on its own
 running=()
 for starter in "${starters[@]}"; do kill -0 "$starter" 2>/dev/null && running+=("$starter"); done
 if [ "${#running[@]}" -eq 1 ]; then pass "six simultaneous starts leave one program running"

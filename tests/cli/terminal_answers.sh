@@ -44,6 +44,9 @@ status=$?
 if [ "$status" -eq 1 ] && grep -q '^<stdin>:1:26: error: ' <<<"$output"; then echo "PASS: check - reads standard input"
 else echo "FAIL: check -: exit code $status, output: $output"; failures=$((failures + 1)); fi
 check "check on a clean text" 0 "^$" sh -c "printf '{dede:field.title/}' | '$program' check -"
+check "rules lists the rules" 0 "^missing-slash +error +" "$program" rules
+check "check --explain tells a rule" 0 "^missing-slash \\(error\\): " "$program" check --explain missing-slash
+check "check --explain a mistyped rule" 2 "did you mean \"missing-slash\"" "$program" check --explain missing-slsh
 
 echo "terminal answers: $((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
 [ "$failures" -eq 0 ]

@@ -2,6 +2,8 @@
 // findings at their lines and columns, as compilers print them, and the exit codes.
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/TemplateWalk.h"
+#include "core/CheckRules.h"
 #include "core/TemplateChecker.h"
 
 #include <QJsonArray>
@@ -164,12 +166,11 @@ private slots:
     }
 
     // Only regular files are read; the rest is refused unopened, a FIFO without a writer included
-    // (opening it to read would wait for one).
+    // (opening it to read would wait for one), and the check cannot say the file is clean.
     void notRegularFiles_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("directory") << u"directory"_s << u": is a directory, not a template file\n"_s;
 #ifdef Q_OS_UNIX
         QTest::newRow("FIFO") << u"fifo"_s << u": is a FIFO, not a regular file; not read\n"_s;
         QTest::newRow("character device") << u"/dev/zero"_s << u": is a character device, not a regular file; not read\n"_s;
@@ -182,9 +183,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         QString path = kind;
-        if (kind == u"directory") {
-            path = dir.path();
-        } else if (kind == u"fifo") {
+        if (kind == u"fifo") {
             path = dir.filePath(u"fifo"_s);
 #ifdef Q_OS_UNIX
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -192,7 +191,7 @@ private slots:
         }
         const QString clean = writeFile(dir, u"clean.htm"_s, "{dede:field.title/}");
         const Run result = run({u"check"_s, path, clean});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err, u"vellumark check: "_s + path + message);
         QCOMPARE(result.out, QString());
     }
@@ -214,7 +213,7 @@ private slots:
         QTest::newRow("a dashed word before --") << QStringList{u"-x"_s} << 2 << QString()
                                                  << u"vellumark check: unknown option -x (a file whose name begins with - goes after --)\n"_s;
         QTest::newRow("-- alone") << QStringList{u"--"_s} << 2 << QString()
-                                  << u"vellumark check: name a template file, or - for standard input\n"_s;
+                                  << u"vellumark check: name a template file or folder, or - for standard input\n"_s;
     }
 
     void endOfOptions()
@@ -237,6 +236,182 @@ private slots:
         QCOMPARE(result.err, err);
     }
 
+    // Options take their value after "=" or as the next argument.
+    void optionValues_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out"); // how the output begins
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--format json") << QStringList{u"--format"_s, u"json"_s} << 1 << u"{\n    \"files\": ["_s << QString();
+        QTest::newRow("--format=json") << QStringList{u"--format=json"_s} << 1 << u"{\n    \"files\": ["_s << QString();
+        QTest::newRow("--format text") << QStringList{u"--format"_s, u"text"_s} << 1 << u"FILE:3:"_s << QString();
+        QTest::newRow("--encoding gbk") << QStringList{u"--encoding"_s, u"gbk"_s} << 1 << u"FILE:3:37: error"_s << QString();
+        QTest::newRow("--encoding utf-8 on GBK bytes")
+            << QStringList{u"--encoding"_s, u"utf-8"_s} << 2 << QString()
+            << u"vellumark check: FILE: not valid in the encoding named\n"_s;
+        QTest::newRow("--format xml") << QStringList{u"--format"_s, u"xml"_s} << 2 << QString()
+                                      << u"vellumark check: unknown format \"xml\" (text or json)\n"_s;
+        QTest::newRow("--encoding last") << QStringList{u"FILE"_s, u"--encoding"_s} << 2 << QString()
+                                         << u"vellumark check: --encoding needs a value\n"_s;
+    }
+
+    void optionValues()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"index.htm"_s, gbk(kTemplate));
+        QStringList arguments{u"check"_s};
+        for (const QString &option : std::as_const(options))
+            arguments.append(option == u"FILE" ? path : option);
+        if (!options.contains(u"FILE"_s))
+            arguments.append(path);
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.out.startsWith(QString(out).replace(u"FILE"_s, path)), qPrintable(result.out));
+        QCOMPARE(result.err, QString(err).replace(u"FILE"_s, path));
+    }
+
+    // "vellumark rules" lists every rule; --explain tells one, and a mistyped one is refused
+    // with the id meant.
+    void rulesAndExplanations()
+    {
+        const Run rules = run({u"rules"_s});
+        QCOMPARE(rules.exitCode, 0);
+        const QStringList lines = rules.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), CheckRules().size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const CheckRule &rule = CheckRules()[i];
+            QVERIFY2(lines[i].startsWith(rule.id + u' '), qPrintable(lines[i]));
+            QVERIFY2(lines[i].contains(u' ' + SeverityName(rule.severity) + u' '), qPrintable(lines[i]));
+            QVERIFY2(lines[i].endsWith(rule.title), qPrintable(lines[i]));
+        }
+        QCOMPARE(run({u"rules"_s, u"extra"_s}).exitCode, 2);
+
+        for (const QStringList &arguments : {QStringList{u"check"_s, u"--explain"_s, u"quote-in-value"_s},
+                                             QStringList{u"check"_s, u"--explain=quote-in-value"_s}}) {
+            const Run explained = run(arguments);
+            QCOMPARE(explained.exitCode, 0);
+            QCOMPARE(explained.out, RuleExplanation(*FindCheckRule(u"quote-in-value")));
+            QCOMPARE(explained.err, QString());
+        }
+        const Run mistyped = run({u"check"_s, u"--explain"_s, u"quote-in-valeu"_s});
+        QCOMPARE(mistyped.exitCode, 2);
+        QCOMPARE(mistyped.out, QString());
+        QCOMPARE(mistyped.err, u"vellumark check: no rule \"quote-in-valeu\"; did you mean \"quote-in-value\"? "
+                               u"(\"vellumark rules\" lists them)\n"_s);
+        const Run unknown = run({u"check"_s, u"--explain"_s, u"colour"_s});
+        QCOMPARE(unknown.exitCode, 2);
+        QCOMPARE(unknown.err, u"vellumark check: no rule \"colour\" (\"vellumark rules\" lists them)\n"_s);
+    }
+
+    // A folder: its templates below it in name order, hidden folders and other files left out,
+    // a loop of links walked once, and a link to nothing reported as unreadable (exit code 2).
+    void folders()
+    {
+        QTemporaryDir dir;
+        const QByteArray faulty = "{dede:field.description}\n";
+        writeFile(dir, u"b.htm"_s, faulty);
+        writeFile(dir, u"a.HTML"_s, faulty);
+        writeFile(dir, u"notes.txt"_s, faulty);
+        QVERIFY(QDir(dir.path()).mkpath(u"sub/deeper"_s));
+        QVERIFY(QDir(dir.path()).mkpath(u".git"_s));
+        writeFile(dir, u"sub/deeper/c.html"_s, faulty);
+        writeFile(dir, u"sub/a.htm"_s, "{dede:field.title/}\n");
+        writeFile(dir, u".git/d.htm"_s, faulty);
+        writeFile(dir, u".hidden.htm"_s, faulty);
+        QStringList expected = {u"a.HTML"_s, u"b.htm"_s, u"sub/a.htm"_s, u"sub/deeper/c.html"_s};
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link(dir.path(), dir.filePath(u"sub/deeper/loop"_s)));
+        QVERIFY(QFile::link(dir.filePath(u"nowhere.htm"_s), dir.filePath(u"sub/gone.htm"_s)));
+        expected = QStringList{u"a.HTML"_s, u"b.htm"_s, u"sub/a.htm"_s, u"sub/deeper/c.html"_s, u"sub/gone.htm"_s};
+#endif
+        QStringList names;
+        for (const WalkedFile &file : TemplateFilesUnder(QFile::encodeName(dir.path()))) {
+            QVERIFY(file.problem.isEmpty());
+            names.append(QFile::decodeName(file.path).mid(dir.path().size() + 1));
+        }
+        QCOMPARE(names, expected);
+
+        const Run text = run({u"check"_s, dir.path()});
+        QCOMPARE(text.exitCode, 2);
+        QStringList checked;
+        for (const QString &line : text.out.split(u'\n', Qt::SkipEmptyParts))
+            checked.append(line.section(u':', 0, 0).mid(dir.path().size() + 1));
+        QCOMPARE(checked, (QStringList{u"a.HTML"_s, u"b.htm"_s, u"sub/deeper/c.html"_s}));
+#ifdef Q_OS_UNIX
+        QVERIFY2(text.err.startsWith(u"vellumark check: "_s + dir.filePath(u"sub/gone.htm"_s) + u": cannot be read ("_s),
+                 qPrintable(text.err));
+
+        const Run json = run({u"check"_s, u"--format"_s, u"json"_s, dir.path()});
+        QCOMPARE(json.exitCode, 2);
+        const QJsonArray files = QJsonDocument::fromJson(json.out.toUtf8()).object()[u"files"_s].toArray();
+        QCOMPARE(files.size(), 5);
+        const QJsonObject gone = files[4].toObject();
+        QCOMPARE(gone[u"file"_s].toString(), dir.filePath(u"sub/gone.htm"_s));
+        QCOMPARE(gone[u"findings"_s].toArray().size(), 0);
+        QVERIFY2(gone[u"problem"_s].toString().startsWith(u"cannot be read ("), qPrintable(json.out));
+        QVERIFY(!files[3].toObject().contains(u"problem"_s));
+#endif
+    }
+
+    // Each file with the settings of the nearest .vellumark.ini above it.
+    void settingsFiles()
+    {
+        QTemporaryDir dir;
+        writeFile(dir, u".vellumark.ini"_s, "[rules]\nmissing-slash=warning\n");
+        QVERIFY(QDir(dir.path()).mkpath(u"gbk"_s));
+        writeFile(dir, u"gbk/.vellumark.ini"_s, "[site]\ncharset=gbk\n[rules]\nquote-in-value=off\n");
+        const QString top = writeFile(dir, u"top.htm"_s, kTemplate.toUtf8());
+        const QString inner = writeFile(dir, u"gbk/inner.htm"_s, gbk(kTemplate));
+
+        const Run topRun = run({u"check"_s, top});
+        QCOMPARE(topRun.exitCode, 1); // quote-in-value is still an error
+        QVERIFY2(topRun.out.contains(u":5:1: warning: "_s), qPrintable(topRun.out));
+
+        const Run innerRun = run({u"check"_s, inner});
+        // Only the nearest file counts: missing-slash is an error again, quote-in-value is off.
+        QCOMPARE(innerRun.exitCode, 1);
+        const QStringList innerLines = innerRun.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(innerLines.size(), 1);
+        QVERIFY2(innerLines[0].startsWith(inner + u":5:1: error: "_s), qPrintable(innerRun.out));
+
+        // The settings' charset is how a file is read unless --encoding says otherwise.
+        writeFile(dir, u"gbk/.vellumark.ini"_s, "[site]\ncharset=utf-8\n");
+        const Run wrongCharset = run({u"check"_s, inner});
+        QCOMPARE(wrongCharset.exitCode, 2);
+        QVERIFY2(wrongCharset.err.contains(u"not valid in the encoding"_s), qPrintable(wrongCharset.err));
+        QCOMPARE(run({u"check"_s, u"--encoding=gbk"_s, inner}).exitCode, 1);
+
+        // A mistake in a settings file is named once, and the check cannot pass.
+        writeFile(dir, u"gbk/.vellumark.ini"_s, "[rules]\nmissing-slsh=off\n");
+        writeFile(dir, u"gbk/clean.htm"_s, "{dede:field.title/}");
+        const Run mistaken = run({u"check"_s, dir.filePath(u"gbk"_s)});
+        QCOMPARE(mistaken.exitCode, 2);
+        QCOMPARE(mistaken.err, u"vellumark check: "_s + dir.filePath(u"gbk/.vellumark.ini"_s)
+                                   + u": [rules] has no rule \"missing-slsh\"; did you mean \"missing-slash\"?\n"_s);
+    }
+
+    // Comments in the template switch rules off, and a comment naming no rule is reported.
+    void inlineComments()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"index.htm"_s,
+                                       "<!-- vellumark-disable-next-line missing-slash -->\n{dede:field.description}\n"
+                                       "<!-- vellumark-disable-next-line missing-slsh -->\n{dede:field.description}\n");
+        const Run result = run({u"check"_s, path});
+        QCOMPARE(result.exitCode, 1);
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(path + u":3:1: warning: "_s) && lines[0].endsWith(u"[unknown-rule-in-comment]"),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(path + u":4:1: error: "_s) && lines[1].endsWith(u"[missing-slash]"),
+                 qPrintable(lines[1]));
+    }
+
     void mistakesAndUnreadableFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -244,7 +419,7 @@ private slots:
         QTest::newRow("no file") << QStringList{u"check"_s} << 2;
         QTest::newRow("unknown option") << QStringList{u"check"_s, u"--fast"_s, u"x"_s} << 2;
         QTest::newRow("unknown encoding") << QStringList{u"check"_s, u"--encoding=big5"_s, u"x"_s} << 2;
-        QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 1;
+        QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 2;
     }
 
     void mistakesAndUnreadableFiles()

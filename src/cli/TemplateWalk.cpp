@@ -1,0 +1,124 @@
+#include "cli/TemplateWalk.h"
+
+#include "cli/CommandLine.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#else
+#include <QDir>
+#include <QFileInfo>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isTemplateName(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    return lower.endsWith(".htm") || lower.endsWith(".html");
+}
+
+#ifdef Q_OS_UNIX
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+void walk(const QByteArray &folder, const struct stat &status, QSet<QByteArray> &seen, QList<WalkedFile> &files)
+{
+    const QByteArray id = QByteArray::number(qulonglong(status.st_dev)) + ':' + QByteArray::number(qulonglong(status.st_ino));
+    if (seen.contains(id))
+        return;
+    seen.insert(id);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir) {
+        files.append({folder, u"cannot be read ("_s + QString::fromLocal8Bit(std::strerror(errno)) + u')'});
+        return;
+    }
+    QByteArrayList names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : std::as_const(names)) {
+        const QByteArray path = joined(folder, name);
+        struct stat entryStatus = {};
+        if (::stat(path.constData(), &entryStatus) != 0) {
+            // A link to nothing, a loop of links, or a place not allowed to be looked at.
+            if (isTemplateName(name))
+                files.append({path, QString()});
+            continue;
+        }
+        if (S_ISDIR(entryStatus.st_mode))
+            walk(path, entryStatus, seen, files);
+        else if (isTemplateName(name))
+            files.append({path, QString()});
+    }
+}
+#else
+void walk(const QString &folder, QSet<QString> &seen, QList<WalkedFile> &files)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (seen.contains(canonical))
+        return;
+    seen.insert(canonical);
+    QDir dir(folder);
+    if (!dir.isReadable()) {
+        files.append({ArgumentBytes(folder), u"cannot be read"_s});
+        return;
+    }
+    QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    for (const QString &name : std::as_const(names)) {
+        if (name.startsWith(u'.'))
+            continue;
+        const QString path = folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+        const QFileInfo info(path);
+        if (info.isDir())
+            walk(path, seen, files);
+        else if (isTemplateName(name.toUtf8()))
+            files.append({ArgumentBytes(path), QString()});
+    }
+}
+#endif
+
+} // namespace
+
+QList<WalkedFile> TemplateFilesUnder(const QByteArray &folder)
+{
+    QList<WalkedFile> files;
+#ifdef Q_OS_UNIX
+    QSet<QByteArray> seen;
+    struct stat status = {};
+    if (::stat(folder.constData(), &status) != 0) {
+        files.append({folder, u"cannot be read ("_s + QString::fromLocal8Bit(std::strerror(errno)) + u')'});
+        return files;
+    }
+    walk(folder, status, seen, files);
+#else
+    QSet<QString> seen;
+    walk(ArgumentText(folder), seen, files);
+#endif
+    return files;
+}
+
+bool IsFolder(const QByteArray &name)
+{
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    return ::stat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#else
+    return QFileInfo(ArgumentText(name)).isDir();
+#endif
+}

@@ -1,0 +1,233 @@
+#include "core/CheckRules.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<CheckRule> makeRules()
+{
+    return {
+        // Errors: DedeCMS does not read the text as written.
+        {.id = u"header-too-long"_s,
+         .severity = Severity::Error,
+         .title = u"标签头超过 1024 字节"_s,
+         .behaviour = u"DedeCMS 把 {dede: 之后到 } 或 /} 之前的标签头（连续空白算一个空格）按字节量长度，"
+                      u"超过 1024 字节时整个标签不被保存：标签连同它的内容原样留在页面上，其中的标签也都不再解析。"
+                      u"UTF-8 站点里一个汉字占 3 字节。"_s,
+         .example = u"{dede:arclist keyword='……一千多字节的关键词……'}[field:title/]{/dede:arclist}"_s,
+         .fix = u"缩短属性值，长的 SQL 或函数写到自定义函数里，标签里只写函数名。"_s},
+        {.id = u"tag-name-too-long"_s,
+         .severity = Severity::Error,
+         .title = u"标签名超过 64 字节"_s,
+         .behaviour = u"DedeCMS 只读标签名的前 64 字节，找不到对应的结束标签，报错并停止解析其后的整个模板。"_s,
+         .example = u"{dede:一个非常非常长的自定义标签名……/}"_s,
+         .fix = u"把标签名改短（64 字节以内，一个汉字按 UTF-8 占 3 字节）。"_s},
+        {.id = u"tag-not-closed"_s,
+         .severity = Severity::Error,
+         .title = u"{dede: 标签缺少结尾的 }"_s,
+         .behaviour = u"标签头要以 } 结束；没有 }，或在下一个 {dede: 之前没有，DedeCMS 会把后面的标签当成这个标签的属性，"
+                      u"或者不把它当作标签，原样输出。"_s,
+         .example = u"{dede:arclist row=5\n<a>[field:title/]</a>\n{/dede:arclist}"_s,
+         .fix = u"补上 }：{dede:arclist row=5}；把误写的 ] 改成 }。"_s},
+        {.id = u"field-not-closed"_s,
+         .severity = Severity::Error,
+         .title = u"[field: 标签缺少结尾的 ]"_s,
+         .behaviour = u"[field:] 内层标签以 ] 结束；缺了 ]，或误写成 }，DedeCMS 把它和后面的文字连在一起读，"
+                      u"字段不会被替换。"_s,
+         .example = u"<a href=\"[field:arcurl/}\">[field:title/]</a>"_s,
+         .fix = u"写成 [field:arcurl/]。"_s},
+        {.id = u"brace-in-header"_s,
+         .severity = Severity::Error,
+         .title = u"引号里的 } 提前结束了标签头"_s,
+         .behaviour = u"DedeCMS 找标签头的结尾时不看引号：值里的第一个 } 就结束了标签头，值被截断，"
+                      u"其余的文字留在页面上或成了标签的内容。"_s,
+         .example = u"{dede:arclist typeid='{dede:field.typeid/}' row=5}…{/dede:arclist}"_s,
+         .fix = u"值里不要写 }：需要时写成 \\}；标签不能嵌在另一个标签的属性里，改用 typeid 的默认值或 PHP 处理。"_s},
+        {.id = u"bracket-in-field"_s,
+         .severity = Severity::Error,
+         .title = u"引号里的 ] 提前结束了 [field:] 标签"_s,
+         .behaviour = u"[field:] 标签在第一个 ] 处结束，引号挡不住它：function 里的 ] 会截断表达式。"_s,
+         .example = u"[field:title function='str_replace(\"]\",\"\",@me)'/]"_s,
+         .fix = u"把 ] 写成 \\]，或用 chr(93) 代替。"_s},
+        {.id = u"quote-in-value"_s,
+         .severity = Severity::Error,
+         .title = u"值里的同种引号截断了值"_s,
+         .behaviour = u"属性值在下一个同种引号处结束，DedeCMS 不认反斜杠以外的转义：值被截断，余下的文字成了多余的属性。"_s,
+         .example = u"{dede:arclist keyword='it's'}…{/dede:arclist}"_s,
+         .fix = u"换用另一种引号：keyword=\"it's\"，或写成 it\\'s。"_s},
+        {.id = u"space-in-bare-value"_s,
+         .severity = Severity::Error,
+         .title = u"不带引号的值里有空格"_s,
+         .behaviour = u"没有引号的值在第一个空格处结束，空格后的文字成了另一个（无用的）属性。"_s,
+         .example = u"[field:pubdate function=MyDate('Y-m-d', @me)/]"_s,
+         .fix = u"给值加上引号：function=\"MyDate('Y-m-d', @me)\"。"_s},
+        {.id = u"stray-text"_s,
+         .severity = Severity::Error,
+         .title = u"标签头里有不是属性的文字"_s,
+         .behaviour = u"没有 = 的词不是属性，DedeCMS 把它和其后的属性名连成一个名字，后面那个属性就读不到了。"_s,
+         .example = u"{dede:arclist foo row=5}…{/dede:arclist}"_s,
+         .fix = u"删掉多余的词，或写成 名=值 的形式。"_s},
+        {.id = u"missing-slash"_s,
+         .severity = Severity::Error,
+         .title = u"单标签没有以 /} 结尾"_s,
+         .behaviour = u"单标签要以 /} 结束；只写 } 时，DedeCMS 会一直找到下一个 /} 为止，吞掉中间的文字和标签，"
+                      u"甚至报错并停止解析。"_s,
+         .example = u"{dede:field.description}\n<p>更多内容</p>"_s,
+         .fix = u"写成 {dede:field.description/}。"_s},
+        {.id = u"unclosed-block"_s,
+         .severity = Severity::Error,
+         .title = u"块标签没有结束标签"_s,
+         .behaviour = u"块标签要以 {/dede:名字} 结束（区分大小写）；找不到时 DedeCMS 把下一个 /} 当作结尾，"
+                      u"吞掉其后的文字，或报错并停止解析。"_s,
+         .example = u"{dede:arclist row=5}\n<a>[field:title/]</a>\n{/dede:arclsit}"_s,
+         .fix = u"补上或改正结束标签 {/dede:arclist}；若是单标签，以 /} 结尾。"_s},
+        {.id = u"function-unbalanced"_s,
+         .severity = Severity::Error,
+         .title = u"function 的括号或引号不配对"_s,
+         .behaviour = u"function 的值会被当作 PHP 代码执行；括号或引号不配对时 PHP 报语法错误，页面生成失败。"_s,
+         .example = u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s,
+         .fix = u"补齐括号和引号：function=\"MyDate('Y-m-d',@me)\"。"_s},
+        // Warnings: DedeCMS reads the text, but not as it was meant.
+        {.id = u"unclosed-quote"_s,
+         .severity = Severity::Warning,
+         .title = u"属性值缺少结尾的引号"_s,
+         .behaviour = u"没有结尾引号的值一直读到标签头结束，后面的属性都成了这个值的一部分。"_s,
+         .example = u"{dede:field name='typeurl/}"_s,
+         .fix = u"补上结尾的引号：name='typeurl'。"_s},
+        {.id = u"unknown-attribute"_s,
+         .severity = Severity::Warning,
+         .title = u"标签不读这个属性"_s,
+         .behaviour = u"DedeCMS 的这个标签从不读这个属性，写了不起作用，常见于把别的标签的属性抄过来（如 list 的 row）。"_s,
+         .example = u"{dede:list row='10' pagesize='10'}…{/dede:list}"_s,
+         .fix = u"删掉它，或改用这个标签认得的属性（list 用 pagesize）。"_s},
+        {.id = u"bad-value"_s,
+         .severity = Severity::Warning,
+         .title = u"属性值不是可用的值"_s,
+         .behaviour = u"orderby、flag、type 等属性只认得固定的几个值（区分大小写），别的值被忽略，按默认值处理。"_s,
+         .example = u"{dede:arclist orderby='pubdat'}…{/dede:arclist}"_s,
+         .fix = u"改成列出的可用值之一：orderby='pubdate'。"_s},
+        {.id = u"not-a-number"_s,
+         .severity = Severity::Warning,
+         .title = u"应为数字的属性不是数字"_s,
+         .behaviour = u"row、typeid、pagesize 等的值原样写进 SQL 语句；不是数字时查询出错或查不到内容。"_s,
+         .example = u"{dede:arclist row='5a'}…{/dede:arclist}"_s,
+         .fix = u"只写数字（typeid 可写逗号分隔的多个栏目号）：row='5'。"_s},
+        {.id = u"addfields-without-channelid"_s,
+         .severity = Severity::Warning,
+         .title = u"addfields 没有 channelid"_s,
+         .behaviour = u"arclist 只在 channelid 设为非零的内容模型时才读 addfields 里的附加字段，否则不查附加表。"_s,
+         .example = u"{dede:arclist addfields='price' row=5}…{/dede:arclist}"_s,
+         .fix = u"加上模型号：{dede:arclist addfields='price' channelid='17' row=5}。"_s},
+        {.id = u"global-dollar"_s,
+         .severity = Severity::Warning,
+         .title = u"全局变量名带了 $"_s,
+         .behaviour = u"global 标签按名字取 PHP 全局变量，名字里不带 $；带了 $ 就取不到，输出为空。"_s,
+         .example = u"{dede:global.$cfg_webname/}"_s,
+         .fix = u"去掉 $：{dede:global.cfg_webname/}。"_s},
+        {.id = u"unknown-function"_s,
+         .severity = Severity::Warning,
+         .title = u"function 调用了不认得的函数"_s,
+         .behaviour = u"function 的值作为 PHP 执行；调用的函数既不是 PHP 的也不是 DedeCMS 的时，页面生成时报错"
+                      u"（站点自己在 extend.func.php 里定义的函数除外）。"_s,
+         .example = u"{dede:field.title function='nosuch(@me)'/}"_s,
+         .fix = u"改正函数名；站点自定义的函数写进 .vellumark.ini 的 [names] functions=。"_s},
+        {.id = u"duplicate-attribute"_s,
+         .severity = Severity::Warning,
+         .title = u"同一属性写了不止一次"_s,
+         .behaviour = u"同名属性只有最后一个有效，前面的被覆盖。"_s,
+         .example = u"{dede:arclist row=5 row=10}…{/dede:arclist}"_s,
+         .fix = u"只保留一个。"_s},
+        {.id = u"stray-end-tag"_s,
+         .severity = Severity::Warning,
+         .title = u"结束标签前面没有对应的标签"_s,
+         .behaviour = u"没有对应开始标签的 {/dede:名字} 不被解析，原样留在页面上。"_s,
+         .example = u"<p>x{/dede:arclist}</p>"_s,
+         .fix = u"删掉它，或改正开始标签的名字（区分大小写）。"_s},
+        {.id = QString::fromUtf16(kUnknownRuleInComment),
+         .severity = Severity::Warning,
+         .title = u"vellumark 注释里的规则名不存在"_s,
+         .behaviour = u"DedeCMS 把 HTML 注释原样输出，不理会它；vellumark-disable 等注释只对 vellumark 有用，"
+                      u"写错的规则名不关掉任何检查。"_s,
+         .example = u"<!-- vellumark-disable-next-line unknown-functoin -->"_s,
+         .fix = u"改成 vellumark rules 列出的规则名。"_s,
+         .fromChecker = false},
+        // Notes.
+        {.id = u"byte-length"_s,
+         .severity = Severity::Note,
+         .title = u"titlelen 等按字节计"_s,
+         .behaviour = u"titlelen、infolen 按站点字符集的字节截取，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节。"_s,
+         .example = u"{dede:arclist titlelen=20}…{/dede:arclist}"_s,
+         .fix = u"按站点编码换算：UTF-8 站点要显示 10 个汉字写 titlelen=30。"_s},
+    };
+}
+
+int editDistance(QStringView a, QStringView b)
+{
+    QList<int> previous(b.size() + 1);
+    QList<int> current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+} // namespace
+
+const QList<CheckRule> &CheckRules()
+{
+    static const QList<CheckRule> rules = makeRules();
+    return rules;
+}
+
+const CheckRule *FindCheckRule(QStringView id)
+{
+    static const QHash<QString, qsizetype> index = [] {
+        QHash<QString, qsizetype> byId;
+        for (qsizetype i = 0; i < CheckRules().size(); ++i)
+            byId.insert(CheckRules()[i].id, i);
+        return byId;
+    }();
+    const auto found = index.constFind(id.toString());
+    return found == index.cend() ? nullptr : &CheckRules()[*found];
+}
+
+QString ClosestRuleId(QStringView id)
+{
+    const QString lower = id.toString().toLower();
+    if (lower.isEmpty())
+        return {};
+    QString best;
+    int bestDistance = std::max<int>(2, int(lower.size() / 3)) + 1;
+    for (const CheckRule &rule : CheckRules()) {
+        if (rule.id.startsWith(lower) || (lower.size() >= 4 && lower.startsWith(rule.id)))
+            return rule.id;
+        const int distance = editDistance(lower, rule.id);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = rule.id;
+        }
+    }
+    return best;
+}
+
+QString RuleExplanation(const CheckRule &rule)
+{
+    QString text = rule.id + u" ("_s + SeverityName(rule.severity) + u"): "_s + rule.title + u"\n\n"_s;
+    text += u"DedeCMS：\n  "_s + rule.behaviour + u"\n\n"_s;
+    text += u"例：\n"_s;
+    for (const QString &line : rule.example.split(u'\n'))
+        text += u"  "_s + line + u'\n';
+    text += u"\n改正：\n  "_s + rule.fix + u'\n';
+    return text;
+}

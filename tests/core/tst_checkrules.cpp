@@ -1,0 +1,152 @@
+// The rule catalogue: every rule the checker can report is in it, once, with its severity, and
+// each entry has what --explain prints; a mistyped id finds the one meant.
+#include "core/CheckRules.h"
+#include "core/TagRules.h"
+#include "core/TemplateChecker.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A text that sets each rule of the checker off.
+struct Trigger {
+    const char *name;
+    QString text;
+    QString rule;
+};
+
+const QList<Trigger> kTriggers = {
+    {"header-too-long", u"{dede:arclist keyword='"_s + QString(400, u'文') + u"'}x{/dede:arclist}"_s, u"header-too-long"_s},
+    {"tag-name-too-long", u"<p>{dede:"_s + QString(22, u'名') + u"/}</p>"_s, u"tag-name-too-long"_s},
+    {"tag-not-closed", u"{dede:arclist row=5\r\n<a>[field:title/]</a>\r\n"_s, u"tag-not-closed"_s},
+    {"field-not-closed", u"{dede:arclist row=5}<a>[field:title/</a>{/dede:arclist}]"_s, u"field-not-closed"_s},
+    {"brace-in-header", u"{dede:arclist keyword='a}b' row=5}x{/dede:arclist}"_s, u"brace-in-header"_s},
+    {"bracket-in-field", u"{dede:arclist row=5}[field:title function='str_replace(\"]\",\"\",@me)'/]{/dede:arclist}"_s,
+     u"bracket-in-field"_s},
+    {"quote-in-value", u"{dede:arclist keyword='it's'}x{/dede:arclist}"_s, u"quote-in-value"_s},
+    {"space-in-bare-value", u"{dede:arclist keyword=a b row=5}x{/dede:arclist}"_s, u"space-in-bare-value"_s},
+    {"stray-text", u"{dede:arclist foo row=5}x{/dede:arclist}"_s, u"stray-text"_s},
+    {"missing-slash", u"{dede:field.description}\r\n<p>x</p>\r\n{dede:field.title/}"_s, u"missing-slash"_s},
+    {"unclosed-block", u"{dede:arclist row=5}\r\n<a>[field:title/]</a>\r\n"_s, u"unclosed-block"_s},
+    {"function-unbalanced", u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s, u"function-unbalanced"_s},
+    {"unclosed-quote", u"{dede:field name='typeurl/}"_s, u"unclosed-quote"_s},
+    {"unknown-attribute", u"{dede:list row='10' pagesize='10'}x{/dede:list}"_s, u"unknown-attribute"_s},
+    {"bad-value", u"{dede:arclist orderby='pubdat'}x{/dede:arclist}"_s, u"bad-value"_s},
+    {"not-a-number", u"{dede:arclist row='5a'}x{/dede:arclist}"_s, u"not-a-number"_s},
+    {"addfields-without-channelid", u"{dede:arclist addfields='price' row=5}x{/dede:arclist}"_s,
+     u"addfields-without-channelid"_s},
+    {"global-dollar", u"{dede:global.$cfg_templeturl/}"_s, u"global-dollar"_s},
+    {"unknown-function", u"{dede:field.title function='nosuch(@me)'/}"_s, u"unknown-function"_s},
+    {"duplicate-attribute", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s},
+    {"stray-end-tag", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s},
+    {"byte-length", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s},
+};
+
+} // namespace
+
+class CheckRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void idsAreUniqueAndEntriesComplete()
+    {
+        QSet<QString> ids;
+        for (const CheckRule &rule : CheckRules()) {
+            QVERIFY2(!ids.contains(rule.id), qPrintable(rule.id));
+            ids.insert(rule.id);
+            QVERIFY2(!rule.id.isEmpty() && rule.id == rule.id.toLower() && !rule.id.contains(u' '), qPrintable(rule.id));
+            QVERIFY2(!rule.title.isEmpty() && !rule.title.contains(u'\n'), qPrintable(rule.id));
+            QVERIFY2(!rule.behaviour.isEmpty(), qPrintable(rule.id));
+            QVERIFY2(!rule.example.isEmpty(), qPrintable(rule.id));
+            QVERIFY2(!rule.fix.isEmpty(), qPrintable(rule.id));
+            QCOMPARE(FindCheckRule(rule.id), &rule);
+        }
+        QCOMPARE(FindCheckRule(u"no-such-rule"), nullptr);
+    }
+
+    // Every finding of every trigger is catalogued with the severity the checker gives it, and
+    // every rule of the checker in the catalogue has a trigger here.
+    void everyFindingIsCatalogued_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rule");
+        for (const Trigger &trigger : kTriggers)
+            QTest::newRow(trigger.name) << trigger.text << trigger.rule;
+    }
+
+    void everyFindingIsCatalogued()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rule);
+        const QList<Finding> findings = CheckTemplate(text);
+        bool triggered = false;
+        for (const Finding &finding : findings) {
+            const CheckRule *entry = FindCheckRule(finding.rule);
+            QVERIFY2(entry, qPrintable(finding.rule + u" is not catalogued"_s));
+            QCOMPARE(SeverityName(finding.severity), SeverityName(entry->severity));
+            QVERIFY(entry->fromChecker);
+            triggered = triggered || finding.rule == rule;
+        }
+        QVERIFY2(triggered, qPrintable(rule + u" not set off"_s));
+    }
+
+    void everyCataloguedCheckerRuleHasATrigger()
+    {
+        QSet<QString> triggered;
+        for (const Trigger &trigger : kTriggers)
+            triggered.insert(trigger.rule);
+        for (const CheckRule &rule : CheckRules()) {
+            if (rule.fromChecker)
+                QVERIFY2(triggered.contains(rule.id), qPrintable(rule.id));
+        }
+    }
+
+    // "NAME-without-NEEDED" ids come from the tag table: each of them is catalogued.
+    void attributesThatNeedAnotherAreCatalogued()
+    {
+        for (const TagRule &tag : TagRules()) {
+            for (const AttributeRule &attribute : tag.attributes) {
+                if (attribute.needs.isEmpty())
+                    continue;
+                for (const QString &name : attribute.names) {
+                    const QString id = name + u"-without-"_s + attribute.needs;
+                    QVERIFY2(FindCheckRule(id), qPrintable(id));
+                }
+            }
+        }
+    }
+
+    void closestIds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("closest");
+        QTest::newRow("a letter swapped") << u"unknown-functoin"_s << u"unknown-function"_s;
+        QTest::newRow("a letter missing") << u"missng-slash"_s << u"missing-slash"_s;
+        QTest::newRow("upper case") << u"Bad-Value"_s << u"bad-value"_s;
+        QTest::newRow("a prefix") << u"header-too"_s << u"header-too-long"_s;
+        QTest::newRow("nothing near") << u"colour"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void closestIds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, closest);
+        QCOMPARE(ClosestRuleId(typed), closest);
+    }
+
+    void explanationHasEveryPart()
+    {
+        const QString text = RuleExplanation(*FindCheckRule(u"missing-slash"));
+        QVERIFY2(text.startsWith(u"missing-slash (error): 单标签没有以 /} 结尾\n"), qPrintable(text));
+        QVERIFY(text.contains(u"\nDedeCMS：\n  "));
+        QVERIFY(text.contains(u"\n例：\n  {dede:field.description}\n  <p>更多内容</p>\n"));
+        QVERIFY(text.contains(u"\n改正：\n  写成 {dede:field.description/}。\n"));
+    }
+};
+
+QTEST_APPLESS_MAIN(CheckRulesTest)
+#include "tst_checkrules.moc"
