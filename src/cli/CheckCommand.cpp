@@ -369,15 +369,20 @@ void printHelp(QTextStream &out)
 
 } // namespace
 
-std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding)
+std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding, QString *used)
 {
+    const auto as = [&](const char *name, const QString &usedName) {
+        if (used)
+            *used = usedName;
+        return decode(bytes, name);
+    };
     if (encoding == u"gbk")
-        return decode(bytes, "GBK");
+        return as("GBK", u"gbk"_s);
     if (encoding == u"utf-8")
-        return decode(bytes, "UTF-8");
-    if (auto text = decode(bytes, "UTF-8"))
+        return as("UTF-8", u"utf-8"_s);
+    if (auto text = as("UTF-8", u"utf-8"_s))
         return text;
-    return decode(bytes, "GBK");
+    return as("GBK", u"gbk"_s);
 }
 
 QByteArray JsonString(QStringView text)
@@ -490,9 +495,10 @@ private:
         reportSettingsProblems(settings);
         Input input = standardInput ? readStandardInput() : readNamedFile(name);
         std::optional<QString> text;
+        QString usedEncoding;
         if (input.problem.isEmpty()) {
             const QString encoding = m_options.encoding.isEmpty() ? settings.charset : m_options.encoding;
-            text = DecodeTemplate(std::exchange(input.bytes, {}), encoding);
+            text = DecodeTemplate(std::exchange(input.bytes, {}), encoding, &usedEncoding);
             if (!text)
                 input.problem = m_options.encoding.isEmpty() && !encoding.isEmpty()
                     ? u"not valid in the encoding %1 names (%2)"_s.arg(settings.file, encoding)
@@ -522,7 +528,9 @@ private:
         const auto before = [](const Finding &a, const Finding &b) {
             return a.line < b.line || (a.line == b.line && a.column <= b.column);
         };
-        bool goOn = CheckTemplate(*text, [&](const Finding &finding) {
+        // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
+        const HeaderBytes bytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        bool goOn = CheckTemplate(*text, bytes, [&](const Finding &finding) {
             for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
                 if (!report(commentFindings[nextComment]))
                     return false;

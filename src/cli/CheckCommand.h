@@ -34,8 +34,10 @@ constexpr qint64 kMaxTemplateBytes = qint64(256) * 1024 * 1024;
 
 // The text of a template file's bytes: UTF-8 when they are valid UTF-8 (a byte order mark is
 // dropped), otherwise GBK; or in the encoding named ("utf-8", "gbk"). None when the bytes are
-// not valid in the named encoding.
-std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding = QString());
+// not valid in the named encoding. `used`, when given, receives the encoding read ("utf-8" or
+// "gbk").
+std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding = QString(),
+                                      QString *used = nullptr);
 
 // A string as a JSON document writes it, quotes included: the same escapes as QJsonDocument's.
 QByteArray JsonString(QStringView text);

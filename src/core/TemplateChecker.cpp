@@ -200,7 +200,8 @@ struct Header {
 
 class Checker {
 public:
-    Checker(QStringView text, const FindingReceiver &receive) : m_text(text), m_receive(receive) {}
+    Checker(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
+        : m_text(text), m_bytes(bytes), m_receive(receive) {}
 
     // Reads the text's tokens one by one (TemplateTokens.h).
     bool take(const TemplateToken &token);
@@ -242,6 +243,7 @@ private:
     void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
 
     QStringView m_text;
+    HeaderBytes m_bytes;
     const FindingReceiver &m_receive;
     QList<Pending> m_findings; // found, not yet handed over
     // Where the line and column count has got to: the offset, and its line and column.
@@ -649,8 +651,9 @@ void Checker::closeHeader(const TemplateToken &token)
     }
     if (header.dropped) {
         add(header.start, Severity::Error, u"header-too-long"_s,
-            u"%1 的标签头有 %2 字节（按 UTF-8 计），超过 %3 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)
-                .arg(MeasuredHeaderBytes(slice(header.nameStart, header.close)))
+            u"%1 的标签头有 %2 字节（按 %3 计），超过 %4 字节，DedeCMS 会丢掉整个标签"_s.arg(header.label)
+                .arg(MeasuredHeaderBytes(slice(header.nameStart, header.close), m_bytes))
+                .arg(m_bytes == HeaderBytes::Gbk ? u"GBK"_s : u"UTF-8"_s)
                 .arg(kMaxHeaderBytes));
     }
     if (token.space == TagSpace::Field)
@@ -841,8 +844,15 @@ QList<Finding> CheckTemplate(QStringView text)
 
 bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 {
-    Checker checker(text, receive);
-    return TokenizeTemplate(text, [&checker](const TemplateToken &token) { return checker.take(token); })
+    return CheckTemplate(text, HeaderBytes::Utf8, receive);
+}
+
+bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
+{
+    Checker checker(text, bytes, receive);
+    TokenizeOptions options;
+    options.bytes = bytes;
+    return TokenizeTemplate(text, [&checker](const TemplateToken &token) { return checker.take(token); }, options)
         && checker.finish();
 }
 

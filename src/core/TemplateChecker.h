@@ -3,6 +3,8 @@
 // not read as written (errors), what it reads but ignores or misreads (warnings), and what is
 // worth knowing (notes). The text is only read, never changed.
 
+#include "core/TemplateTokens.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -30,6 +32,10 @@ using FindingReceiver = std::function<bool(const Finding &finding)>;
 // that a caller with a large text need not hold them all. Returns false when the receiver
 // stopped the check.
 bool CheckTemplate(QStringView text, const FindingReceiver &receive);
+
+// The same, with header lengths measured in the bytes of the file's character set (DedeCMS
+// measures them in the file's own bytes: a Chinese character is 3 in UTF-8, 2 in GBK).
+bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive);
 
 // "error", "warning" or "note".
 QString SeverityName(Severity severity);

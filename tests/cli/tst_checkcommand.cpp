@@ -97,6 +97,31 @@ private slots:
         QCOMPARE(result.err, QString());
     }
 
+    // DedeCMS measures a header in the file's own bytes: 503 Chinese characters make a header of
+    // 18 + 2 x 503 = 1,024 bytes in GBK, which it keeps, and 1,527 in UTF-8, which it drops.
+    void headerLengthInTheFilesBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        const QString keyword(503, QChar(0x4E2D)); // 中
+        const QString kept = u"{dede:arclist keyword='"_s + keyword + u"'/}\n"_s;
+        const QString dropped = u"{dede:arclist keyword='"_s + keyword + u"x'/}\n"_s;
+        QTest::newRow("GBK, 1,024 bytes: kept") << gbk(kept) << 0;
+        QTest::newRow("GBK, 1,025 bytes: dropped") << gbk(dropped) << 1;
+        QTest::newRow("UTF-8, 1,527 bytes: dropped") << kept.toUtf8() << 1;
+    }
+
+    void headerLengthInTheFilesBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"index.htm"_s, bytes);
+        const Run result = run({u"check"_s, path});
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out.contains(u"[header-too-long]"), exitCode == 1);
+    }
+
     void cleanFilesExitWithZero()
     {
         QTemporaryDir dir;
