@@ -244,6 +244,7 @@ private:
 
     QStringView m_text;
     HeaderBytes m_bytes;
+    bool m_byteLengthsNoted = false;
     const FindingReceiver &m_receive;
     QList<Pending> m_findings; // found, not yet handed over
     // Where the line and column count has got to: the offset, and its line and column.
@@ -559,9 +560,12 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
     }
 }
 
-// titlelen and infolen count bytes of the site's character set, not characters.
+// titlelen and infolen count bytes of the site's character set, not characters. Said once per
+// text, at the first tag that has them: every tag of a template has them.
 void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attributes)
 {
+    if (m_byteLengthsNoted)
+        return;
     QStringList names;
     QStringList counts;
     qsizetype first = -1;
@@ -574,8 +578,12 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
         const QStringView value = content(attribute).trimmed();
         if (isDigits(value) && value.size() < 9) {
             const int bytes = value.toInt();
+            // GBK keeps at most that many bytes, never half a character. DedeCMS's UTF-8 cutting
+            // keeps adding characters while the bytes so far are fewer than the length plus the
+            // next character's 3 bytes: one character more than a third of the length, rounded up.
             if (bytes > 0)
-                counts.append(u"%1=%2 约合 %3 个（GBK）或 %4 个（UTF-8）汉字"_s.arg(attribute.name).arg(bytes).arg(bytes / 2).arg(bytes / 3));
+                counts.append(u"%1=%2 约合 %3 个（GBK）或 %4 个（UTF-8）汉字"_s.arg(attribute.name).arg(bytes).arg(bytes / 2)
+                                  .arg((bytes + 2) / 3 + 1));
         }
     }
     if (first < 0)
@@ -585,6 +593,7 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
     if (!counts.isEmpty())
         message += u"；"_s + counts.join(u'，');
     add(first, Severity::Note, u"byte-length"_s, message);
+    m_byteLengthsNoted = true;
 }
 
 // A header's "{dede:" or "[field:": a new header to read.

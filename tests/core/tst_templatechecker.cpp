@@ -151,7 +151,7 @@ const QList<Triggered> kTriggered = {
     {"end tag of nothing", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s, 1, 5},
     {"titlelen in bytes", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s, 1, 21,
      u"{dede:arclist} 的 titlelen 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节；"
-     u"titlelen=20 约合 10 个（GBK）或 6 个（UTF-8）汉字"_s},
+     u"titlelen=20 约合 10 个（GBK）或 8 个（UTF-8）汉字"_s},
     {"infolength in bytes", u"{dede:arclist infolength='160'}x{/dede:arclist}"_s, u"byte-length"_s, 1, 15},
 };
 
@@ -268,6 +268,23 @@ private slots:
             QVERIFY2(kRules.contains(row.rule), row.name);
         for (const Quiet &row : kQuiet)
             QVERIFY2(kRules.contains(row.rule), row.name);
+    }
+
+    // What DedeCMS keeps of an all-Chinese title, measured with its cn_substr under php-cli: GBK
+    // keeps len / 2 characters; its UTF-8 cutting overshoots to ceil(len / 3) + 1. Said once per
+    // text, however many tags have a length.
+    void byteLengthNoteOncePerText()
+    {
+        const QList<Finding> findings = CheckTemplate(
+            u"{dede:arclist titlelen=30}x{/dede:arclist}{dede:arclist titlelen=10}x{/dede:arclist}"
+            u"{dede:list titlelen=60}x{/dede:list}"_s);
+        QList<Finding> notes;
+        for (const Finding &finding : findings) {
+            if (finding.rule == u"byte-length")
+                notes.append(finding);
+        }
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].message.endsWith(u"titlelen=30 约合 15 个（GBK）或 11 个（UTF-8）汉字"), qPrintable(notes[0].message));
     }
 
     void triggered_data()
