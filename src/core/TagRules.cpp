@@ -20,6 +20,15 @@ AttributeRule of(QStringList names, ValueKind kind, QStringList choices = {}, bo
     return {.names = std::move(names), .kind = kind, .choices = std::move(choices), .intoSql = intoSql};
 }
 
+// orderby and orderway: DedeCMS lower-cases their values (orderby='PubDate' and orderway='DESC'
+// work).
+AttributeRule order(QStringList names, QStringList choices)
+{
+    AttributeRule rule = of(std::move(names), ValueKind::Choice, std::move(choices));
+    rule.lowerCased = true;
+    return rule;
+}
+
 constexpr bool kSql = true;
 
 const QStringList kOrderWays = {u"desc"_s, u"asc"_s};
@@ -55,14 +64,15 @@ QList<TagRule> makeRules()
              number({u"imgwidth"_s}),
              number({u"imgheight"_s}),
              of({u"type"_s}, ValueKind::ChoiceParts, {u"image"_s, u"commend"_s, u"spec"_s}),
-             of({u"orderby"_s, u"sort"_s}, ValueKind::Choice,
+             order({u"orderby"_s, u"sort"_s},
                 {u"hot"_s, u"click"_s, u"sortrank"_s, u"pubdate"_s, u"id"_s, u"near"_s, u"lastpost"_s, u"scores"_s,
                  u"goodpost"_s, u"badpost"_s, u"rand"_s}),
-             of({u"orderway"_s}, ValueKind::Choice, kOrderWays),
+             order({u"orderway"_s}, kOrderWays),
              text({u"keyword"_s}),
              of({u"flag"_s, u"att"_s}, ValueKind::Letters, kFlagLetters),
              of({u"noflag"_s}, ValueKind::Letters, kFlagLetters),
-             number({u"channelid"_s}, kSql),
+             // -1 is the special topics' channel (DedeCMS's own article_spec.htm).
+             of({u"channelid"_s}, ValueKind::Number, {u"-1"_s}, kSql),
              number({u"subday"_s}, kSql),
              of({u"limit"_s}, ValueKind::Range, {}, kSql),
              of({u"idlist"_s}, ValueKind::NumberList, {}, kSql),
@@ -86,9 +96,9 @@ QList<TagRule> makeRules()
              number({u"imgwidth"_s}),
              number({u"imgheight"_s}),
              text({u"listtype"_s}),
-             of({u"orderby"_s}, ValueKind::Choice,
+             order({u"orderby"_s},
                 {u"senddate"_s, u"id"_s, u"hot"_s, u"click"_s, u"lastpost"_s, u"weight"_s}), // weight: 5.7.88 on
-             of({u"orderway"_s}, ValueKind::Choice, kOrderWays),
+             order({u"orderway"_s}, kOrderWays),
              text({u"tablewidth"_s}),
          }},
         {.name = u"pagelist"_s,
@@ -162,7 +172,7 @@ QList<TagRule> makeRules()
              number({u"row"_s}, kSql),
              text({u"sort"_s}),
              text({u"if"_s, u"ifcase"_s}),
-             of({u"orderway"_s}, ValueKind::Choice, kOrderWays),
+             order({u"orderway"_s}, kOrderWays),
          }},
         {.name = u"pagebreak"_s, .form = TagForm::Single},
         {.name = u"softmsg"_s, .form = TagForm::Single},

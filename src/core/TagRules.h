@@ -38,9 +38,10 @@ enum class ValueKind {
 struct AttributeRule {
     QStringList names;           // the usual spelling first; the others are read the same way
     ValueKind kind = ValueKind::Text;
-    QStringList choices = {};    // for Choice, ChoiceParts, Letters and Words
+    QStringList choices = {};    // for Choice, ChoiceParts, Letters and Words; for Number, values read besides numbers
     bool intoSql = false;        // the value is written into an SQL statement as it stands
     QString needs = {};          // the attribute is ignored unless this one is set to a non-zero value
+    bool lowerCased = false;     // DedeCMS lower-cases the value before it compares it
 };
 
 struct TagRule {

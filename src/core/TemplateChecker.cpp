@@ -411,7 +411,7 @@ void Checker::checkValue(const Header &header, const Attribute &attribute, const
     case ValueKind::Function:
         break;
     case ValueKind::Number:
-        if (!isDigits(trimmed))
+        if (!isDigits(trimmed) && !rule.choices.contains(trimmed))
             notANumber(u"数字"_s);
         break;
     case ValueKind::TypeIds:
@@ -431,8 +431,8 @@ void Checker::checkValue(const Header &header, const Attribute &attribute, const
         break;
     }
     case ValueKind::Choice:
-        // Compared as written: DedeCMS does not trim or lower-case these values.
-        if (!rule.choices.contains(value))
+        // Compared as written, unless DedeCMS lower-cases the value; it never trims one.
+        if (!rule.choices.contains(rule.lowerCased ? value.toString().toLower() : value.toString()))
             add(attribute.valueStart, Severity::Warning, u"bad-value"_s,
                 u"%1 的 %2 不认得 %3（可用：%4）"_s.arg(tag, attribute.name, quoted(value), listed(rule.choices)));
         break;

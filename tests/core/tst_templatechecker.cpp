@@ -156,6 +156,12 @@ const QList<Triggered> kTriggered = {
 };
 
 const QList<Quiet> kQuiet = {
+    // DedeCMS lower-cases orderby and orderway before it compares them.
+    {"orderby and orderway in upper case", u"{dede:arclist orderby='PubDate' orderway='DESC'}x{/dede:arclist}"_s,
+     u"bad-value"_s},
+    {"list orderby in upper case", u"{dede:list orderby='ID' orderway='Asc'}x{/dede:list}"_s, u"bad-value"_s},
+    // channelid='-1' is the special topics' channel.
+    {"channelid -1", u"{dede:arclist channelid='-1' row='5'}x{/dede:arclist}"_s, u"not-a-number"_s},
     // "\}" does not end a header: DedeCMS keeps the backslash in the value and reads on.
     {"escaped brace inside a quoted value", u"{dede:arclist keyword='a\\}b' row=5}x{/dede:arclist}"_s, u"brace-in-header"_s},
     {"header of exactly 1024 bytes", kHeader1024, u"header-too-long"_s},
