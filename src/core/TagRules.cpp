@@ -71,7 +71,7 @@ QList<TagRule> makeRules()
              text({u"keyword"_s}),
              of({u"flag"_s, u"att"_s}, ValueKind::Letters, kFlagLetters),
              of({u"noflag"_s}, ValueKind::Letters, kFlagLetters),
-             // -1 is the special topics' channel (DedeCMS's own article_spec.htm).
+             // -1 is the special topics' channel, which DedeCMS's own topic page template uses.
              of({u"channelid"_s}, ValueKind::Number, {u"-1"_s}, kSql),
              number({u"subday"_s}, kSql),
              of({u"limit"_s}, ValueKind::Range, {}, kSql),
