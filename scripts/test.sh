@@ -4,8 +4,8 @@
 # the HTML5 slideshow in headless Chromium, and the packages. Then the Qt Test programs (unit and
 # widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize), and run. Last, a short run of each libFuzzer program (build/fuzz, built with
-# Clang). A failing test does not stop the later parts; the last line counts what passed and
-# failed, and the exit status is 1 when anything failed.
+# Clang), two at a time. A failing test does not stop the later parts; the last line counts what
+# passed and failed, and the exit status is 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,11 +43,17 @@ run_ctest() {
 section "Installing what is missing"
 bash scripts/install-deps.sh build test
 
+# What every build here shares: compiler warnings in our own code fail the build in CI; each
+# library compiles as a few unity batches (a file that includes several sources) rather than a
+# source at a time, and lld links.
+common_options=(-G Ninja -DVELLUMARK_WERROR="${CI:+ON}" -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+
 section "Building the program, the benchmarks and the script tests' helpers (build/test)"
-# Compiler warnings in our own code fail the build in CI. The Qt Test programs are built once, in
-# the sanitizer build below, and run there.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_TEST_PROGRAMS=OFF \
-  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+# Optimised as released, with line tables only. The Qt Test programs are built once, in the
+# sanitizer build below, and run there.
+cmake -S . -B build/test "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_TEST_PROGRAMS=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
 
 section "Script tests: the real program, end to end, in a browser, packaged (build/test)"
@@ -56,9 +62,8 @@ run_ctest "script tests" build/test/ctest.log ctest --test-dir build/test --outp
 section "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)"
 # No optimisation (-O0) and line tables only (-g1): the reports' stack traces name file and line,
 # the tests run as fast as at -O1 here (about 25 s), and the build takes about a seventh less time.
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON \
-  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+cmake -S . -B build/sanitize "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
 
 # Any memory error, leak or undefined behaviour ends the test program with a report. Leaks in
@@ -74,24 +79,32 @@ run_ctest "Qt Test programs" build/sanitize/ctest.log \
   env "${sanitizer_env[@]}" ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -LE script
 
 section "Building the fuzz programs with Clang (build/fuzz)"
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLUMARK_WERROR="${CI:+ON}" >/dev/null
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-section "Fuzzing, 12 seconds each (build/fuzz)"
+section "Fuzzing, 12 seconds each, two at a time (build/fuzz)"
 # Each program starts from a copy of its committed corpus, so what it finds stays out of the
 # source tree. A crash is kept in build/fuzz/crashes/: add it to fuzz/corpus/<program>/ once the
 # bug is fixed.
 mkdir -p build/fuzz/logs build/fuzz/crashes
 fuzz_dir=$(mktemp -d build/fuzz/run.XXXXXX)
 trap 'rm -rf "$fuzz_dir"' EXIT
-for program in fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_instance_request; do
+
+# Runs one program for its time; its exit status is left in $fuzz_dir/<program>.status.
+fuzz() {
+  local program=$1 status=0
   cp -r "fuzz/corpus/$program" "$fuzz_dir/$program"
   mkdir -p "$fuzz_dir/$program-artifacts"
-  status=0
   env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time=12 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$fuzz_dir/$program-artifacts/" "$fuzz_dir/$program" \
     >"build/fuzz/logs/$program.log" 2>&1 || status=$?
+  echo "$status" >"$fuzz_dir/$program.status"
+}
+
+# Reports one program's run and adds it to the totals.
+report_fuzz() {
+  local program=$1 status runs
+  status=$(cat "$fuzz_dir/$program.status")
   if [ "$status" -eq 0 ]; then
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "build/fuzz/logs/$program.log" | grep -Eo '[0-9]+$' || echo '?')
     echo "$program: passed, $runs inputs"
@@ -103,6 +116,18 @@ for program in fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_in
     failed=$((failed + 1))
     failures+=("$program")
   fi
+}
+
+fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_instance_request)
+for ((i = 0; i < ${#fuzz_programs[@]}; i += 2)); do
+  pair=("${fuzz_programs[@]:i:2}")
+  for program in "${pair[@]}"; do
+    fuzz "$program" &
+  done
+  wait
+  for program in "${pair[@]}"; do
+    report_fuzz "$program"
+  done
 done
 
 section "Summary"

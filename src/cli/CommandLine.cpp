@@ -45,21 +45,13 @@ QStringList ArgumentTexts(const QByteArrayList &arguments)
     return texts;
 }
 
-QString KindNames()
-{
-    QStringList names;
-    for (const TagKind &kind : TagKinds())
-        names.append(kind.name);
-    return names.join(u", "_s);
-}
-
 // Every command; a new command is a row here and the function that runs it.
 const QList<Command> &Commands()
 {
     static const QList<Command> commands = {
         {.name = u"tag"_s,
          .usages = {u"KIND [options]"_s},
-         .summary = {u"The text a builder writes into its output box."_s, u"KIND: "_s + KindNames()},
+         .summary = {u"The text a builder writes into its output box."_s, u"KIND: "_s + TagKindNames()},
          .run = [](const QByteArrayList &arguments, QTextStream &out, QTextStream &err) {
              return RunTagCommand(ArgumentTexts(arguments), out, err);
          }},

@@ -20,7 +20,7 @@ void WriteRow(QTextStream &stream, const SnippetPick &pick)
     stream << pick.entryId << u'\t' << pick.page << u'\t' << pick.caption << u'\n';
 }
 
-void WriteHelp(QTextStream &out)
+void WriteSnippetHelp(QTextStream &out)
 {
     out << u"Usage: vellumark snippet --list [--page PAGE]\n"
            u"       vellumark snippet KEY [--page PAGE] [--lf]\n\n"
@@ -74,7 +74,7 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString &argument = arguments[index];
         if (argument == u"--help"_s || argument == u"-h"_s) {
-            WriteHelp(out);
+            WriteSnippetHelp(out);
             return 0;
         }
         if (argument == u"--list"_s) {

@@ -142,14 +142,6 @@ const Builder *FindBuilder(const QString &name)
     return nullptr;
 }
 
-QString KindNames()
-{
-    QStringList names;
-    for (const Builder &builder : Builders())
-        names.append(builder.kind.name);
-    return names.join(u", "_s);
-}
-
 bool AsksForHelp(const QString &argument)
 {
     return argument == u"--help"_s || argument == u"-h"_s;
@@ -238,6 +230,14 @@ const TagInput *FindInput(const TagKind &kind, const QString &option)
 
 } // namespace
 
+QString TagKindNames()
+{
+    QStringList names;
+    for (const Builder &builder : Builders())
+        names.append(builder.kind.name);
+    return names.join(u", "_s);
+}
+
 QList<TagKind> TagKinds()
 {
     QList<TagKind> kinds;
@@ -249,7 +249,7 @@ QList<TagKind> TagKinds()
 int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.isEmpty()) {
-        err << u"vellumark tag: name a kind: "_s << KindNames() << u".\n"_s;
+        err << u"vellumark tag: name a kind: "_s << TagKindNames() << u".\n"_s;
         return 2;
     }
     if (AsksForHelp(arguments.first())) {
@@ -258,7 +258,7 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     }
     const Builder *builder = FindBuilder(arguments.first());
     if (!builder) {
-        err << u"vellumark tag: unknown kind \""_s << arguments.first() << u"\"; the kinds are "_s << KindNames()
+        err << u"vellumark tag: unknown kind \""_s << arguments.first() << u"\"; the kinds are "_s << TagKindNames()
             << u".\n"_s;
         return 2;
     }

@@ -29,5 +29,8 @@ struct TagKind {
 // Every builder: arclist, list, channel, addfields, slideshow.
 QList<TagKind> TagKinds();
 
+// The kinds' names, comma-separated, as the help and the error messages list them.
+QString TagKindNames();
+
 // The command; arguments follow the word "tag".
 int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

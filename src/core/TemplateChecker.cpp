@@ -22,20 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How DedeCMS's parser reads a tag (TemplateTokens.h): a header is "{dede:name attributes}" or,
-// inside a block, "[field:name attributes]"; single tags end their header with "/".
-const QString kTagOpen = u"{dede:"_s;
-const QString kFieldOpen = u"[field:"_s;
 constexpr qsizetype kShownLength = 40; // characters of a value quoted in a message
 
 // ---- Text helpers ------------------------------------------------------------------------------
-
-// DedeCMS's parser treats these alike and collapses runs of them to one space.
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
-}
 
 bool isDigits(QStringView text)
 {
@@ -74,7 +63,7 @@ QString collapsed(QStringView text)
     out.reserve(text.size());
     bool space = false;
     for (QChar c : text) {
-        if (isSpace(c)) {
+        if (IsTemplateSpace(c)) {
             space = true;
             continue;
         }
@@ -175,7 +164,7 @@ bool startsAnotherAttribute(QStringView text, qsizetype at, qsizetype end)
         ++i;
     if (i == at)
         return false;
-    while (i < end && isSpace(text[i]))
+    while (i < end && IsTemplateSpace(text[i]))
         ++i;
     return i < end && text[i] == u'=';
 }
@@ -270,7 +259,7 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
         const bool nameHasSpace = attribute.name.contains(u' ');
         // The first word as written: what became a stray attribute.
         qsizetype wordEnd = attribute.nameStart;
-        while (wordEnd < attribute.nameEnd && !isSpace(m_text[wordEnd]))
+        while (wordEnd < attribute.nameEnd && !IsTemplateSpace(m_text[wordEnd]))
             ++wordEnd;
         const QStringView word = slice(attribute.nameStart, wordEnd);
         if (previous && previous->endsAtSpace && !previous->broken && (nameHasSpace || !attribute.hasValue)) {
@@ -297,7 +286,7 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
         }
         if (attribute.cut) {
             qsizetype strayEnd = attribute.contentEnd + 1;
-            while (strayEnd < header.attributesEnd && !isSpace(m_text[strayEnd]))
+            while (strayEnd < header.attributesEnd && !IsTemplateSpace(m_text[strayEnd]))
                 ++strayEnd;
             add(attribute.contentEnd, Severity::Error, u"quote-in-value"_s,
                 u"%1 的值被引号截断为 %2，其后的 %3 成了多余的属性"_s.arg(
@@ -532,7 +521,7 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
             continue;
         }
         if (!isIdentifierStart(c) || (i > 0 && isIdentifierPart(value[i - 1]))) {
-            if (!isSpace(c))
+            if (!IsTemplateSpace(c))
                 previousWord.clear();
             ++i;
             continue;
@@ -543,11 +532,11 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
         const QString name = value.sliced(start, i - start).toString();
         const QString lowerName = name.toLower();
         qsizetype after = i;
-        while (after < value.size() && isSpace(value[after]))
+        while (after < value.size() && IsTemplateSpace(value[after]))
             ++after;
         const bool called = after < value.size() && value[after] == u'(';
         qsizetype before = start;
-        while (before > 0 && isSpace(value[before - 1]))
+        while (before > 0 && IsTemplateSpace(value[before - 1]))
             --before;
         const QChar previous = before > 0 ? value[before - 1] : QChar();
         const bool member = previous == u'$' || previous == u'>' || previous == u':' || previous == u'\\';
@@ -609,7 +598,7 @@ void Checker::startHeader(const TemplateToken &token)
 // Where DedeCMS does not read the header as written.
 void Checker::cutHeader(const TemplateToken &token)
 {
-    const QString prefix = token.space == TagSpace::Field ? kFieldOpen : kTagOpen;
+    const QString prefix = (token.space == TagSpace::Field ? kFieldOpen : kTagOpen).toString();
     const QString unclosedRule = token.space == TagSpace::Field ? u"field-not-closed"_s : u"tag-not-closed"_s;
     switch (token.reason) {
     case CutReason::None:
@@ -638,7 +627,7 @@ void Checker::cutHeader(const TemplateToken &token)
 void Checker::closeHeader(const TemplateToken &token)
 {
     Header &header = m_header;
-    const QString prefix = header.closeChar == u']' ? kFieldOpen : kTagOpen;
+    const QString prefix = (header.closeChar == u']' ? kFieldOpen : kTagOpen).toString();
     header.close = token.end() - 1;
     header.attributesEnd = token.start;
     header.single = token.has(SelfClosing);
@@ -655,7 +644,7 @@ void Checker::closeHeader(const TemplateToken &token)
         if (attribute.quote.isNull())
             attribute.endsAtSpace = after < header.attributesEnd;
         else if (!attribute.open)
-            attribute.cut = after < header.attributesEnd && !isSpace(m_text[after])
+            attribute.cut = after < header.attributesEnd && !IsTemplateSpace(m_text[after])
                 && !startsAnotherAttribute(m_text, after, header.attributesEnd);
     }
     if (header.dropped) {

@@ -11,17 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QStringView kTagOpen = u"{dede:";
 constexpr QStringView kEndTagOpen = u"{/dede:";
-constexpr QStringView kFieldOpen = u"[field:";
 constexpr QStringView kFieldEndOpen = u"[/field:";
-
-// The only characters DedeCMS's parser takes for whitespace.
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
-}
 
 // Bytes of the text in the file's character set.
 qsizetype byteSize(QStringView text, HeaderBytes bytes)
@@ -58,7 +49,7 @@ bool endsInsideQuotes(QStringView text)
         }
         if ((c == u'\'' || c == u'"') && previous == u'=')
             quote = c;
-        else if (!isSpace(c))
+        else if (!IsTemplateSpace(c))
             previous = c;
     }
     return !quote.isNull();
@@ -148,7 +139,7 @@ private:
 qsizetype Tokenizer::endTagNameEnd(qsizetype nameStart, qsizetype end, QChar closeChar) const
 {
     qsizetype i = nameStart;
-    while (i < end && i - nameStart <= kMaxTagNameBytes && m_text[i] != closeChar && !isSpace(m_text[i])
+    while (i < end && i - nameStart <= kMaxTagNameBytes && m_text[i] != closeChar && !IsTemplateSpace(m_text[i])
            && m_text[i] != u'{' && m_text[i] != u'[')
         ++i;
     return i < end && m_text[i] == closeChar && i > nameStart ? i : -1;
@@ -207,7 +198,7 @@ void Tokenizer::readAttributes(qsizetype begin, qsizetype end, TagSpace space)
 {
     qsizetype i = begin;
     for (;;) {
-        while (i < end && isSpace(m_text[i]))
+        while (i < end && IsTemplateSpace(m_text[i]))
             ++i;
         if (i >= end)
             return;
@@ -215,14 +206,14 @@ void Tokenizer::readAttributes(qsizetype begin, qsizetype end, TagSpace space)
         while (equals < end && m_text[equals] != u'=')
             ++equals;
         qsizetype nameEnd = equals;
-        while (nameEnd > i && isSpace(m_text[nameEnd - 1]))
+        while (nameEnd > i && IsTemplateSpace(m_text[nameEnd - 1]))
             --nameEnd;
         put(TokenKind::AttributeName, space, i, nameEnd - i);
         if (equals >= end)
             return;
         put(TokenKind::Equals, space, equals, 1);
         i = equals + 1;
-        while (i < end && isSpace(m_text[i]))
+        while (i < end && IsTemplateSpace(m_text[i]))
             ++i;
         if (i < end && (m_text[i] == u'\'' || m_text[i] == u'"')) {
             const QChar quote = m_text[i];
@@ -237,7 +228,7 @@ void Tokenizer::readAttributes(qsizetype begin, qsizetype end, TagSpace space)
             i = j + 1;
         } else {
             qsizetype j = i;
-            while (j < end && !isSpace(m_text[j]))
+            while (j < end && !IsTemplateSpace(m_text[j]))
                 ++j;
             put(TokenKind::Value, space, i, j - i);
             i = j;
@@ -254,7 +245,7 @@ Tokenizer::Step Tokenizer::readHeader(qsizetype at, qsizetype end, TagSpace spac
     const qsizetype nameStart = at + prefix.size();
     put(TokenKind::TagOpen, space, at, prefix.size());
     qsizetype nameEnd = nameStart;
-    while (nameEnd < end && m_text[nameEnd] != u'/' && m_text[nameEnd] != closeChar && !isSpace(m_text[nameEnd]))
+    while (nameEnd < end && m_text[nameEnd] != u'/' && m_text[nameEnd] != closeChar && !IsTemplateSpace(m_text[nameEnd]))
         ++nameEnd;
     if (nameEnd == nameStart) {
         put(TokenKind::Cut, space, at, prefix.size(), 0, 0, CutReason::EmptyName);
@@ -392,19 +383,25 @@ bool Tokenizer::run()
 
 } // namespace
 
+bool IsTemplateSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
+}
+
 qsizetype MeasuredHeaderBytes(QStringView header, HeaderBytes bytes)
 {
     if (header.endsWith(u'/'))
         header.chop(1);
     qsizetype first = 0;
-    while (first < header.size() && isSpace(header[first]))
+    while (first < header.size() && IsTemplateSpace(header[first]))
         ++first;
     qsizetype last = header.size();
-    while (last > first && isSpace(header[last - 1]))
+    while (last > first && IsTemplateSpace(header[last - 1]))
         --last;
     qsizetype size = byteSize(header.sliced(first, last - first), bytes);
     for (qsizetype i = first; i < last; ++i) {
-        if (isSpace(header[i]) && i + 1 < last && isSpace(header[i + 1]))
+        if (IsTemplateSpace(header[i]) && i + 1 < last && IsTemplateSpace(header[i + 1]))
             --size; // each space of a run but its last is not counted
         else if (header[i] == u'\\' && i + 1 < last && header[i + 1] == u']')
             --size;

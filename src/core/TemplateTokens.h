@@ -121,3 +121,11 @@ qsizetype MeasuredHeaderBytes(QStringView header, HeaderBytes bytes = HeaderByte
 // DedeCMS's limits: a longer header is dropped; a longer name is cut.
 constexpr qsizetype kMaxHeaderBytes = 1024;
 constexpr qsizetype kMaxTagNameBytes = 64;
+
+// What opens a tag's header and an inner tag's header.
+inline constexpr QStringView kTagOpen = u"{dede:";
+inline constexpr QStringView kFieldOpen = u"[field:";
+
+// Whitespace as DedeCMS's parser reads it: space, tab, CR and LF, which it treats alike and
+// collapses to one space in a header.
+bool IsTemplateSpace(QChar c);
