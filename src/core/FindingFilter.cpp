@@ -116,7 +116,8 @@ void FindingFilter::readComments()
             QString message = u"<!-- vellumark-%1 --> 里的 \"%2\" 不是规则名"_s.arg(directive, name);
             if (const QString closest = ClosestRuleId(name); !closest.isEmpty())
                 message += u"，是不是 %1？"_s.arg(closest);
-            m_commentFindings.append(Finding{Severity::Warning, line, column, QString::fromUtf16(kUnknownRuleInComment), message});
+            m_commentFindings.append(
+                Finding{Severity::Warning, line, column, QString::fromUtf16(kUnknownRuleInComment), message, open});
         }
         const bool named = !body.trimmed().isEmpty();
         if (named && rules.isEmpty())

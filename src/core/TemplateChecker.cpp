@@ -202,10 +202,12 @@ private:
         Severity severity = Severity::Error;
         QString rule;
         QString message;
+        QList<TextEdit> fix;
     };
-    void add(qsizetype offset, Severity severity, const QString &rule, const QString &message)
+    void add(qsizetype offset, Severity severity, const QString &rule, const QString &message,
+             const QList<TextEdit> &fix = {})
     {
-        m_findings.append({offset, severity, rule, message});
+        m_findings.append({offset, severity, rule, message, fix});
     }
 
     bool handOver(qsizetype before);
@@ -768,7 +770,8 @@ bool Checker::handOver(qsizetype before)
                 ++m_column;
             }
         }
-        goOn = m_receive(Finding{pending.severity, m_line, m_column, pending.rule, pending.message});
+        goOn = m_receive(Finding{pending.severity, m_line, m_column, pending.rule, pending.message, pending.offset,
+                                 pending.fix});
     }
     m_findings.remove(0, count);
     return goOn;

@@ -13,12 +13,23 @@
 
 enum class Severity { Error, Warning, Note };
 
+// A change to the checked text: the characters from start (a QStringView offset, in UTF-16 code
+// units) on, length of them, replaced by the replacement.
+struct TextEdit {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString replacement;
+    bool operator==(const TextEdit &) const = default;
+};
+
 struct Finding {
     Severity severity = Severity::Error;
     int line = 1;    // 1-based
     int column = 1;  // 1-based, in characters: a surrogate pair counts as one
     QString rule;    // a short stable id, e.g. "header-too-long", "unknown-attribute"
     QString message; // one line naming the tag, attribute or value concerned
+    qsizetype offset = 0;  // where it is, as a QStringView offset into the checked text
+    QList<TextEdit> fix = {}; // the mechanical fix, when there is exactly one; edits do not overlap
 };
 
 // Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.
