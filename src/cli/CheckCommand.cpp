@@ -530,7 +530,7 @@ private:
         };
         // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
         const HeaderBytes bytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
-        bool goOn = CheckTemplate(*text, bytes, [&](const Finding &finding) {
+        bool goOn = CheckTemplateFile(*text, bytes, ArgumentText(shownName), [&](const Finding &finding) {
             for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
                 if (!report(commentFindings[nextComment]))
                     return false;
