@@ -683,7 +683,8 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
         if (called && !member && !constructed && !isLanguageConstruct(lowerName)
             && !knownFunctions().contains(lowerName))
             add(attribute.contentStart + start, Severity::Warning, u"unknown-function"_s,
-                u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数"_s.arg(header.label, name));
+                u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数；若是网站在 include/extend.func.php "
+                  u"里定义的，写进 .vellumark.ini 的 [names] functions="_s.arg(header.label, name));
         previousWord = lowerName;
     }
 }

@@ -201,7 +201,8 @@ const QList<Triggered> kTriggered = {
     {"global name with $", u"{dede:global name='$cfg_webname'/}"_s, u"global-dollar"_s, 1, 20},
     {"inner global with $", u"{dede:sql sql='x'}[field:global.$cfg_cmspath/]{/dede:sql}"_s, u"global-dollar"_s, 1, 33},
     {"function not known", u"{dede:field.title function='nosuch(@me)'/}"_s, u"unknown-function"_s, 1, 29,
-     u"{dede:field.title/} 的 function 调用的 nosuch 既不是 PHP 的函数，也不是 DedeCMS 的函数"_s},
+     u"{dede:field.title/} 的 function 调用的 nosuch 既不是 PHP 的函数，也不是 DedeCMS 的函数；"
+     u"若是网站在 include/extend.func.php 里定义的，写进 .vellumark.ini 的 [names] functions="_s},
     {"nested function not known", u"{dede:list}[field:info function='cn_substr(ClearHtml(@me),100)'/]{/dede:list}"_s,
      u"unknown-function"_s, 1, 44},
     {"attribute written twice", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s, 1, 15},
