@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
@@ -143,6 +144,22 @@ qsizetype otherEngineSign(QStringView text, QString *sign)
         }
     }
     return -1;
+}
+
+// The second byte of a character in GBK when it is "\\", "]" or "}", otherwise 0. DedeCMS reads
+// a GBK template byte by byte, so inside a tag such a character ends the header or escapes what
+// follows it. Looked up once per character.
+char gbkDelimiterTrail(QChar c)
+{
+    static QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    static QHash<char16_t, char> known;
+    const auto found = known.constFind(c.unicode());
+    if (found != known.cend())
+        return *found;
+    const QByteArray bytes = encoder.encode(QStringView(&c, 1));
+    const char trail = bytes.size() == 2 && (bytes[1] == '\\' || bytes[1] == ']' || bytes[1] == '}') ? bytes[1] : 0;
+    known.insert(c.unicode(), trail);
+    return trail;
 }
 
 // ---- Function names ----------------------------------------------------------------------------
@@ -297,6 +314,7 @@ private:
     void readField();
     void readStrayEndTag(const TemplateToken &token);
     void readText(const TemplateToken &token);
+    void checkOpeningCase(qsizetype start, QStringView text);
     bool readInFieldBody(const Header &header, bool opensBody);
     void checkTagName(const Header &header, const TagRule *rule, QStringView base, bool opensBody);
     void checkBodyStart(const Header &header);
@@ -310,6 +328,7 @@ private:
     void checkFunction(const Header &header, const Attribute &attribute);
     void checkGlobalName(const Header &header, qsizetype at, QStringView name);
     void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
+    void checkGbkBytes(const Header &header);
 
     QStringView m_text;
     HeaderBytes m_bytes;
@@ -803,10 +822,36 @@ void Checker::closeHeader(const TemplateToken &token)
                 .arg(m_bytes == HeaderBytes::Gbk ? u"GBK"_s : u"UTF-8"_s)
                 .arg(kMaxHeaderBytes));
     }
+    if (m_bytes == HeaderBytes::Gbk)
+        checkGbkBytes(header);
     if (token.space == TagSpace::Field)
         readField();
     else
         readTag(token);
+}
+
+// In a GBK file, a character in the header whose second byte is the closing character ends the
+// header there; one whose second byte is "\\" escapes a quote or closing character after it.
+void Checker::checkGbkBytes(const Header &header)
+{
+    for (qsizetype i = header.nameStart; i < header.close; ++i) {
+        if (m_text[i].unicode() < 0x80)
+            continue;
+        const char trail = gbkDelimiterTrail(m_text[i]);
+        if (!trail)
+            continue;
+        const QChar next = m_text[i + 1];
+        const bool ends = trail == char(header.closeChar.unicode());
+        const bool escapes = trail == '\\' && (next == header.closeChar || next == u'\'' || next == u'"');
+        if (!ends && !escapes)
+            continue;
+        add(i, Severity::Error, u"gbk-trail-byte"_s,
+            ends ? u"%1 里的 %2 在 GBK 中的第二个字节是 %3，DedeCMS 按字节读，标签头在这里就结束了"_s.arg(
+                       header.label, QString(m_text[i]), QString(header.closeChar))
+                 : u"%1 里的 %2 在 GBK 中的第二个字节是 \\，DedeCMS 按字节读，把其后的 %3 当作转义的字符"_s.arg(
+                       header.label, QString(m_text[i]), QString(next)));
+        return;
+    }
 }
 
 // A "{dede:" tag: its attributes and, for a block without its end tag, what is missing.
@@ -981,7 +1026,7 @@ void Checker::readField()
 {
     const Header &header = m_header;
     QList<Attribute> &attributes = m_attributes;
-    checkSyntax(header, attributes, u"bracket-in-field"_s);
+    const bool endedEarly = checkSyntax(header, attributes, u"bracket-in-field"_s);
     if (header.dropped)
         return;
     markDuplicates(header, attributes);
@@ -1011,7 +1056,7 @@ void Checker::readField()
     }
 
     // "[field:name]" without "/" and without "[/field:name]" takes what follows for its body.
-    if (!header.single && !fieldEndFollows(header.name, header.close + 1)) {
+    if (!header.single && !endedEarly && !fieldEndFollows(header.name, header.close + 1)) {
         add(header.start, Severity::Error, u"field-missing-slash"_s,
             u"%1 没有以 /] 结尾，也没有 [/field:%2]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；应写 [field:%2/]"_s.arg(
                 header.shortLabel, header.name),
@@ -1051,6 +1096,7 @@ void Checker::readStrayEndTag(const TemplateToken &token)
 void Checker::readText(const TemplateToken &token)
 {
     const QStringView text = m_text.sliced(token.start, token.length);
+    checkOpeningCase(token.start, text);
     for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
         qsizetype i = at + 1;
         const bool end = i < text.size() && text[i] == u'/';
@@ -1085,6 +1131,23 @@ void Checker::readText(const TemplateToken &token)
         QList<TextEdit> fix = {{token.start + at, written.size(), meant}};
         add(token.start + at, Severity::Warning, u"spaced-tag-open"_s,
             u"%1 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 %2"_s.arg(quoted(written), meant), fix);
+    }
+}
+
+// "{DEDE:" and "[Field:": DedeCMS matches "{dede:" and "[field:" exactly, so these are text.
+void Checker::checkOpeningCase(qsizetype start, QStringView text)
+{
+    static const QStringList openings = {u"{dede:"_s, u"{/dede:"_s, u"[field:"_s, u"[/field:"_s};
+    for (const QString &opening : openings) {
+        for (qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
+            const QStringView written = text.sliced(at, opening.size());
+            if (written == opening || at + opening.size() >= text.size() || !isIdentifierStart(text[at + opening.size()]))
+                continue;
+            add(start + at, Severity::Warning, u"tag-open-case"_s,
+                u"%1 不是标签：DedeCMS 只认小写的 %2，它会原样留在页面上"_s.arg(written, opening),
+                {{start + at, opening.size(), opening}});
+        }
     }
 }
 

@@ -43,6 +43,7 @@ const QMap<QString, Severity> kRules = {
     {u"unknown-field"_s, Severity::Warning},
     {u"php-tag"_s, Severity::Warning},
     {u"spaced-tag-open"_s, Severity::Warning},
+    {u"tag-open-case"_s, Severity::Warning},
     {u"other-engine"_s, Severity::Note},
     {u"unclosed-quote"_s, Severity::Warning},
     {u"unknown-attribute"_s, Severity::Warning},
@@ -169,6 +170,9 @@ const QList<Triggered> kTriggered = {
     {"space after the brace", u"<p>{ dede:global.cfg_webname/}</p>"_s, u"spaced-tag-open"_s, 1, 4,
      u"\"{ dede:\" 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 {dede:"_s},
     {"space in an end tag", u"{dede:arclist row='1'}A{/dede:arclist }<b>x</b>"_s, u"spaced-tag-open"_s, 1, 24},
+    {"tag opening in upper case", u"<p>{DEDE:global.cfg_webname/}</p>"_s, u"tag-open-case"_s, 1, 4,
+     u"{DEDE: 不是标签：DedeCMS 只认小写的 {dede:，它会原样留在页面上"_s},
+    {"field opening in another case", u"{dede:arclist}[Field:Title/]{/dede:arclist}"_s, u"tag-open-case"_s, 1, 15},
     {"member centre template", u"<ul>{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}</ul>"_s,
      u"other-engine"_s, 1, 5},
     {"PHP page", u"<html><?php echo $cart; ?>{dede:global.cfg_webname/}</html>"_s, u"other-engine"_s, 1, 7},
@@ -309,6 +313,7 @@ const QList<Quiet> kQuiet = {
      u"unknown-field"_s},
     {"no php block", u"{dede:field.title function='php_uname()'/}"_s, u"php-tag"_s},
     {"php body is not read", u"{dede:php}$a = array(1, 2); echo \"{dede:x}\" . $a[0];{/dede:php}"_s, u"unknown-tag"_s},
+    {"openings in lower case", u"{dede:arclist}[field:title/]{/dede:arclist}<p>[FIELD] {DEDE}</p>"_s, u"tag-open-case"_s},
     {"braces in a script", u"<script>var a = { dede: 1 }, b = {dedeX: 2};</script>"_s, u"spaced-tag-open"_s},
     {"front-end template", u"{dede:global.cfg_webname/}{dede:arclist}[field:title/]{/dede:arclist}"_s, u"other-engine"_s},
 };
@@ -572,6 +577,46 @@ private slots:
     }
 
     // A block's body ends at the first end tag of its name; what follows is read on its own.
+    // DedeCMS reads a GBK file byte by byte: a character whose second byte is the closing
+    // character ends the header, one whose second byte is "\\" escapes the quote after it. The
+    // cases and what DedeCMS stores for them were measured under php-cli.
+    void gbkTrailBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<HeaderBytes>("bytes");
+        QTest::addColumn<int>("column"); // 0: no finding
+        QTest::newRow("亇 (81 7D) in a single tag") << u"{dede:field.title function='X亇Y'/}<p>{dede:global.x/}</p>"_s
+                                                    << HeaderBytes::Gbk << 30;
+        QTest::newRow("亇 in a block's header") << u"{dede:arclist title='亇' row='5'}<li>[field:title/]</li>{/dede:arclist}"_s
+                                               << HeaderBytes::Gbk << 22;
+        QTest::newRow("淺 (9C 5C) before a quote") << u"{dede:arclist title='淺' row='5'/}"_s << HeaderBytes::Gbk << 22;
+        QTest::newRow("淺 before the brace") << u"{dede:arclist row=淺}x{/dede:arclist}"_s << HeaderBytes::Gbk << 19;
+        QTest::newRow("乚 (81 5D) in a field") << u"{dede:arclist}[field:title function='a乚b'/]{/dede:arclist}"_s
+                                              << HeaderBytes::Gbk << 39;
+        QTest::newRow("淺 inside a value") << u"{dede:arclist title='淺水' row='5'/}"_s << HeaderBytes::Gbk << 0;
+        QTest::newRow("plain Chinese") << u"{dede:arclist title='中文标题' row='5'/}"_s << HeaderBytes::Gbk << 0;
+        QTest::newRow("亇 in a UTF-8 file") << u"{dede:arclist title='亇' row='5'/}"_s << HeaderBytes::Utf8 << 0;
+        QTest::newRow("亇 outside tags") << u"<p>亇</p>{dede:global.x/}"_s << HeaderBytes::Gbk << 0;
+    }
+
+    void gbkTrailBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(HeaderBytes, bytes);
+        QFETCH(int, column);
+        QList<Finding> findings;
+        CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+            findings.append(finding);
+            return true;
+        });
+        const QList<Finding> found = ofRule(findings, u"gbk-trail-byte"_s);
+        QCOMPARE(found.size(), column > 0 ? 1 : 0);
+        if (column > 0) {
+            QCOMPARE(found[0].column, column);
+            QCOMPARE(found[0].severity, Severity::Error);
+        }
+    }
+
     // Where a file lies tells which of DedeCMS's template engines reads it.
     void filesOfTheOtherEngine_data()
     {
