@@ -1,5 +1,7 @@
 #include "core/TemplateFixes.h"
 
+#include "core/FindingFilter.h"
+
 #include <algorithm>
 #include <map>
 
@@ -46,6 +48,24 @@ private:
     std::map<qsizetype, qsizetype> m_ends;
 };
 
+// The place reached from `place` at `from` after the text up to `to`: LF, CR LF and a lone CR end
+// a line; a surrogate pair is one character.
+TextPlace walk(QStringView text, qsizetype from, qsizetype to, TextPlace place)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == u'\n' || (u == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+            ++place.line;
+            place.column = 1;
+        } else if (u == u'\r') {
+            // the CR of a CR LF: the LF ends the line
+        } else if (!(QChar::isLowSurrogate(u) && i > 0 && QChar::isHighSurrogate(text[i - 1].unicode()))) {
+            ++place.column;
+        }
+    }
+    return place;
+}
+
 } // namespace
 
 FixedText ApplyFixes(QStringView text, const QList<Finding> &findings)
@@ -91,4 +111,40 @@ FixedText ApplyFixes(QStringView text, const QList<Finding> &findings)
     }
     result.text += text.sliced(copied);
     return result;
+}
+
+FixedText FixTemplate(QStringView text, HeaderBytes bytes, const CheckSettings &settings)
+{
+    FixedText result{text.toString(), 0};
+    for (int pass = 0; pass < kMaxFixPasses; ++pass) {
+        FindingFilter filter(result.text, settings);
+        QList<Finding> kept;
+        CheckTemplate(result.text, bytes, [&filter, &kept](const Finding &finding) {
+            if (finding.fix.isEmpty())
+                return true;
+            if (std::optional<Finding> left = filter.apply(finding))
+                kept.append(std::move(*left));
+            return true;
+        });
+        FixedText fixedNow = ApplyFixes(result.text, kept);
+        if (fixedNow.fixed == 0)
+            break;
+        result.text = std::move(fixedNow.text);
+        result.fixed += fixedNow.fixed;
+    }
+    return result;
+}
+
+TextPlace PlaceOf(QStringView text, const Finding &finding, qsizetype offset)
+{
+    const TextPlace known{finding.line, finding.column};
+    if (offset >= finding.offset)
+        return walk(text, finding.offset, offset, known);
+    // Before the finding: from the start of the offset's line, which is as many lines up as
+    // there are line ends between it and the finding.
+    qsizetype lineStart = offset;
+    while (lineStart > 0 && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r')
+        --lineStart;
+    const int linesBetween = walk(text, lineStart, finding.offset, {}).line - 1;
+    return walk(text, lineStart, offset, {known.line - linesBetween, 1});
 }

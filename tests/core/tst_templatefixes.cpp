@@ -1,6 +1,7 @@
 // The checker's mechanical fixes, made by ApplyFixes in one pass: each case a template, the text
 // after the pass, how many findings it fixed, and the rules that checking the new text still
-// reports.
+// reports. Then the passes FixTemplate makes under a site's settings, and where edits lie.
+#include "core/CheckSettings.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
 
@@ -27,7 +28,16 @@ Finding fixing(const QList<TextEdit> &edits)
     return finding;
 }
 
+CheckSettings withRules(const QHash<QString, RuleLevel> &rules)
+{
+    CheckSettings settings;
+    settings.rules = rules;
+    return settings;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CheckSettings)
 
 class TemplateFixesTest : public QObject {
     Q_OBJECT
@@ -149,6 +159,74 @@ private slots:
         const FixedText result = ApplyFixes(u"abcde", findings);
         QCOMPARE(result.text, after);
         QCOMPARE(result.fixed, fixed);
+    }
+
+    void passesUnderSettings_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<CheckSettings>("settings");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("fixed");
+        const QString both = u"{dede:global.$cfg_webname/}\r\n{dede:field.description}\r\n"_s;
+        QTest::newRow("every fix") << both << CheckSettings() << u"{dede:global.cfg_webname/}\r\n{dede:field.description/}\r\n"_s
+                                   << 2;
+        QTest::newRow("a rule switched off is not fixed")
+            << both << withRules({{u"global-dollar"_s, RuleLevel{.off = true}}})
+            << u"{dede:global.$cfg_webname/}\r\n{dede:field.description/}\r\n"_s << 1;
+        QTest::newRow("a rule made a note is fixed")
+            << both << withRules({{u"missing-slash"_s, RuleLevel{.off = false, .severity = Severity::Note}}})
+            << u"{dede:global.cfg_webname/}\r\n{dede:field.description/}\r\n"_s << 2;
+        QTest::newRow("a rule switched off by a comment is not fixed")
+            << u"{dede:global.$cfg_webname/}\r\n<!-- vellumark-disable-next-line missing-slash -->\r\n"
+               u"{dede:field.description}\r\n"_s
+            << CheckSettings()
+            << u"{dede:global.cfg_webname/}\r\n<!-- vellumark-disable-next-line missing-slash -->\r\n"
+               u"{dede:field.description}\r\n"_s
+            << 1;
+        QTest::newRow("a fix that waits for a second pass") << u"{dede:field name='typeurl}"_s << CheckSettings()
+                                                            << u"{dede:field name='typeurl'/}"_s << 2;
+        QTest::newRow("three duplicates and a slash")
+            << u"{dede:field.title}{dede:arclist row=1 row=2 row=3}x{/dede:arclist}"_s << CheckSettings()
+            << u"{dede:field.title/}{dede:arclist row=3}x{/dede:arclist}"_s << 3;
+    }
+
+    void passesUnderSettings()
+    {
+        QFETCH(QString, before);
+        QFETCH(CheckSettings, settings);
+        QFETCH(QString, after);
+        QFETCH(int, fixed);
+        const FixedText result = FixTemplate(before, HeaderBytes::Utf8, settings);
+        QCOMPARE(result.text, after);
+        QCOMPARE(result.fixed, fixed);
+    }
+
+    // Places counted from a finding at the "x" (line 2, column 3), before it and after it.
+    void places_data()
+    {
+        QTest::addColumn<qsizetype>("offset");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("the finding's own") << qsizetype(7) << u"2:3"_s;
+        QTest::newRow("after a lone CR") << qsizetype(9) << u"3:1"_s;
+        QTest::newRow("after an LF") << qsizetype(11) << u"4:1"_s;
+        QTest::newRow("the end") << qsizetype(12) << u"4:2"_s;
+        QTest::newRow("its line's start") << qsizetype(4) << u"2:1"_s;
+        QTest::newRow("a surrogate pair") << qsizetype(5) << u"2:2"_s;
+        QTest::newRow("the text's start") << qsizetype(0) << u"1:1"_s;
+        QTest::newRow("a CR LF") << qsizetype(2) << u"1:3"_s;
+    }
+
+    void places()
+    {
+        QFETCH(qsizetype, offset);
+        QFETCH(QString, place);
+        const QString text = u"ab\r\n中😀x\rq\ny"_s;
+        Finding finding;
+        finding.offset = 7;
+        finding.line = 2;
+        finding.column = 3;
+        const TextPlace found = PlaceOf(text, finding, offset);
+        QCOMPARE(u"%1:%2"_s.arg(found.line).arg(found.column), place);
     }
 };
 
