@@ -238,12 +238,16 @@ QList<TextEdit> closingQuoteFix(QStringView text, const Attribute &attribute)
 }
 
 // An earlier duplicate, which DedeCMS reads and then overwrites, goes with the blanks after it;
-// when a line break follows it, with the blanks before it instead.
+// when a line break follows it, with the blanks before it instead. One written over several
+// lines stays: its line breaks would go with it.
 QList<TextEdit> duplicateFix(QStringView text, const Attribute &attribute, const Attribute &next)
 {
     const qsizetype end = !attribute.hasValue ? attribute.nameEnd
         : attribute.quote.isNull()            ? attribute.contentEnd
                                               : attribute.contentEnd + 1;
+    const QStringView written = text.sliced(attribute.nameStart, end - attribute.nameStart);
+    if (std::any_of(written.begin(), written.end(), isLineBreak))
+        return {};
     qsizetype after = end;
     while (after < next.nameStart && isBlank(text[after]))
         ++after;

@@ -94,6 +94,10 @@ private slots:
         QTest::newRow("duplicate at the end of a line")
             << u"{dede:arclist titlelen=30 row=5\r\n  row=10}x{/dede:arclist}"_s
             << u"{dede:arclist titlelen=30\r\n  row=10}x{/dede:arclist}"_s << 1 << QStringList{u"byte-length"_s};
+        QTest::newRow("duplicate written over two lines")
+            << u"{dede:arclist keyword='a\r\nb' keyword='c'}x{/dede:arclist}"_s
+            << u"{dede:arclist keyword='a\r\nb' keyword='c'}x{/dede:arclist}"_s << 0
+            << QStringList{u"duplicate-attribute"_s};
         QTest::newRow("duplicate in a field")
             << u"{dede:list}[field:title function='a(@me)' function='b(@me)'/]{/dede:list}"_s
             << u"{dede:list}[field:title function='b(@me)'/]{/dede:list}"_s << 1 << QStringList{u"unknown-function"_s};
