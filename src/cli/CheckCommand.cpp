@@ -577,8 +577,8 @@ private:
         }
         // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
         const HeaderBytes headerBytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
-        const QString fixProblem = m_options.fix ? fix(name, *text, input.bytes, usedEncoding, headerBytes, settings)
-                                                 : QString();
+        const QString fixProblem =
+            m_options.fix ? fix(name, shownName, *text, input.bytes, usedEncoding, headerBytes, settings) : QString();
         if (!fixProblem.isEmpty())
             reportProblem(shownName, fixProblem);
         if (m_json)
@@ -601,7 +601,7 @@ private:
         const auto before = [](const Finding &a, const Finding &b) {
             return a.line < b.line || (a.line == b.line && a.column <= b.column);
         };
-        bool goOn = CheckTemplate(*text, headerBytes, [&](const Finding &finding) {
+        bool goOn = CheckTemplateFile(*text, headerBytes, ArgumentText(shownName), [&](const Finding &finding) {
             for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
                 if (!report(commentFindings[nextComment]))
                     return false;
@@ -619,10 +619,12 @@ private:
     // the file, or for standard input to standard output (the text as it came when nothing was
     // fixed). A file with nothing to fix is left as it is, and so is one whose settings file has
     // a mistake. The text becomes the fixed one once written. What went wrong, or empty.
-    QString fix(const QByteArray &name, QString &text, const QByteArray &bytes, const QString &encoding,
-                HeaderBytes headerBytes, const CheckSettings &settings)
+    QString fix(const QByteArray &name, const QByteArray &shownName, QString &text, const QByteArray &bytes,
+                const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
     {
-        FixedText fixed = settings.problems.isEmpty() ? FixTemplate(text, headerBytes, settings) : FixedText{};
+        FixedText fixed = settings.problems.isEmpty()
+            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings)
+            : FixedText{};
         const std::optional<QByteArray> written =
             fixed.fixed == 0 ? std::optional(bytes) : EncodeAsRead(text, fixed.text, bytes, encoding);
         QString problem = written ? QString()

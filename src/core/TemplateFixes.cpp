@@ -113,13 +113,13 @@ FixedText ApplyFixes(QStringView text, const QList<Finding> &findings)
     return result;
 }
 
-FixedText FixTemplate(QStringView text, HeaderBytes bytes, const CheckSettings &settings)
+FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, const CheckSettings &settings)
 {
     FixedText result{text.toString(), 0};
     for (int pass = 0; pass < kMaxFixPasses; ++pass) {
         FindingFilter filter(result.text, settings);
         QList<Finding> kept;
-        CheckTemplate(result.text, bytes, [&filter, &kept](const Finding &finding) {
+        CheckTemplateFile(result.text, bytes, path, [&filter, &kept](const Finding &finding) {
             if (finding.fix.isEmpty())
                 return true;
             if (std::optional<Finding> left = filter.apply(finding))

@@ -23,10 +23,11 @@ FixedText ApplyFixes(QStringView text, const QList<Finding> &findings);
 // The most passes FixTemplate makes: a fix that makes way for another needs a second one.
 constexpr int kMaxFixPasses = 10;
 
-// The text with the fixes of the findings that the settings and the template's comments leave
-// (FindingFilter): a rule switched off is not fixed. Checks and fixes again until a pass fixes
-// nothing, at most kMaxFixPasses times; `fixed` counts the findings fixed in all passes.
-FixedText FixTemplate(QStringView text, HeaderBytes bytes, const CheckSettings &settings);
+// The text of the template file at `path` (as CheckTemplateFile takes it) with the fixes of the
+// findings that the settings and the template's comments leave (FindingFilter): a rule switched
+// off is not fixed. Checks and fixes again until a pass fixes nothing, at most kMaxFixPasses
+// times; `fixed` counts the findings fixed in all passes.
+FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, const CheckSettings &settings);
 
 struct TextPlace {
     int line = 1;   // 1-based

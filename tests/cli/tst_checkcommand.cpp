@@ -507,8 +507,8 @@ private slots:
             << kFixable.toUtf8() << QByteArray("[rules]\nglobal-dolar=off\n") << kFixable.toUtf8() << 2
             << u"FILE:1:21: warning: {dede:global.$cfg_webname/} 的全局变量名 \"$cfg_webname\" 不该带 $，应写 "
                u"\"cfg_webname\" [global-dollar]\n"
-               u"FILE:2:7: error: {dede:field.description} 没有以 /} 结尾，也没有 {/dede:field.description}，"
-               u"它会吞掉其后直到下一个 /} 的文字 [missing-slash]\n"_s + kLeft
+               u"FILE:2:7: error: {dede:field.description} 没有以 /} 结尾，也没有 {/dede:field.description}：DedeCMS "
+               u"读到这里报错并停止解析，它和其后的全部内容原样出现在页面上 [missing-slash]\n"_s + kLeft
             << u"vellumark check: SETTINGS: [rules] has no rule \"global-dolar\"; did you mean \"global-dollar\"?\n"
                u"vellumark check: fixed 0 findings in 0 files\n"_s;
     }

@@ -43,6 +43,19 @@ const QList<Trigger> kTriggers = {
     {"duplicate-attribute", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s},
     {"stray-end-tag", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s},
     {"byte-length", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s},
+    {"empty-tag-name", u"{dede: arclist row='5'}x{/dede:arclist}"_s, u"empty-tag-name"_s},
+    {"tag-in-field-body", u"{dede:arclist}[field:title/]{dede:global.cfg_webname/}{/dede:arclist}"_s, u"tag-in-field-body"_s},
+    {"nested-block", u"{dede:arclist}{dede:arclist}[field:title/]{/dede:arclist}{/dede:arclist}"_s, u"nested-block"_s},
+    {"field-missing-slash", u"{dede:arclist}<a href='[field:arcurl]'>[field:title/]</a>{/dede:arclist}"_s,
+     u"field-missing-slash"_s},
+    {"header-closed-early", u"{dede:arclist typeid='1'} row='10'}[field:title/]{/dede:arclist}"_s, u"header-closed-early"_s},
+    {"full-width-punctuation", u"{dede:arclist row=‘5’}x{/dede:arclist}"_s, u"full-width-punctuation"_s},
+    {"unknown-tag", u"{dede:arclsit row='5'}x{/dede:arclsit}"_s, u"unknown-tag"_s},
+    {"custom-tag", u"{dede:mywidget/}"_s, u"custom-tag"_s},
+    {"unknown-field", u"{dede:arclist}[field:titel/]{/dede:arclist}"_s, u"unknown-field"_s},
+    {"php-tag", u"{dede:php}echo 1;{/dede:php}"_s, u"php-tag"_s},
+    {"spaced-tag-open", u"{ dede:global.cfg_webname/}"_s, u"spaced-tag-open"_s},
+    {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
 };
 
 } // namespace

@@ -168,39 +168,43 @@ private slots:
     void passesUnderSettings_data()
     {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<CheckSettings>("settings");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("fixed");
         const QString both = u"{dede:global.$cfg_webname/}\r\n{dede:field.description}\r\n"_s;
-        QTest::newRow("every fix") << both << CheckSettings() << u"{dede:global.cfg_webname/}\r\n{dede:field.description/}\r\n"_s
+        QTest::newRow("every fix") << both << u"index.htm"_s << CheckSettings() << u"{dede:global.cfg_webname/}\r\n{dede:field.description/}\r\n"_s
                                    << 2;
         QTest::newRow("a rule switched off is not fixed")
-            << both << withRules({{u"global-dollar"_s, RuleLevel{.off = true}}})
+            << both << u"index.htm"_s << withRules({{u"global-dollar"_s, RuleLevel{.off = true}}})
             << u"{dede:global.$cfg_webname/}\r\n{dede:field.description/}\r\n"_s << 1;
         QTest::newRow("a rule made a note is fixed")
-            << both << withRules({{u"missing-slash"_s, RuleLevel{.off = false, .severity = Severity::Note}}})
+            << both << u"index.htm"_s << withRules({{u"missing-slash"_s, RuleLevel{.off = false, .severity = Severity::Note}}})
             << u"{dede:global.cfg_webname/}\r\n{dede:field.description/}\r\n"_s << 2;
         QTest::newRow("a rule switched off by a comment is not fixed")
             << u"{dede:global.$cfg_webname/}\r\n<!-- vellumark-disable-next-line missing-slash -->\r\n"
                u"{dede:field.description}\r\n"_s
-            << CheckSettings()
+            << u"index.htm"_s << CheckSettings()
             << u"{dede:global.cfg_webname/}\r\n<!-- vellumark-disable-next-line missing-slash -->\r\n"
                u"{dede:field.description}\r\n"_s
             << 1;
-        QTest::newRow("a fix that waits for a second pass") << u"{dede:field name='typeurl}"_s << CheckSettings()
+        QTest::newRow("a fix that waits for a second pass") << u"{dede:field name='typeurl}"_s << u"index.htm"_s << CheckSettings()
                                                             << u"{dede:field name='typeurl'/}"_s << 2;
         QTest::newRow("three duplicates and a slash")
-            << u"{dede:field.title}{dede:arclist row=1 row=2 row=3}x{/dede:arclist}"_s << CheckSettings()
+            << u"{dede:field.title}{dede:arclist row=1 row=2 row=3}x{/dede:arclist}"_s << u"index.htm"_s << CheckSettings()
             << u"{dede:field.title/}{dede:arclist row=3}x{/dede:arclist}"_s << 3;
+        QTest::newRow("a file of the other template engine is not fixed")
+            << both << u"site/templets/plus/search.htm"_s << CheckSettings() << both << 0;
     }
 
     void passesUnderSettings()
     {
         QFETCH(QString, before);
+        QFETCH(QString, path);
         QFETCH(CheckSettings, settings);
         QFETCH(QString, after);
         QFETCH(int, fixed);
-        const FixedText result = FixTemplate(before, HeaderBytes::Utf8, settings);
+        const FixedText result = FixTemplate(before, HeaderBytes::Utf8, path, settings);
         QCOMPARE(result.text, after);
         QCOMPARE(result.fixed, fixed);
     }
