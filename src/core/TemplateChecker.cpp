@@ -253,6 +253,89 @@ struct Header {
     QString shortLabel;      // without the single tag's slash
 };
 
+// ---- Mechanical fixes ----------------------------------------------------------------------------
+// A fix is offered only where what the author meant is not in doubt. Fixes never touch a line
+// break, so that a file keeps its line ends.
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+bool isBlank(QChar c)
+{
+    return IsTemplateSpace(c) && !isLineBreak(c);
+}
+
+// The header ends in "}" where "/}" was meant: the "/" goes before the closing character. A lone
+// "/" already there, with blanks between it and the close ("/ }"), loses the blanks instead.
+QList<TextEdit> slashFix(QStringView text, const Header &header)
+{
+    qsizetype end = header.close;
+    while (end > header.nameEnd && IsTemplateSpace(text[end - 1]))
+        --end;
+    const qsizetype slash = end - 1;
+    const bool loneSlash = end < header.close && slash >= header.nameEnd && text[slash] == u'/'
+        && (slash == header.nameEnd || IsTemplateSpace(text[slash - 1]));
+    if (!loneSlash)
+        return {TextEdit{header.close, 0, u"/"_s}};
+    const QStringView blanks = text.sliced(end, header.close - end);
+    if (std::any_of(blanks.begin(), blanks.end(), isLineBreak))
+        return {};
+    return {TextEdit{end, header.close - end, QString()}};
+}
+
+// A quoted value still open at the end of the header gets its closing quote after its last
+// character, unless the value holds what reads as another attribute ("name="): then the quote
+// was meant somewhere before, and where is not known. After a backslash the quote would be
+// escaped.
+QList<TextEdit> closingQuoteFix(QStringView text, const Attribute &attribute)
+{
+    qsizetype end = attribute.contentEnd;
+    while (end > attribute.contentStart && IsTemplateSpace(text[end - 1]))
+        --end;
+    if (end > attribute.contentStart && text[end - 1] == u'\\')
+        return {};
+    for (qsizetype i = attribute.contentStart + 1; i < end; ++i) {
+        if (IsTemplateSpace(text[i - 1]) && !IsTemplateSpace(text[i]) && startsAnotherAttribute(text, i, end))
+            return {};
+    }
+    return {TextEdit{end, 0, QString(attribute.quote)}};
+}
+
+// An earlier duplicate, which DedeCMS reads and then overwrites, goes with the blanks after it;
+// when a line break follows it, with the blanks before it instead. One written over several
+// lines stays: its line breaks would go with it.
+QList<TextEdit> duplicateFix(QStringView text, const Attribute &attribute, const Attribute &next)
+{
+    const qsizetype end = !attribute.hasValue ? attribute.nameEnd
+        : attribute.quote.isNull()            ? attribute.contentEnd
+                                              : attribute.contentEnd + 1;
+    const QStringView written = text.sliced(attribute.nameStart, end - attribute.nameStart);
+    if (std::any_of(written.begin(), written.end(), isLineBreak))
+        return {};
+    qsizetype after = end;
+    while (after < next.nameStart && isBlank(text[after]))
+        ++after;
+    if (after == next.nameStart || !isLineBreak(text[after]))
+        return {TextEdit{attribute.nameStart, after - attribute.nameStart, QString()}};
+    qsizetype start = attribute.nameStart;
+    while (start > 0 && isBlank(text[start - 1]))
+        --start;
+    return {TextEdit{start, end - start, QString()}};
+}
+
+// A global's name loses every "$" in it.
+QList<TextEdit> dollarFix(qsizetype at, QStringView name)
+{
+    QList<TextEdit> edits;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u'$')
+            edits.append(TextEdit{at + i, 1, QString()});
+    }
+    return edits;
+}
+
 class Checker {
 public:
     Checker(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
@@ -457,10 +540,8 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
                     attribute.name, QString(attribute.quote), quoted(rest.trimmed()));
                 if (!lost.isEmpty())
                     message += u"，其中的 %1 读不到"_s.arg(lost.join(u'、'));
-                QList<TextEdit> fix;
-                if (lost.isEmpty())
-                    fix.append({attribute.contentEnd, 0, QString(attribute.quote)});
-                add(attribute.valueStart, Severity::Warning, u"unclosed-quote"_s, message, fix);
+                add(attribute.valueStart, Severity::Warning, u"unclosed-quote"_s, message,
+                    lost.isEmpty() ? closingQuoteFix(m_text, attribute) : QList<TextEdit>());
             }
         }
     }
@@ -487,7 +568,8 @@ void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
         attribute.effective = false;
         add(attribute.nameStart, Severity::Warning, u"duplicate-attribute"_s,
             u"%1 的 %2 写了不止一次，只有最后一个（%3）有效"_s.arg(header.label, attribute.name,
-                                                               quoted(content(attributes[winner]))));
+                                                               quoted(content(attributes[winner]))),
+            duplicateFix(m_text, attribute, attributes[k + 1]));
     }
 }
 
@@ -627,7 +709,7 @@ void Checker::checkGlobalName(const Header &header, qsizetype at, QStringView na
     QString bare = name.toString();
     bare.remove(u'$');
     add(at + dollar, Severity::Warning, u"global-dollar"_s,
-        u"%1 的全局变量名 %2 不该带 $，应写 %3"_s.arg(header.label, quoted(name), quoted(bare)));
+        u"%1 的全局变量名 %2 不该带 $，应写 %3"_s.arg(header.label, quoted(name), quoted(bare)), dollarFix(at, name));
 }
 
 // function="...": a PHP expression with @me for the value. Its quotes and parentheses must pair
@@ -914,7 +996,7 @@ void Checker::readTag(const TemplateToken &close)
     } else {
         add(header.start, Severity::Error, u"missing-slash"_s,
             u"%1 没有以 /} 结尾，也没有 {/dede:%2}"_s.arg(header.shortLabel, header.name) + fateOfUnclosed(header.close + 1),
-            {{header.attributesEnd, 0, u"/"_s}});
+            slashFix(m_text, header));
     }
 }
 
