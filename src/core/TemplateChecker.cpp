@@ -1034,7 +1034,8 @@ bool Checker::readInFieldBody(const Header &header, bool opensBody)
     QList<TextEdit> fix;
     if (header.single && dot >= 0 && (base == u"field" || base == u"global")) {
         const QStringView inner = slice(header.nameStart, header.close - 1);
-        if (!inner.contains(u'[') && !inner.contains(u']')) {
+        const bool oneLine = !inner.contains(u'\n') && !inner.contains(u'\r');
+        if (oneLine && !inner.contains(u'[') && !inner.contains(u']')) {
             instead = u"[field:"_s + (base == u"field" ? inner.sliced(dot + 1) : inner).toString() + u"/]"_s;
             fix.append({header.start, header.close + 1 - header.start, instead});
         }

@@ -145,6 +145,9 @@ const QList<Triggered> kTriggered = {
      u"tag-in-field-body"_s, 1, 44,
      u"{dede:global.cfg_webname/} 写在 {dede:arclist} 的内容里：arclist 只解析其中的 [field:] 标签，它会原样出现在页面上；"
      u"应写 [field:global.cfg_webname/]"_s},
+    {"dede tag over two lines in a row template",
+     u"{dede:arclist}[field:title/]{dede:global.cfg_webname\n function='trim(@me)'/}{/dede:arclist}"_s,
+     u"tag-in-field-body"_s, 1, 29},
     {"dede field in a channel row", u"{dede:channel type='son'}<a>{dede:field.typename/}</a>{/dede:channel}"_s,
      u"tag-in-field-body"_s, 1, 29},
     {"arclist in an arclist", u"{dede:arclist row='2'}<a>{dede:arclist row='3'}[field:title/]{/dede:arclist}</a>{/dede:arclist}"_s,
