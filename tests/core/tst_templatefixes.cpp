@@ -109,6 +109,28 @@ private slots:
         QTest::newRow("two fixes at one place") << u"{dede:field name='typeurl}"_s
                                                 << u"{dede:field name='typeurl/}"_s << 1
                                                 << QStringList{u"unclosed-quote"_s};
+        QTest::newRow("full-width quotes and equals sign")
+            << u"{dede:arclist row=‘5’ titlelen＝'30'}x{/dede:arclist}"_s
+            << u"{dede:arclist row='5' titlelen='30'}x{/dede:arclist}"_s << 2 << QStringList{u"byte-length"_s};
+        QTest::newRow("misspelt attribute") << u"{dede:list titlelenght='30'}x{/dede:list}"_s
+                                            << u"{dede:list titlelen='30'}x{/dede:list}"_s << 1 << QStringList{u"byte-length"_s};
+        QTest::newRow("misspelt block, both ends") << u"{dede:arclsit row='5'}x{/dede:arclsit}"_s
+                                                   << u"{dede:arclist row='5'}x{/dede:arclist}"_s << 1 << QStringList();
+        QTest::newRow("field without its slash") << u"{dede:arclist}<a href='[field:arcurl]'>[field:title/]</a>{/dede:arclist}"_s
+                                                 << u"{dede:arclist}<a href='[field:arcurl/]'>[field:title/]</a>{/dede:arclist}"_s
+                                                 << 1 << QStringList();
+        QTest::newRow("global in a row template")
+            << u"{dede:arclist}[field:title/]{dede:global.cfg_webname/}{/dede:arclist}"_s
+            << u"{dede:arclist}[field:title/][field:global.cfg_webname/]{/dede:arclist}"_s << 1 << QStringList();
+        QTest::newRow("field in a row template") << u"{dede:channel}<a>{dede:field.typename/}</a>{/dede:channel}"_s
+                                                 << u"{dede:channel}<a>[field:typename/]</a>{/dede:channel}"_s << 1
+                                                 << QStringList();
+        QTest::newRow("space after the brace") << u"<p>{ dede:global.cfg_webname/}</p>"_s
+                                               << u"<p>{dede:global.cfg_webname/}</p>"_s << 1 << QStringList();
+        QTest::newRow("upper-case opening") << u"<p>{DEDE:global.cfg_webname/}</p>"_s
+                                            << u"<p>{dede:global.cfg_webname/}</p>"_s << 1 << QStringList();
+        QTest::newRow("end tag in another case") << u"{dede:arclist row='1'}A{/dede:ArcList}"_s
+                                                 << u"{dede:arclist row='1'}A{/dede:arclist}"_s << 1 << QStringList();
         QTest::newRow("nothing to fix") << u"{dede:list row='10'}{/dede:list}"_s << u"{dede:list row='10'}{/dede:list}"_s
                                         << 0 << QStringList{u"unknown-attribute"_s};
     }
