@@ -113,8 +113,13 @@ qsizetype OpenDocument::findingEnd(const Finding &finding)
     const QList<TemplateToken> &spans = tokens();
     const auto after = std::upper_bound(spans.cbegin(), spans.cend(), at,
                                         [](qsizetype offset, const TemplateToken &token) { return offset < token.start; });
-    if (after != spans.cbegin() && at < std::prev(after)->end())
-        return std::prev(after)->end();
+    if (after != spans.cbegin() && at < std::prev(after)->end()) {
+        // "{dede:" goes with the name after it.
+        const auto token = std::prev(after);
+        if (token->kind == TokenKind::TagOpen && after != spans.cend() && after->kind == TokenKind::TagName)
+            return after->end();
+        return token->end();
+    }
     qsizetype end = at;
     while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_'))
         ++end;

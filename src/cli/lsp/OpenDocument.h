@@ -39,8 +39,8 @@ public:
     QJsonObject range(qsizetype start, qsizetype end);
     qsizetype offset(const QJsonValue &position);
 
-    // Where a finding's range ends: the end of the token it is on, or of the word there, and at
-    // least one character on (none at a line's end).
+    // Where a finding's range ends: the end of the token it is on (of the name, for a tag's
+    // opening), or of the word there, and at least one character on (none at a line's end).
     qsizetype findingEnd(const Finding &finding);
 
 private:
