@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/lsp/LanguageServer.h"
 #include "cli/lsp/MessageFraming.h"
+#include "core/TagRules.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -328,6 +329,209 @@ private slots:
                              .arg(range[u"end"_s][u"character"_s].toInt()));
         }
         QCOMPARE(found.join(u' '), ranges);
+    }
+
+    // Changes while typing: one publication once they pause, for the last text and version; a
+    // range replaced in the text as it stands.
+    void changesCoalesced()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(20);
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>{dede:field.title/}</p>\n"_s);
+        QCOMPARE(client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray(), QJsonArray());
+        const auto change = [&](int version, int from, int to, const QString &text) {
+            const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, from}}},
+                                    {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, to}}}};
+            client.notify(u"textDocument/didChange"_s,
+                          {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:a"_s}, {u"version"_s, version}}},
+                           {u"contentChanges"_s, QJsonArray{QJsonObject{{u"range"_s, range}, {u"text"_s, text}}}}});
+        };
+        change(2, 20, 21, QString()); // "/" deleted
+        change(3, 3, 3, u"中"_s);
+        QCOMPARE(client.takeDiagnostics(), QList<QJsonObject>());
+        QTRY_COMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.takeDiagnostics().value(0)),
+                 u"{\"diagnostics\":[{\"code\":\"missing-slash\",\"message\":\"{dede:field.title} 没有以 /} 结尾，"
+                 u"也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上\","
+                 u"\"range\":{\"end\":{\"character\":21,\"line\":0},\"start\":{\"character\":4,\"line\":0}},"
+                 u"\"severity\":1,\"source\":\"vellumark\"}],\"uri\":\"untitled:a\",\"version\":3}"_s);
+        client.notify(u"textDocument/didClose"_s, textDocument(u"untitled:a"_s));
+        QCOMPARE(compact(client.takeDiagnostics().value(0)), u"{\"diagnostics\":[],\"uri\":\"untitled:a\"}"_s);
+    }
+
+    void codeActions_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("edits");
+        const QString fixAll = u"修复本文件中所有可自动修复的问题"_s;
+        QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s, fixAll}
+                                      << u"0:17-0:17 / | 0:17-0:17 / 1:23-1:23 /"_s;
+        QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-0:17 / 1:23-1:23 /"_s;
+    }
+
+    void codeActions()
+    {
+        QFETCH(int, line);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, edits);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:field.title}\n{dede:field.description}\n<p>\n"_s);
+        QJsonObject params = textDocument(u"untitled:a"_s);
+        params.insert(u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}},
+                                              {u"end"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}}});
+        params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+        QStringList foundTitles;
+        QStringList foundEdits;
+        for (const QJsonValue action : client.request(u"textDocument/codeAction"_s, params).toArray()) {
+            QCOMPARE(action[u"kind"_s].toString(), u"quickfix"_s);
+            foundTitles.append(action[u"title"_s].toString());
+            QStringList actionEdits;
+            for (const QJsonValue edit : action[u"edit"_s][u"changes"_s][u"untitled:a"_s].toArray()) {
+                const QJsonObject range = edit[u"range"_s].toObject();
+                actionEdits.append(u"%1:%2-%3:%4 %5"_s.arg(range[u"start"_s][u"line"_s].toInt())
+                                       .arg(range[u"start"_s][u"character"_s].toInt())
+                                       .arg(range[u"end"_s][u"line"_s].toInt())
+                                       .arg(range[u"end"_s][u"character"_s].toInt())
+                                       .arg(edit[u"newText"_s].toString()));
+            }
+            foundEdits.append(actionEdits.join(u' '));
+        }
+        QCOMPARE(foundTitles, titles);
+        QCOMPARE(foundEdits.join(u" | "_s), edits);
+    }
+
+    void hover_data()
+    {
+        QTest::addColumn<int>("character");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a block's name") << 8
+            << u"**{dede:channel}**\n\n块标签，写作 `{dede:channel …}…{/dede:channel}`。标签体是行模板：只读取 [field:] 字段，"
+               u"其中的 {dede:} 标签原样输出。\n\n读取的属性：`typeid`、`reid`、`row`、`col`、`type`、`currentstyle`、"
+               u"`cacheid`、`function`、`runphp`、`source`、`alt`"_s;
+        QTest::newRow("an attribute with choices") << 24
+            << u"**type**（`channel` 的属性）\n\n值：以下之一 `top`、`son`、`self`、`sun`。"_s;
+        QTest::newRow("an attribute the tag does not read") << 35
+            << u"**titlelen**（`channel` 的属性）\n\n`channel` 不读取这个属性。\n\n---\n\n"
+               u"unknown-attribute：标签不读这个属性（`vellumark check --explain unknown-attribute`）\n\n"
+               u"byte-length：titlelen 等按字节计（`vellumark check --explain byte-length`）"_s;
+        QTest::newRow("a field") << 58 << u"**[field:typename/]**\n\n行模板中的字段 typename。"_s;
+        QTest::newRow("an unknown tag") << 93
+            << u"**{dede:nosuch}**\n\nDedeCMS 不认识这个标签：它在页面上什么也不显示。\n\n---\n\n"
+               u"custom-tag：不是 DedeCMS 自带的标签（`vellumark check --explain custom-tag`）"_s;
+    }
+
+    void hover()
+    {
+        QFETCH(int, character);
+        QFETCH(QString, text);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:channel row='3' type='son' titlelen='2'}<a>[field:typename/]</a>{/dede:channel}{dede:nosuch/}"_s);
+        const QJsonValue hover = client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, character));
+        QCOMPARE(hover[u"contents"_s][u"kind"_s].toString(), u"markdown"_s);
+        QCOMPARE(hover[u"contents"_s][u"value"_s].toString(), text);
+    }
+
+    void noHoverOutsideNames()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>{dede:field.title/}</p>"_s);
+        QCOMPARE(client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, 1)), QJsonValue(QJsonValue::Null));
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("firstLabels");
+        QTest::addColumn<int>("count");
+        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << KnownTagNames().first(3) << int(KnownTagNames().size());
+        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s
+                                      << QStringList{u"typeid"_s, u"reid"_s, u"row"_s} << 11;
+        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s
+                                               << QStringList{u"hot"_s, u"click"_s, u"sortrank"_s} << 11;
+        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s
+                                               << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
+        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
+                                 << int(CommonFieldNames().size());
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QStringList() << 0;
+        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
+        QTest::newRow("outside tags") << u"<p>text "_s << QStringList() << 0;
+    }
+
+    void completion()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, firstLabels);
+        QFETCH(int, count);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, before + u"\n<p>after</p>"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, int(before.size()))).toArray();
+        QStringList labels;
+        for (const QJsonValue item : items)
+            labels.append(item[u"label"_s].toString());
+        QCOMPARE(labels.first(std::min<qsizetype>(3, labels.size())), firstLabels);
+        QCOMPARE(labels.size(), count);
+    }
+
+    void symbolsAndFolding()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s,
+                    u"{dede:channel type='top'}\n"
+                    u"  <li>[field:typename/]</li>\n"
+                    u"{/dede:channel}\n"
+                    u"{dede:arclist row='1'}\n"
+                    u"  {dede:field.title/}\n"
+                    u"{/dede:arclist}{dede:pagelist/}\n"_s);
+        QCOMPARE(compact(client.request(u"textDocument/documentSymbol"_s, textDocument(u"untitled:a"_s))),
+                 u"[{\"kind\":2,\"name\":\"{dede:channel}\",\"range\":{\"end\":{\"character\":15,\"line\":2},\"start\":{\"character\":0,\"line\":0}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":13,\"line\":0},\"start\":{\"character\":6,\"line\":0}}},"
+                 u"{\"children\":[{\"kind\":8,\"name\":\"{dede:field.title}\",\"range\":{\"end\":{\"character\":21,\"line\":4},\"start\":{\"character\":2,\"line\":4}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":19,\"line\":4},\"start\":{\"character\":8,\"line\":4}}}],"
+                 u"\"kind\":2,\"name\":\"{dede:arclist}\",\"range\":{\"end\":{\"character\":15,\"line\":5},\"start\":{\"character\":0,\"line\":3}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":13,\"line\":3},\"start\":{\"character\":6,\"line\":3}}},"
+                 u"{\"kind\":8,\"name\":\"{dede:pagelist}\",\"range\":{\"end\":{\"character\":31,\"line\":5},\"start\":{\"character\":15,\"line\":5}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":29,\"line\":5},\"start\":{\"character\":21,\"line\":5}}}]"_s);
+        QCOMPARE(compact(client.request(u"textDocument/foldingRange"_s, textDocument(u"untitled:a"_s))),
+                 u"[{\"endLine\":1,\"startLine\":0},{\"endLine\":4,\"startLine\":3}]"_s);
+    }
+
+    // A 10 MB document, sent in the pieces a pipe delivers, is checked and answered at once.
+    void largeDocument()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        QString text = u"<li>{dede:field.title/} 中文😀</li>\n"_s.repeated(10 * 1024 * 1024 / 40);
+        text += u"{dede:field.title}"_s;
+        const QByteArray message = FrameMessage(QJsonDocument(QJsonObject{
+            {u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"textDocument/didOpen"_s},
+            {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:big"_s}, {u"version"_s, 1}, {u"text"_s, text}}}}},
+        }).toJson(QJsonDocument::Compact));
+        QVERIFY(message.size() > 10 * 1000 * 1000);
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype from = 0; from < message.size(); from += 64 * 1024)
+            server.receive(message.sliced(from, std::min<qsizetype>(64 * 1024, message.size() - from)));
+        const QJsonArray diagnostics = client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray();
+        QCOMPARE(diagnostics.size(), 1);
+        QCOMPARE(diagnostics.first()[u"range"_s][u"start"_s][u"line"_s].toInt(), 10 * 1024 * 1024 / 40);
+        QCOMPARE(compact(client.request(u"textDocument/hover"_s, at(u"untitled:big"_s, 5, 12))[u"range"_s].toObject()),
+                 u"{\"end\":{\"character\":21,\"line\":5},\"start\":{\"character\":10,\"line\":5}}"_s);
+        qInfo("10 MB document: diagnostics and a hover in %lld ms", qint64(timer.elapsed()));
+        QVERIFY(timer.elapsed() < 30000);
     }
 };
 
