@@ -368,8 +368,8 @@ private slots:
         QTest::addColumn<QString>("edits");
         const QString fixAll = u"修复本文件中所有可自动修复的问题"_s;
         QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s, fixAll}
-                                      << u"0:17-0:17 / | 0:17-0:17 / 1:23-1:23 /"_s;
-        QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-0:17 / 1:23-1:23 /"_s;
+                                      << u"0:17-0:17 / | 0:17-1:23 /}\n{dede:field.description/"_s;
+        QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-1:23 /}\n{dede:field.description/"_s;
     }
 
     void codeActions()

@@ -1,11 +1,12 @@
-// The findings as diagnostics, and their fixes as code actions.
+// The findings as diagnostics, and their fixes as code actions: each finding's own, and those of
+// the whole file as "vellumark check --fix" makes them.
 #include "cli/lsp/DocumentRequests.h"
 #include "cli/lsp/OpenDocument.h"
+#include "core/TemplateFixes.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -54,26 +55,26 @@ QJsonObject quickFix(OpenDocument &document, const QString &title, const QJsonAr
     };
 }
 
-// The edits of every fix that does not touch one taken before it, in text order.
-QList<TextEdit> compatibleEdits(const QList<Finding> &findings)
+// The fixes of the whole file as "vellumark check --fix" makes them, as one edit over the stretch
+// they change.
+TextEdit fixAll(OpenDocument &document)
 {
-    std::map<qsizetype, TextEdit> taken; // by start
-    const auto free = [&taken](const TextEdit &edit) {
-        const auto next = taken.lower_bound(edit.start);
-        if (next != taken.end() && (next->first == edit.start || next->first < edit.start + edit.length))
-            return false;
-        return next == taken.begin() || std::prev(next)->second.start + std::prev(next)->second.length <= edit.start;
-    };
-    for (const Finding &finding : findings) {
-        if (std::all_of(finding.fix.cbegin(), finding.fix.cend(), free)) {
-            for (const TextEdit &edit : finding.fix)
-                taken.emplace(edit.start, edit);
-        }
-    }
-    QList<TextEdit> edits;
-    for (const auto &[start, edit] : taken)
-        edits.append(edit);
-    return edits;
+    const QStringView before = document.text();
+    const FixedText fixed = FixTemplate(before, document.headerBytes(), document.path(), document.settings());
+    const QStringView after = fixed.text;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    // Surrogate pairs stay whole.
+    if (prefix > 0 && QChar::isHighSurrogate(before[prefix - 1].unicode()))
+        --prefix;
+    if (suffix > 0 && QChar::isLowSurrogate(before[before.size() - suffix].unicode()))
+        --suffix;
+    return {prefix, before.size() - prefix - suffix, after.sliced(prefix, after.size() - prefix - suffix).toString()};
 }
 
 } // namespace
@@ -106,7 +107,7 @@ QJsonValue CodeActions(OpenDocument &document, const QJsonObject &params)
         for (const Finding &finding : fixable)
             diagnostics.append(diagnostic(document, finding));
         actions.append(quickFix(document, u"修复本文件中所有可自动修复的问题"_s,
-                                textEdits(document, compatibleEdits(fixable)), diagnostics));
+                                textEdits(document, {fixAll(document)}), diagnostics));
     }
     return actions;
 }

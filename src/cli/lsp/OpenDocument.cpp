@@ -52,12 +52,16 @@ const CheckSettings &OpenDocument::settings()
     return *m_settings;
 }
 
+HeaderBytes OpenDocument::headerBytes()
+{
+    return settings().charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+}
+
 const QList<Finding> &OpenDocument::findings()
 {
     if (!m_findings) {
         QList<Finding> findings;
-        const HeaderBytes bytes = settings().charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
-        ReportFindings(m_text, settings(), bytes, m_path, [&findings](const Finding &finding) {
+        ReportFindings(m_text, settings(), headerBytes(), m_path, [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
         });
@@ -70,7 +74,6 @@ const QList<TemplateToken> &OpenDocument::tokens()
 {
     if (!m_tokens) {
         QList<TemplateToken> tokens;
-        const HeaderBytes bytes = settings().charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
         TokenizeTemplate(
             m_text,
             [&tokens](const TemplateToken &token) {
@@ -78,7 +81,7 @@ const QList<TemplateToken> &OpenDocument::tokens()
                     tokens.append(token);
                 return true;
             },
-            {.bytes = bytes, .fieldsEverywhere = false});
+            {.bytes = headerBytes(), .fieldsEverywhere = false});
         m_tokens = std::move(tokens);
     }
     return *m_tokens;

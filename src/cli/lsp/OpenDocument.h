@@ -22,6 +22,7 @@ public:
 
     const QString &uri() const { return m_uri; }
     const QString &text() const { return m_text; }
+    const QString &path() const { return m_path; }
     int version() const { return m_version; }
 
     // Applies one entry of didChange's contentChanges: the whole text, or a range replaced.
@@ -30,6 +31,8 @@ public:
     void setVersion(int version) { m_version = version; }
 
     const CheckSettings &settings();
+    // Header lengths in UTF-8 bytes, unless the settings say the site is GBK.
+    HeaderBytes headerBytes();
     const QList<Finding> &findings();
     const QList<TemplateToken> &tokens();
     const TextPositions &positions();
