@@ -1,11 +1,18 @@
-// The language server's plumbing: messages cut out of a byte stream however the bytes come, and
-// places in a document converted between offsets and line and character, in UTF-16 and UTF-8.
+// The language server's plumbing: its input read on a thread of its own, messages cut out of a
+// byte stream however the bytes come, and places in a document converted between offsets and
+// line and character, in UTF-16 and UTF-8.
+#include "cli/lsp/InputReader.h"
 #include "cli/lsp/MessageFraming.h"
 #include "cli/lsp/OpenDocument.h"
 #include "cli/lsp/TextPositions.h"
 
 #include <QJsonObject>
+#include <QThread>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +38,38 @@ class LspProtocolTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Everything written to a pipe arrives, in order, in the event loop's thread, then its end.
+    void inputReadOnItsOwnThread()
+    {
+#ifdef Q_OS_UNIX
+        int fds[2] = {-1, -1};
+        QCOMPARE(::pipe(fds), 0);
+        InputReader reader(fds[0]);
+        QByteArray got;
+        bool ended = false;
+        connect(&reader, &InputReader::received, this, [&](const QByteArray &bytes) {
+            QCOMPARE(QThread::currentThread(), thread());
+            got += bytes;
+        });
+        connect(&reader, &InputReader::ended, this, [&] { ended = true; });
+        reader.start();
+        QByteArray sent;
+        for (int block = 0; block < 5000; ++block)
+            sent += QByteArray::number(block).rightJustified(40, '.');
+        for (qsizetype written = 0; written < sent.size();) {
+            const ssize_t result = ::write(fds[1], sent.constData() + written, size_t(sent.size() - written));
+            QVERIFY(result > 0);
+            written += result;
+        }
+        ::close(fds[1]);
+        QTRY_VERIFY(ended);
+        QCOMPARE(got, sent);
+        ::close(fds[0]);
+#else
+        QSKIP("a pipe is made with the Unix call here");
+#endif
+    }
+
     void messagesInPieces_data()
     {
         QTest::addColumn<QByteArrayList>("pieces");
