@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/lsp/LanguageServer.h"
 #include "cli/lsp/MessageFraming.h"
+#include "core/CheckSettings.h"
 #include "core/TagRules.h"
 
 #include <QElapsedTimer>
@@ -299,6 +300,26 @@ private slots:
         for (const QJsonValue diagnostic : published.first()[u"diagnostics"_s].toArray())
             reported.append(asCheckLine(file, diagnostic.toObject()));
         QCOMPARE(reported, checked);
+    }
+
+    // A settings file's mistakes reach the client's log once, however many documents it serves.
+    void settingsMistakesLogged()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u".vellumark.ini"_s), "[rules]\nno-such-rule=off\n");
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(QUrl::fromLocalFile(dir.filePath(u"a.htm"_s)).toString(), u"<p>"_s);
+        client.open(QUrl::fromLocalFile(dir.filePath(u"b.htm"_s)).toString(), u"<p>"_s);
+        client.takeDiagnostics();
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
+        const QString file = QFileInfo(dir.filePath(u".vellumark.ini"_s)).absoluteFilePath();
+        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
+                 file + u": "_s + ReadCheckSettings(file).problems.join(QString()));
+        QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
     }
 
     // Ranges: from the finding to the end of its token, in the encoding agreed.

@@ -221,5 +221,12 @@ void LanguageServer::publishPending()
 
 void LanguageServer::publish(OpenDocument &document)
 {
+    const CheckSettings &settings = document.settings();
+    if (!settings.problems.isEmpty() && !m_toldProblems.contains(settings.file)) {
+        m_toldProblems.insert(settings.file);
+        for (const QString &problem : settings.problems)
+            sendBody(NotificationBody(u"window/logMessage"_s,
+                                      {{u"type"_s, 2}, {u"message"_s, settings.file + u": "_s + problem}})); // 2: warning
+    }
     sendBody(NotificationBody(u"textDocument/publishDiagnostics"_s, DiagnosticsParams(document)));
 }

@@ -5,7 +5,8 @@
 //
 // Lifecycle: initialize, then initialized; shutdown, then exit (exit code 0; 1 when exit comes
 // without shutdown, or the input ends). Documents are synchronised incrementally; diagnostics
-// are sent on open and, while the client types, once the changes pause (diagnosticsDelay).
+// are sent on open and, while the client types, once the changes pause (diagnosticsDelay). The
+// mistakes in a document's settings file go to the client's log, once a file.
 
 #include "cli/lsp/JsonRpc.h"
 #include "cli/lsp/MessageFraming.h"
@@ -64,5 +65,6 @@ private:
     MessageReader m_reader;
     std::map<QString, OpenDocument> m_documents; // by URI
     QSet<QString> m_pending;                     // URIs whose diagnostics wait for the timer
+    QSet<QString> m_toldProblems;                // settings files whose mistakes the client was told
     QTimer m_publishTimer;
 };
