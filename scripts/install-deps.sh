@@ -3,14 +3,15 @@
 # CMake, Qt 6 and its Chinese translation, a CJK font so that Chinese captions never draw as
 # boxes), "test" (Xvfb, a tray host and X tools for the end-to-end test; the X DAMAGE library the
 # start-up benchmark watches the window with; the packaging tools;
-# Chromium and Python for the HTML5 slideshow's browser test; Clang and its runtime libraries,
+# Chromium and Python for the HTML5 slideshow's browser test and the language server's; Neovim for
+# its built-in LSP client on the language server; Clang and its runtime libraries,
 # libFuzzer among them, for the fuzz programs; lld, the linker the test command's builds use).
 # Installs nothing when all is there.
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei)
 test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file chromium python3 pkg-config libxcb-damage0-dev
-  parcellite clang libclang-rt-dev lld)
+  parcellite clang libclang-rt-dev lld neovim)
 
 wanted=()
 for group in "$@"; do

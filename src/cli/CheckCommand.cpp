@@ -1,11 +1,11 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/ReportedFindings.h"
 #include "cli/RulesCommand.h"
 #include "cli/TemplateRewrite.h"
 #include "cli/TemplateWalk.h"
 #include "core/CheckSettings.h"
-#include "core/FindingFilter.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
 
@@ -583,33 +583,15 @@ private:
             reportProblem(shownName, fixProblem);
         if (m_json)
             m_json->beginFile(ArgumentText(shownName));
-        FindingFilter filter(*text, settings);
-        const QList<Finding> &commentFindings = filter.commentFindings();
-        qsizetype nextComment = 0;
         const auto report = [&](const Finding &finding) {
-            const std::optional<Finding> kept = filter.apply(finding);
-            if (!kept)
-                return true;
-            m_error = m_error || kept->severity == Severity::Error;
+            m_error = m_error || finding.severity == Severity::Error;
             if (m_json)
-                m_json->finding(*kept, *text);
+                m_json->finding(finding, *text);
             else
-                m_output.write(textLine(shownName, *kept));
+                m_output.write(textLine(shownName, finding));
             return !m_output.failed();
         };
-        // The findings on the comments go in among the checker's, in text order.
-        const auto before = [](const Finding &a, const Finding &b) {
-            return a.line < b.line || (a.line == b.line && a.column <= b.column);
-        };
-        bool goOn = CheckTemplateFile(*text, headerBytes, ArgumentText(shownName), [&](const Finding &finding) {
-            for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
-                if (!report(commentFindings[nextComment]))
-                    return false;
-            }
-            return report(finding);
-        });
-        for (; goOn && nextComment < commentFindings.size(); ++nextComment)
-            goOn = report(commentFindings[nextComment]);
+        ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), report);
         if (m_json)
             m_json->endFile(fixProblem);
         return !m_output.failed();

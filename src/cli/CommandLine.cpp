@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/LspCommand.h"
 #include "cli/RulesCommand.h"
 #include "cli/SnippetCommand.h"
 #include "cli/TagCommand.h"
@@ -66,6 +67,10 @@ const QList<Command> &Commands()
          .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s,
                      u"What a rule is about, with an example and the fix."_s},
          .run = RunCheckCommand},
+        {.name = u"lsp"_s,
+         .usages = {QString()},
+         .summary = {u"A language server on standard input and output, for editors."_s},
+         .run = RunLspCommand},
         {.name = u"rules"_s,
          .usages = {QString()},
          .summary = {u"The checker's rules: id, severity and title."_s},

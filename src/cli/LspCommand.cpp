@@ -1,0 +1,76 @@
+#include "cli/LspCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/lsp/InputReader.h"
+#include "cli/lsp/LanguageServer.h"
+
+#include <QEventLoop>
+#include <QFileDevice>
+#include <QTextStream>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void printHelp(QTextStream &out)
+{
+    out << u"Usage: vellumark lsp\n\n"_s
+        << u"A language server (Language Server Protocol 3.17) on standard input and output, for\n"_s
+        << u"editors: the findings of \"vellumark check\" as the template is typed (with the same\n"_s
+        << u".vellumark.ini settings and inline comments), quick fixes, hover on tag and attribute\n"_s
+        << u"names, completion of tag names, attributes, values and fields, symbols and folding of\n"_s
+        << u"{dede:} blocks. The editor starts it; see the README for the settings of each editor.\n\n"_s
+        << u"Exit code 0 after the client's shutdown request, 1 when the input ends without it.\n"_s;
+}
+
+int standardInput()
+{
+#ifdef Q_OS_WIN
+    const int fd = _fileno(stdin);
+    _setmode(fd, _O_BINARY); // no CR LF translation in the byte counts
+    return fd;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
+int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        printHelp(out);
+        return 0;
+    }
+    if (!arguments.isEmpty()) {
+        err << u"vellumark lsp: takes no arguments, not \""_s << ArgumentText(arguments.first())
+            << u"\"; see \"vellumark lsp --help\".\n"_s;
+        return 2;
+    }
+    out.flush();
+    auto *output = qobject_cast<QFileDevice *>(out.device());
+    if (!output) {
+        err << u"vellumark lsp: standard output is not a file\n"_s;
+        return 2;
+    }
+    QEventLoop loop;
+    LanguageServer server;
+    InputReader input(standardInput());
+    QObject::connect(&input, &InputReader::received, &server, &LanguageServer::receive);
+    QObject::connect(&input, &InputReader::ended, &server, &LanguageServer::endOfInput);
+    QObject::connect(&server, &LanguageServer::finished, &loop, &QEventLoop::exit);
+    QObject::connect(&server, &LanguageServer::send, &loop, [&](const QByteArray &message) {
+        // A client that no longer reads is gone.
+        if (output->write(message) != message.size() || !output->flush())
+            server.endOfInput();
+    });
+    input.start();
+    return loop.exec();
+}

@@ -1,0 +1,560 @@
+// The language server in-process, spoken to as an editor would: its lifecycle and error answers,
+// the diagnostics of open documents (the same findings as "vellumark check", their ranges in
+// UTF-16 and UTF-8), and the requests on a document.
+#include "cli/CommandLine.h"
+#include "cli/lsp/LanguageServer.h"
+#include "cli/lsp/MessageFraming.h"
+#include "core/CheckSettings.h"
+#include "core/TagRules.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A faulty template: a disabled finding on line 2, a misspelt value and a header without its
+// slash, after Chinese text and an emoji on line 3.
+const QString kTemplate = u"<!-- vellumark-disable-next-line missing-slash -->\n"
+                          u"{dede:field.description}\n"
+                          u"新闻😀：{dede:arclist row='5' titlelen='30' orderby='pubdat'}[field:title/]{/dede:arclist}\n"
+                          u"{dede:field.title}\n"_s;
+
+QString compact(const QJsonValue &value)
+{
+    return QString::fromUtf8(value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+                                              : QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject textDocument(const QString &uri)
+{
+    return {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}};
+}
+
+QJsonObject at(const QString &uri, int line, int character)
+{
+    QJsonObject params = textDocument(uri);
+    params.insert(u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}});
+    return params;
+}
+
+// An editor's side of the conversation.
+class Client {
+public:
+    explicit Client(LanguageServer &server) : m_server(server)
+    {
+        QObject::connect(&server, &LanguageServer::send, [this](const QByteArray &bytes) {
+            m_reader.append(bytes);
+            while (const std::optional<FramedMessage> message = m_reader.next())
+                received.append(QJsonDocument::fromJson(message->body).object());
+        });
+        QObject::connect(&server, &LanguageServer::finished, [this](int code) { exitCode = code; });
+    }
+
+    void sendRaw(const QByteArray &body) { m_server.receive(FrameMessage(body)); }
+
+    void send(const QJsonObject &message)
+    {
+        QJsonObject full = message;
+        full.insert(u"jsonrpc"_s, u"2.0"_s);
+        sendRaw(QJsonDocument(full).toJson(QJsonDocument::Compact));
+    }
+
+    void notify(const QString &method, const QJsonObject &params = {})
+    {
+        send({{u"method"_s, method}, {u"params"_s, params}});
+    }
+
+    // The answer to a request: its result, or its whole message when it is an error.
+    QJsonValue request(const QString &method, const QJsonObject &params = {})
+    {
+        const int id = ++m_lastId;
+        send({{u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}});
+        for (qsizetype index = 0; index < received.size(); ++index) {
+            if (received[index].value(u"id"_s) == id) {
+                const QJsonObject message = received.takeAt(index);
+                return message.contains(u"error"_s) ? QJsonValue(message) : message.value(u"result"_s);
+            }
+        }
+        return QJsonValue::Undefined;
+    }
+
+    QJsonValue initialize(const QJsonArray &encodings = {})
+    {
+        const QJsonValue result = request(u"initialize"_s,
+                                          {{u"capabilities"_s, QJsonObject{{u"general"_s, QJsonObject{{u"positionEncodings"_s, encodings}}}}}});
+        notify(u"initialized"_s);
+        return result;
+    }
+
+    void open(const QString &uri, const QString &text)
+    {
+        notify(u"textDocument/didOpen"_s,
+               {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"languageId"_s, u"html"_s}, {u"version"_s, 1}, {u"text"_s, text}}}});
+    }
+
+    // The publishDiagnostics notifications received so far, taken.
+    QList<QJsonObject> takeDiagnostics()
+    {
+        QList<QJsonObject> published;
+        for (qsizetype index = 0; index < received.size();) {
+            if (received[index].value(u"method"_s).toString() == u"textDocument/publishDiagnostics")
+                published.append(received.takeAt(index).value(u"params"_s).toObject());
+            else
+                ++index;
+        }
+        return published;
+    }
+
+    QList<QJsonObject> received;
+    std::optional<int> exitCode;
+
+private:
+    LanguageServer &m_server;
+    MessageReader m_reader;
+    int m_lastId = 0;
+};
+
+// A diagnostic on kTemplate as "vellumark check" writes a finding: "file:line:column: severity:
+// message [rule]", the column counted in characters (a surrogate pair is one).
+QString asCheckLine(const QString &file, const QJsonObject &diagnostic)
+{
+    static const QStringList severities = {QString(), u"error"_s, u"warning"_s, u"note"_s};
+    const QJsonObject start = diagnostic[u"range"_s][u"start"_s].toObject();
+    const int line = start[u"line"_s].toInt();
+    const QString before = kTemplate.split(u'\n').value(line).first(start[u"character"_s].toInt());
+    return u"%1:%2:%3: %4: %5 [%6]"_s.arg(file)
+        .arg(line + 1)
+        .arg(before.toUcs4().size() + 1)
+        .arg(severities.value(diagnostic[u"severity"_s].toInt()), diagnostic[u"message"_s].toString(),
+             diagnostic[u"code"_s].toString());
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qUtf8Printable(path));
+}
+
+} // namespace
+
+class LanguageServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void capabilities_data()
+    {
+        QTest::addColumn<QJsonArray>("offered");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("nothing offered") << QJsonArray() << u"utf-16"_s;
+        QTest::newRow("UTF-8 offered") << QJsonArray{u"utf-8"_s, u"utf-16"_s} << u"utf-8"_s;
+        QTest::newRow("UTF-32 alone") << QJsonArray{u"utf-32"_s} << u"utf-16"_s;
+    }
+
+    void capabilities()
+    {
+        QFETCH(QJsonArray, offered);
+        QFETCH(QString, encoding);
+        LanguageServer server;
+        Client client(server);
+        const QJsonObject capabilities = client.initialize(offered)[u"capabilities"_s].toObject();
+        QCOMPARE(compact(capabilities),
+                 u"{\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\"]},"
+                 u"\"completionProvider\":{\"triggerCharacters\":[\":\",\" \",\"'\",\"\\\"\",\"=\",\",\"]},"
+                 u"\"documentSymbolProvider\":true,\"foldingRangeProvider\":true,\"hoverProvider\":true,"
+                 u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true}}"_s.arg(encoding));
+    }
+
+    void errorAnswers_data()
+    {
+        QTest::addColumn<bool>("initialized");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("answer");
+        const QString open = u"{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"textDocument/hover\",\"params\":"
+                             u"{\"textDocument\":{\"uri\":\"file:///nowhere.htm\"},\"position\":{\"line\":0,\"character\":0}}}"_s;
+        QTest::newRow("malformed JSON") << true << "{\"jsonrpc\":\"2.0\",\"id\":1,"_ba
+                                        << u"{\"error\":{\"code\":-32700,\"message\":\"unterminated object\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("not an object") << true << "[1,2]"_ba
+                                       << u"{\"error\":{\"code\":-32600,\"message\":\"not a request or a notification\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("a method that is no string") << true << "{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":7}"_ba
+                                                    << u"{\"error\":{\"code\":-32600,\"message\":\"not a request or a notification\"},\"id\":4,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("unknown method") << true << "{\"jsonrpc\":\"2.0\",\"id\":\"x\",\"method\":\"workspace/symbol\"}"_ba
+                                        << u"{\"error\":{\"code\":-32601,\"message\":\"no such method: workspace/symbol\"},\"id\":\"x\",\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("a document not open") << true << open.toUtf8()
+                                             << u"{\"error\":{\"code\":-32602,\"message\":\"the document is not open: file:///nowhere.htm\"},\"id\":9,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("before initialize") << false << open.toUtf8()
+                                           << u"{\"error\":{\"code\":-32002,\"message\":\"initialize comes first\"},\"id\":9,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("initialize twice") << true << "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"initialize\",\"params\":{}}"_ba
+                                          << u"{\"error\":{\"code\":-32600,\"message\":\"initialize came already\"},\"id\":3,\"jsonrpc\":\"2.0\"}"_s;
+    }
+
+    void errorAnswers()
+    {
+        QFETCH(bool, initialized);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, answer);
+        LanguageServer server;
+        Client client(server);
+        if (initialized)
+            client.initialize();
+        client.sendRaw(body);
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.received.first()), answer);
+        QVERIFY(!client.exitCode);
+    }
+
+    void badHeaderAnswered()
+    {
+        LanguageServer server;
+        Client client(server);
+        server.receive("Content-Length: x\r\n\r\n"_ba);
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.received.first()),
+                 u"{\"error\":{\"code\":-32700,\"message\":\"a header without a valid Content-Length\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s);
+    }
+
+    // Notifications the server does not know, and answers to requests it never sent, get no answer.
+    void unknownNotificationsIgnored()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.notify(u"$/cancelRequest"_s, {{u"id"_s, 1}});
+        client.notify(u"workspace/didChangeConfiguration"_s);
+        client.sendRaw("{\"jsonrpc\":\"2.0\",\"id\":5,\"result\":null}");
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    void exitCodes_data()
+    {
+        QTest::addColumn<bool>("shutdown");
+        QTest::addColumn<bool>("exitNotification");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("shutdown, exit") << true << true << 0;
+        QTest::newRow("exit without shutdown") << false << true << 1;
+        QTest::newRow("shutdown, input ends") << true << false << 0;
+        QTest::newRow("input ends") << false << false << 1;
+    }
+
+    void exitCodes()
+    {
+        QFETCH(bool, shutdown);
+        QFETCH(bool, exitNotification);
+        QFETCH(int, exitCode);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        if (shutdown) {
+            QCOMPARE(client.request(u"shutdown"_s), QJsonValue(QJsonValue::Null));
+            QCOMPARE(compact(client.request(u"textDocument/hover"_s, at(u"file:///a.htm"_s, 0, 0)).toObject()),
+                     u"{\"error\":{\"code\":-32600,\"message\":\"the server is shut down\"},\"id\":3,\"jsonrpc\":\"2.0\"}"_s);
+        }
+        if (exitNotification)
+            client.notify(u"exit"_s);
+        else
+            server.endOfInput();
+        QCOMPARE(client.exitCode, exitCode);
+        // Nothing is read after the end.
+        client.request(u"shutdown"_s);
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    // The findings of "vellumark check" on the same file, with the folder's settings file and the
+    // template's comments applied, at the same places.
+    void diagnosticsAsCheckReports()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(u"site folder/templets"_s));
+        writeFile(dir.filePath(u"site folder/.vellumark.ini"_s), "[rules]\nbyte-length=off\nmissing-slash=warning\n");
+        const QString file = dir.filePath(u"site folder/templets/列表.htm"_s);
+        writeFile(file, kTemplate.toUtf8());
+
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        RunCommand(QStringList{u"check"_s, file}, outStream, errStream);
+        outStream.flush();
+        const QStringList checked = out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(checked.size(), 2);
+
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        QVERIFY(uri.contains(u"site%20folder"_s));
+        client.open(uri, kTemplate);
+        const QList<QJsonObject> published = client.takeDiagnostics();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first()[u"uri"_s].toString(), uri);
+        QCOMPARE(published.first()[u"version"_s].toInt(), 1);
+        QStringList reported;
+        for (const QJsonValue diagnostic : published.first()[u"diagnostics"_s].toArray())
+            reported.append(asCheckLine(file, diagnostic.toObject()));
+        QCOMPARE(reported, checked);
+    }
+
+    // A settings file's mistakes reach the client's log once, however many documents it serves.
+    void settingsMistakesLogged()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u".vellumark.ini"_s), "[rules]\nno-such-rule=off\n");
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(QUrl::fromLocalFile(dir.filePath(u"a.htm"_s)).toString(), u"<p>"_s);
+        client.open(QUrl::fromLocalFile(dir.filePath(u"b.htm"_s)).toString(), u"<p>"_s);
+        client.takeDiagnostics();
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
+        const QString file = QFileInfo(dir.filePath(u".vellumark.ini"_s)).absoluteFilePath();
+        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
+                 file + u": "_s + ReadCheckSettings(file).problems.join(QString()));
+        QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
+    }
+
+    // Ranges: from the finding to the end of its token, in the encoding agreed.
+    void diagnosticRanges_data()
+    {
+        QTest::addColumn<QJsonArray>("offered");
+        QTest::addColumn<QString>("ranges");
+        QTest::newRow("UTF-16") << QJsonArray()
+                                << u"1:0-1:23 2:27-2:35 2:49-2:57 3:0-3:17"_s;
+        QTest::newRow("UTF-8") << QJsonArray{u"utf-8"_s}
+                               << u"1:0-1:23 2:35-2:43 2:57-2:65 3:0-3:17"_s;
+    }
+
+    void diagnosticRanges()
+    {
+        QFETCH(QJsonArray, offered);
+        QFETCH(QString, ranges);
+        LanguageServer server;
+        Client client(server);
+        client.initialize(offered);
+        client.open(u"untitled:a"_s, QString(kTemplate).remove(u"<!-- vellumark-disable-next-line missing-slash -->"_s));
+        QStringList found;
+        for (const QJsonValue diagnostic : client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray()) {
+            const QJsonObject range = diagnostic[u"range"_s].toObject();
+            found.append(u"%1:%2-%3:%4"_s.arg(range[u"start"_s][u"line"_s].toInt())
+                             .arg(range[u"start"_s][u"character"_s].toInt())
+                             .arg(range[u"end"_s][u"line"_s].toInt())
+                             .arg(range[u"end"_s][u"character"_s].toInt()));
+        }
+        QCOMPARE(found.join(u' '), ranges);
+    }
+
+    // Changes while typing: one publication once they pause, for the last text and version; a
+    // range replaced in the text as it stands.
+    void changesCoalesced()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(20);
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>{dede:field.title/}</p>\n"_s);
+        QCOMPARE(client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray(), QJsonArray());
+        const auto change = [&](int version, int from, int to, const QString &text) {
+            const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, from}}},
+                                    {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, to}}}};
+            client.notify(u"textDocument/didChange"_s,
+                          {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:a"_s}, {u"version"_s, version}}},
+                           {u"contentChanges"_s, QJsonArray{QJsonObject{{u"range"_s, range}, {u"text"_s, text}}}}});
+        };
+        change(2, 20, 21, QString()); // "/" deleted
+        change(3, 3, 3, u"中"_s);
+        QCOMPARE(client.takeDiagnostics(), QList<QJsonObject>());
+        QTRY_COMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.takeDiagnostics().value(0)),
+                 u"{\"diagnostics\":[{\"code\":\"missing-slash\",\"message\":\"{dede:field.title} 没有以 /} 结尾，"
+                 u"也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上\","
+                 u"\"range\":{\"end\":{\"character\":21,\"line\":0},\"start\":{\"character\":4,\"line\":0}},"
+                 u"\"severity\":1,\"source\":\"vellumark\"}],\"uri\":\"untitled:a\",\"version\":3}"_s);
+        client.notify(u"textDocument/didClose"_s, textDocument(u"untitled:a"_s));
+        QCOMPARE(compact(client.takeDiagnostics().value(0)), u"{\"diagnostics\":[],\"uri\":\"untitled:a\"}"_s);
+    }
+
+    void codeActions_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("edits");
+        const QString fixAll = u"修复本文件中所有可自动修复的问题"_s;
+        QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s, fixAll}
+                                      << u"0:17-0:17 / | 0:17-1:23 /}\n{dede:field.description/"_s;
+        QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-1:23 /}\n{dede:field.description/"_s;
+    }
+
+    void codeActions()
+    {
+        QFETCH(int, line);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, edits);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:field.title}\n{dede:field.description}\n<p>\n"_s);
+        QJsonObject params = textDocument(u"untitled:a"_s);
+        params.insert(u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}},
+                                              {u"end"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}}});
+        params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+        QStringList foundTitles;
+        QStringList foundEdits;
+        for (const QJsonValue action : client.request(u"textDocument/codeAction"_s, params).toArray()) {
+            QCOMPARE(action[u"kind"_s].toString(), u"quickfix"_s);
+            foundTitles.append(action[u"title"_s].toString());
+            QStringList actionEdits;
+            for (const QJsonValue edit : action[u"edit"_s][u"changes"_s][u"untitled:a"_s].toArray()) {
+                const QJsonObject range = edit[u"range"_s].toObject();
+                actionEdits.append(u"%1:%2-%3:%4 %5"_s.arg(range[u"start"_s][u"line"_s].toInt())
+                                       .arg(range[u"start"_s][u"character"_s].toInt())
+                                       .arg(range[u"end"_s][u"line"_s].toInt())
+                                       .arg(range[u"end"_s][u"character"_s].toInt())
+                                       .arg(edit[u"newText"_s].toString()));
+            }
+            foundEdits.append(actionEdits.join(u' '));
+        }
+        QCOMPARE(foundTitles, titles);
+        QCOMPARE(foundEdits.join(u" | "_s), edits);
+    }
+
+    void hover_data()
+    {
+        QTest::addColumn<int>("character");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a block's name") << 8
+            << u"**{dede:channel}**\n\n块标签，写作 `{dede:channel …}…{/dede:channel}`。标签体是行模板：只读取 [field:] 字段，"
+               u"其中的 {dede:} 标签原样输出。\n\n读取的属性：`typeid`、`reid`、`row`、`col`、`type`、`currentstyle`、"
+               u"`cacheid`、`function`、`runphp`、`source`、`alt`"_s;
+        QTest::newRow("an attribute with choices") << 24
+            << u"**type**（`channel` 的属性）\n\n值：以下之一 `top`、`son`、`self`、`sun`。"_s;
+        QTest::newRow("an attribute the tag does not read") << 35
+            << u"**titlelen**（`channel` 的属性）\n\n`channel` 不读取这个属性。\n\n---\n\n"
+               u"unknown-attribute：标签不读这个属性（`vellumark check --explain unknown-attribute`）\n\n"
+               u"byte-length：titlelen 等按字节计（`vellumark check --explain byte-length`）"_s;
+        QTest::newRow("a field") << 58 << u"**[field:typename/]**\n\n行模板中的字段 typename。"_s;
+        QTest::newRow("an unknown tag") << 93
+            << u"**{dede:nosuch}**\n\nDedeCMS 不认识这个标签：它在页面上什么也不显示。\n\n---\n\n"
+               u"custom-tag：不是 DedeCMS 自带的标签（`vellumark check --explain custom-tag`）"_s;
+    }
+
+    void hover()
+    {
+        QFETCH(int, character);
+        QFETCH(QString, text);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:channel row='3' type='son' titlelen='2'}<a>[field:typename/]</a>{/dede:channel}{dede:nosuch/}"_s);
+        const QJsonValue hover = client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, character));
+        QCOMPARE(hover[u"contents"_s][u"kind"_s].toString(), u"markdown"_s);
+        QCOMPARE(hover[u"contents"_s][u"value"_s].toString(), text);
+    }
+
+    void noHoverOutsideNames()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>{dede:field.title/}</p>"_s);
+        QCOMPARE(client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, 1)), QJsonValue(QJsonValue::Null));
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("firstLabels");
+        QTest::addColumn<int>("count");
+        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << KnownTagNames().first(3) << int(KnownTagNames().size());
+        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s
+                                      << QStringList{u"typeid"_s, u"reid"_s, u"row"_s} << 11;
+        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s
+                                               << QStringList{u"hot"_s, u"click"_s, u"sortrank"_s} << 11;
+        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s
+                                               << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
+        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
+                                 << int(CommonFieldNames().size());
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QStringList() << 0;
+        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
+        QTest::newRow("outside tags") << u"<p>text "_s << QStringList() << 0;
+    }
+
+    void completion()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, firstLabels);
+        QFETCH(int, count);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, before + u"\n<p>after</p>"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, int(before.size()))).toArray();
+        QStringList labels;
+        for (const QJsonValue item : items)
+            labels.append(item[u"label"_s].toString());
+        QCOMPARE(labels.first(std::min<qsizetype>(3, labels.size())), firstLabels);
+        QCOMPARE(labels.size(), count);
+    }
+
+    void symbolsAndFolding()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s,
+                    u"{dede:channel type='top'}\n"
+                    u"  <li>[field:typename/]</li>\n"
+                    u"{/dede:channel}\n"
+                    u"{dede:arclist row='1'}\n"
+                    u"  {dede:field.title/}\n"
+                    u"{/dede:arclist}{dede:pagelist/}\n"_s);
+        QCOMPARE(compact(client.request(u"textDocument/documentSymbol"_s, textDocument(u"untitled:a"_s))),
+                 u"[{\"kind\":2,\"name\":\"{dede:channel}\",\"range\":{\"end\":{\"character\":15,\"line\":2},\"start\":{\"character\":0,\"line\":0}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":13,\"line\":0},\"start\":{\"character\":6,\"line\":0}}},"
+                 u"{\"children\":[{\"kind\":8,\"name\":\"{dede:field.title}\",\"range\":{\"end\":{\"character\":21,\"line\":4},\"start\":{\"character\":2,\"line\":4}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":19,\"line\":4},\"start\":{\"character\":8,\"line\":4}}}],"
+                 u"\"kind\":2,\"name\":\"{dede:arclist}\",\"range\":{\"end\":{\"character\":15,\"line\":5},\"start\":{\"character\":0,\"line\":3}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":13,\"line\":3},\"start\":{\"character\":6,\"line\":3}}},"
+                 u"{\"kind\":8,\"name\":\"{dede:pagelist}\",\"range\":{\"end\":{\"character\":31,\"line\":5},\"start\":{\"character\":15,\"line\":5}},"
+                 u"\"selectionRange\":{\"end\":{\"character\":29,\"line\":5},\"start\":{\"character\":21,\"line\":5}}}]"_s);
+        QCOMPARE(compact(client.request(u"textDocument/foldingRange"_s, textDocument(u"untitled:a"_s))),
+                 u"[{\"endLine\":1,\"startLine\":0},{\"endLine\":4,\"startLine\":3}]"_s);
+    }
+
+    // A 10 MB document, sent in the pieces a pipe delivers, is checked and answered at once.
+    void largeDocument()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        QString text = u"<li>{dede:field.title/} 中文😀</li>\n"_s.repeated(10 * 1024 * 1024 / 40);
+        text += u"{dede:field.title}"_s;
+        const QByteArray message = FrameMessage(QJsonDocument(QJsonObject{
+            {u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"textDocument/didOpen"_s},
+            {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:big"_s}, {u"version"_s, 1}, {u"text"_s, text}}}}},
+        }).toJson(QJsonDocument::Compact));
+        QVERIFY(message.size() > 10 * 1000 * 1000);
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype from = 0; from < message.size(); from += 64 * 1024)
+            server.receive(message.sliced(from, std::min<qsizetype>(64 * 1024, message.size() - from)));
+        const QJsonArray diagnostics = client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray();
+        QCOMPARE(diagnostics.size(), 1);
+        QCOMPARE(diagnostics.first()[u"range"_s][u"start"_s][u"line"_s].toInt(), 10 * 1024 * 1024 / 40);
+        QCOMPARE(compact(client.request(u"textDocument/hover"_s, at(u"untitled:big"_s, 5, 12))[u"range"_s].toObject()),
+                 u"{\"end\":{\"character\":21,\"line\":5},\"start\":{\"character\":10,\"line\":5}}"_s);
+        qInfo("10 MB document: diagnostics and a hover in %lld ms", qint64(timer.elapsed()));
+        QVERIFY(timer.elapsed() < 30000);
+    }
+};
+
+QTEST_GUILESS_MAIN(LanguageServerTest)
+#include "tst_languageserver.moc"
