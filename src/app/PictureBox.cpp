@@ -1,10 +1,29 @@
 #include "app/PictureBox.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The scales the pictures are rendered at (src/CMakeLists.txt).
+constexpr int LargestScale = 4;
+
+// The picture rendered at the scale: the file itself at 1, NAME@Nx.png beside it above.
+QString renderingFile(const QString &picture, int scale)
+{
+    if (scale == 1)
+        return picture;
+    QString file = picture;
+    return file.insert(file.lastIndexOf(u'.'), u"@%1x"_s.arg(scale));
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
@@ -15,8 +34,8 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QString &picture)
 {
     m_picture = picture;
-    delete m_renderer;
-    m_renderer = picture.isEmpty() ? nullptr : new QSvgRenderer(picture, this);
+    m_pictureSize = picture.isEmpty() ? QSize() : QImageReader(picture).size();
+    m_rendering = QPixmap();
     update();
 }
 
@@ -27,20 +46,22 @@ QSize PictureBox::sizeHint() const
     return (QSizeF(80, 64) * scale).toSize();
 }
 
-int PictureBox::pictureHeight() const
-{
-    if (!m_renderer)
-        return height();
-    return m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio).height();
-}
-
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (!m_renderer)
+    if (m_pictureSize.isEmpty())
         return;
+    // The smallest rendering with at least as many pixels across as the picture covers on the
+    // screen: drawn smaller, never larger, so that its lines stay sharp.
+    const QSizeF target = QSizeF(m_pictureSize).scaled(size(), Qt::KeepAspectRatio);
+    const double pixelsPerPicturePixel = target.width() * devicePixelRatioF() / m_pictureSize.width();
+    const int scale = std::clamp(int(std::ceil(pixelsPerPicturePixel - 0.01)), 1, LargestScale);
+    if (m_rendering.isNull() || int(m_rendering.devicePixelRatio()) != scale) {
+        m_rendering.load(renderingFile(m_picture, scale));
+        m_rendering.setDevicePixelRatio(scale);
+    }
     QPainter painter(this);
-    QRectF target(QPointF(0, 0), m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio));
-    m_renderer->render(&painter, target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), target), m_rendering, QRectF(m_rendering.rect()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
