@@ -69,7 +69,9 @@ private slots:
         QFETCH(QSize, pictureSize);
         const QString picture = u":/pictures/arclist-style%1.png"_s.arg(style);
         const QString rendering = scale == 1 ? picture : u":/pictures/arclist-style%1@%2x.png"_s.arg(style).arg(scale);
-        const QImage expectedPicture(rendering);
+        QImage expectedPicture(rendering);
+        // The box has one pixel per pixel of the screen: the rendering is drawn pixel for pixel.
+        expectedPicture.setDevicePixelRatio(1);
         QCOMPARE(expectedPicture.size(), pictureSize * scale);
         // A picture, not a blank: the frame, the text lines and the page's white at least.
         QSet<QRgb> colours;
