@@ -20,6 +20,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool renderPicture(const QString &svgPath, const QDir &output, const QList<int> &scales)
 {
     QSvgRenderer renderer(svgPath);
@@ -34,6 +45,9 @@ bool renderPicture(const QString &svgPath, const QDir &output, const QList<int> 
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
+        // An opaque picture is written without its alpha channel: less to decode at start.
+        if (isOpaque(image))
+            image.convertTo(QImage::Format_RGB32);
         const QString file = output.filePath(scale == 1 ? name + u".png"_s : u"%1@%2x.png"_s.arg(name).arg(scale));
         if (!image.save(file, "PNG")) {
             std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(file));

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The scales the pictures are rendered at (src/CMakeLists.txt).
-constexpr int LargestScale = 4;
+constexpr int LargestScale = 3;
 
 // The picture rendered at the scale: the file itself at 1, NAME@Nx.png beside it above.
 QString renderingFile(const QString &picture, int scale)

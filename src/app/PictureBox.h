@@ -12,8 +12,8 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     QString picture() const { return m_picture; }
-    // The resource path of a PNG picture at its own size, NAME.png, beside which NAME@2x.png,
-    // NAME@3x.png and NAME@4x.png hold it at two, three and four times that size; empty for none.
+    // The resource path of a PNG picture at its own size, NAME.png, beside which NAME@2x.png and
+    // NAME@3x.png hold it at two and three times that size; empty for none.
     void setPicture(const QString &picture);
 
     // The form's 80 by 64 pixels, grown with the font.

@@ -57,7 +57,7 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<QSize>("pictureSize");
         for (int style = 1; style <= 5; ++style) {
-            for (int scale = 1; scale <= 4; ++scale)
+            for (int scale = 1; scale <= 3; ++scale)
                 QTest::addRow("style %d at %dx", style, scale) << style << scale << (style == 5 ? QSize(80, 56) : QSize(80, 58));
         }
     }
