@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,15 @@ QString renderingFile(const QString &picture, int scale)
     return file.insert(file.lastIndexOf(u'.'), u"@%1x"_s.arg(scale));
 }
 
+// A reader of the PNG file that goes straight to Qt's own PNG reader: a reader left to find the
+// format itself asks every image format plugin first, which loads them all (SVG's among them).
+std::unique_ptr<QImageReader> pngReader(const QString &file)
+{
+    auto reader = std::make_unique<QImageReader>(file, "png");
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
@@ -34,7 +44,7 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QString &picture)
 {
     m_picture = picture;
-    m_pictureSize = picture.isEmpty() ? QSize() : QImageReader(picture).size();
+    m_pictureSize = picture.isEmpty() ? QSize() : pngReader(picture)->size();
     m_rendering = QPixmap();
     update();
 }
@@ -56,7 +66,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     const double pixelsPerPicturePixel = target.width() * devicePixelRatioF() / m_pictureSize.width();
     const int scale = std::clamp(int(std::ceil(pixelsPerPicturePixel - 0.01)), 1, LargestScale);
     if (m_rendering.isNull() || int(m_rendering.devicePixelRatio()) != scale) {
-        m_rendering.load(renderingFile(m_picture, scale));
+        m_rendering = QPixmap::fromImageReader(pngReader(renderingFile(m_picture, scale)).get());
         m_rendering.setDevicePixelRatio(scale);
     }
     QPainter painter(this);
