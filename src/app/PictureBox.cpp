@@ -1,10 +1,39 @@
 #include "app/PictureBox.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The scales the pictures are rendered at (src/CMakeLists.txt).
+constexpr int LargestScale = 3;
+
+// The picture rendered at the scale: the file itself at 1, NAME@Nx.png beside it above.
+QString renderingFile(const QString &picture, int scale)
+{
+    if (scale == 1)
+        return picture;
+    QString file = picture;
+    return file.insert(file.lastIndexOf(u'.'), u"@%1x"_s.arg(scale));
+}
+
+// A reader of the PNG file that goes straight to Qt's own PNG reader: a reader left to find the
+// format itself asks every image format plugin first, which loads them all (SVG's among them).
+std::unique_ptr<QImageReader> pngReader(const QString &file)
+{
+    auto reader = std::make_unique<QImageReader>(file, "png");
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
@@ -15,8 +44,8 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QString &picture)
 {
     m_picture = picture;
-    delete m_renderer;
-    m_renderer = picture.isEmpty() ? nullptr : new QSvgRenderer(picture, this);
+    m_pictureSize = picture.isEmpty() ? QSize() : pngReader(picture)->size();
+    m_rendering = QPixmap();
     update();
 }
 
@@ -27,20 +56,22 @@ QSize PictureBox::sizeHint() const
     return (QSizeF(80, 64) * scale).toSize();
 }
 
-int PictureBox::pictureHeight() const
-{
-    if (!m_renderer)
-        return height();
-    return m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio).height();
-}
-
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (!m_renderer)
+    if (m_pictureSize.isEmpty())
         return;
+    // The smallest rendering with at least as many pixels across as the picture covers on the
+    // screen: drawn smaller, never larger, so that its lines stay sharp.
+    const QSizeF target = QSizeF(m_pictureSize).scaled(size(), Qt::KeepAspectRatio);
+    const double pixelsPerPicturePixel = target.width() * devicePixelRatioF() / m_pictureSize.width();
+    const int scale = std::clamp(int(std::ceil(pixelsPerPicturePixel - 0.01)), 1, LargestScale);
+    if (m_rendering.isNull() || int(m_rendering.devicePixelRatio()) != scale) {
+        m_rendering = QPixmap::fromImageReader(pngReader(renderingFile(m_picture, scale)).get());
+        m_rendering.setDevicePixelRatio(scale);
+    }
     QPainter painter(this);
-    QRectF target(QPointF(0, 0), m_renderer->defaultSize().scaled(size(), Qt::KeepAspectRatio));
-    m_renderer->render(&painter, target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), target), m_rendering, QRectF(m_rendering.rect()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)

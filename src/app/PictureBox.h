@@ -1,10 +1,9 @@
 #pragma once
-// A picture box: paints its SVG picture scaled to its size, so it stays crisp at any screen scale,
-// and reports a click on it.
+// A picture box: paints its picture scaled to its size, from the PNG rendering of it that suits
+// the box's size on its screen, and reports a click on it.
 
+#include <QPixmap>
 #include <QWidget>
-
-class QSvgRenderer;
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -13,15 +12,13 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     QString picture() const { return m_picture; }
-    // The resource path of an SVG picture; empty for none.
+    // The resource path of a PNG picture at its own size, NAME.png, beside which NAME@2x.png and
+    // NAME@3x.png hold it at two and three times that size; empty for none.
     void setPicture(const QString &picture);
 
     // The form's 80 by 64 pixels, grown with the font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-
-    // The height the picture takes when drawn at the box's width; the box's height without one.
-    int pictureHeight() const;
 
 signals:
     void clicked();
@@ -32,5 +29,8 @@ protected:
 
 private:
     QString m_picture;
-    QSvgRenderer *m_renderer = nullptr;
+    // The picture's own size, from the header of its file.
+    QSize m_pictureSize;
+    // The rendering last painted, its device pixel ratio its scale.
+    QPixmap m_rendering;
 };

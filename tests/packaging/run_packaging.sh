@@ -64,6 +64,12 @@ check_layout() {
   [ "$missing" -eq 0 ] && pass "all ${#files[@]} files installed in their places"
   [ -x "$prefix/bin/vellumark" ] || fail "bin/vellumark is not executable"
   [ -x "$prefix/lib/vellumark/vellumark-window" ] || fail "lib/vellumark/vellumark-window is not executable"
+  # The window program's pictures are PNG files made at build time: it links no Qt Svg, so its
+  # start loads no SVG renderer.
+  local svg_libraries
+  svg_libraries=$(ldd "$prefix/lib/vellumark/vellumark-window" | grep -Eo 'libQt6Svg[^ ]*' | sort -u)
+  if [ -z "$svg_libraries" ]; then pass "the window program links no Qt Svg"
+  else fail "the window program links $svg_libraries"; fi
 
   # Each theme icon is a PNG of its folder's size.
   for size in "${icon_sizes[@]}"; do
@@ -145,6 +151,7 @@ deb_package() {
     echo "$value" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package"
   done
   echo "$value" | grep -Fq "fonts-wqy-microhei | fonts-noto-cjk" || fail "Depends lacks a Chinese font"
+  echo "$value" | grep -Eq "(^|, )libqt6svg6( |,|$)" && fail "Depends has libqt6svg6, which the programs do not link"
   # Every entry owned by root, as it will be on the installed system.
   dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }' \
     || fail "entries not owned by root/root"
