@@ -2,6 +2,7 @@
 
 #include "app/Finder.h"
 #include "app/Findings.h"
+#include "app/ImageReading.h"
 #include "app/Messages.h"
 #include "app/TrayAvailability.h"
 #include "app/pages/ContactPage.h"
@@ -17,7 +18,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -257,8 +260,9 @@ void MainWindow::completeStartUp()
         return;
     m_startUpComplete = true;
     fitToScreen();
-    setWindowIcon(QIcon(u":/icons/vellumark-128.png"_s));
-    auto *tray = new QSystemTrayIcon(QIcon(u":/icons/vellumark-tray.ico"_s), this);
+    setWindowIcon(QIcon(QPixmap::fromImageReader(FormatReader(u":/icons/vellumark-128.png"_s, "png").get())));
+    auto *tray = new QSystemTrayIcon(QIcon(QPixmap::fromImageReader(FormatReader(u":/icons/vellumark-tray.ico"_s, "ico").get())),
+                                      this);
     tray->setToolTip(u"Vellumark"_s);
     connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
     tray->show();

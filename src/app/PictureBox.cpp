@@ -1,5 +1,7 @@
 #include "app/PictureBox.h"
 
+#include "app/ImageReading.h"
+
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,15 +26,6 @@ QString renderingFile(const QString &picture, int scale)
     return file.insert(file.lastIndexOf(u'.'), u"@%1x"_s.arg(scale));
 }
 
-// A reader of the PNG file that goes straight to Qt's own PNG reader: a reader left to find the
-// format itself asks every image format plugin first, which loads them all (SVG's among them).
-std::unique_ptr<QImageReader> pngReader(const QString &file)
-{
-    auto reader = std::make_unique<QImageReader>(file, "png");
-    reader->setAutoDetectImageFormat(false);
-    return reader;
-}
-
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
@@ -44,7 +37,7 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QString &picture)
 {
     m_picture = picture;
-    m_pictureSize = picture.isEmpty() ? QSize() : pngReader(picture)->size();
+    m_pictureSize = picture.isEmpty() ? QSize() : FormatReader(picture, "png")->size();
     m_rendering = QPixmap();
     update();
 }
@@ -66,7 +59,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     const double pixelsPerPicturePixel = target.width() * devicePixelRatioF() / m_pictureSize.width();
     const int scale = std::clamp(int(std::ceil(pixelsPerPicturePixel - 0.01)), 1, LargestScale);
     if (m_rendering.isNull() || int(m_rendering.devicePixelRatio()) != scale) {
-        m_rendering = QPixmap::fromImageReader(pngReader(renderingFile(m_picture, scale)).get());
+        m_rendering = QPixmap::fromImageReader(FormatReader(renderingFile(m_picture, scale), "png").get());
         m_rendering.setDevicePixelRatio(scale);
     }
     QPainter painter(this);
