@@ -5,12 +5,15 @@
 // - every finding's line is a line of the text (LF, CR LF and a lone CR end a line) and its column
 //   a place on that line, at most one past its last character (a surrogate pair is one);
 // - findings come in text order;
-// - each has a rule id and a one-line message.
+// - each has a rule id and a one-line message;
+// - a fix's edits lie inside the text, in order without overlapping, and neither remove nor add a
+//   line break.
 #include "core/TemplateChecker.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +81,16 @@ void check(const QString &text)
             fail("a rule id that is not lower-case letters, digits and dashes", finding, text);
         if (finding.message.isEmpty() || finding.message.contains(u'\n') || finding.message.contains(u'\r'))
             fail("a message that is empty or not on one line", finding, text);
+        qsizetype reached = 0;
+        for (const TextEdit &edit : finding.fix) {
+            if (edit.start < reached || edit.length < 0 || edit.start > text.size() - edit.length)
+                fail("a fix's edit outside the text or overlapping the one before", finding, text);
+            const QStringView removed = QStringView(text).sliced(edit.start, edit.length);
+            if (removed.contains(u'\n') || removed.contains(u'\r') || edit.replacement.contains(u'\n')
+                || edit.replacement.contains(u'\r'))
+                fail("a fix's edit that touches a line break", finding, text);
+            reached = edit.start + std::max<qsizetype>(edit.length, 1);
+        }
     }
 }
 

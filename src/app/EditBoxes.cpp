@@ -40,11 +40,38 @@ QString PlainText(const QPlainTextEdit &box)
     return text;
 }
 
+namespace {
+
+// The length of the text's longest line.
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(u'\n'); ; end = text.indexOf(u'\n', start)) {
+        longest = std::max(longest, (end < 0 ? text.size() : end) - start);
+        if (end < 0)
+            return longest;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 void SetPlainText(QPlainTextEdit &box, const QString &text)
 {
     QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s);
+    // Qt lays out a long line without spaces at word boundaries in time that grows with the
+    // square of its length; broken anywhere, in time that grows with its length. Chosen while the
+    // box is empty, so that the old text is not laid out again.
+    const QTextOption::WrapMode wrap = longestLine(lines) > kLongLine ? QTextOption::WrapAnywhere
+                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (box.wordWrapMode() != wrap) {
+        box.document()->clear();
+        box.setWordWrapMode(wrap);
+    }
     // Set on the document: the box's own setPlainText lays the text out twice.
-    box.document()->setPlainText(lines.replace(u"\r\n"_s, u"\n"_s));
+    box.document()->setPlainText(lines);
 }
 
 QString BoxText(const QWidget &box)

@@ -11,7 +11,10 @@ class QPlainTextEdit;
 class QWidget;
 
 QString PlainText(const QPlainTextEdit &box);
+// Shows a text with a line longer than kLongLine characters broken anywhere on screen (the text
+// itself keeps every character), so that a box holding a giant tag stays quick.
 void SetPlainText(QPlainTextEdit &box, const QString &text);
+constexpr qsizetype kLongLine = 2000;
 
 // The same for any edit box of the form, single-line or multi-line.
 QString BoxText(const QWidget &box);

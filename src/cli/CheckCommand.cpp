@@ -2,10 +2,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/RulesCommand.h"
+#include "cli/TemplateRewrite.h"
 #include "cli/TemplateWalk.h"
 #include "core/CheckSettings.h"
 #include "core/FindingFilter.h"
 #include "core/TemplateChecker.h"
+#include "core/TemplateFixes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,7 @@ std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
 
 struct Options {
     bool json = false;
+    bool fix = false;
     QString encoding;
     std::optional<QString> explain; // the rule to explain instead of checking
     QByteArrayList files; // as given: on Unix the bytes of the name
@@ -82,6 +85,14 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         }
         const qsizetype equals = text.indexOf(u'=');
         const QString name = equals < 0 ? text : text.first(equals);
+        if (name == u"--fix") {
+            if (equals >= 0) {
+                err << u"vellumark check: --fix takes no value\n"_s;
+                return std::nullopt;
+            }
+            options.fix = true;
+            continue;
+        }
         if (name != u"--format" && name != u"--encoding" && name != u"--explain") {
             err << u"vellumark check: unknown option "_s << text
                 << u" (a file whose name begins with - goes after --)\n"_s;
@@ -114,6 +125,11 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
     }
     if (options.files.isEmpty() && !options.explain) {
         err << u"vellumark check: name a template file or folder, or - for standard input\n"_s;
+        return std::nullopt;
+    }
+    if (options.fix && options.files.size() > 1 && options.files.contains(QByteArray("-"))) {
+        err << u"vellumark check: with --fix, standard input (-) is checked alone: its fixed text goes to "
+               u"standard output\n"_s;
         return std::nullopt;
     }
     return options;
@@ -182,12 +198,15 @@ public:
         m_findings = 0;
     }
 
-    void finding(const Finding &finding)
+    // The finding, in the text it was found in: a fix's edits are given by their lines and columns.
+    void finding(const Finding &finding, QStringView text)
     {
         constexpr char kIndent[] = "                    ";
         QByteArray bytes = m_findings++ > 0 ? ",\n"_ba : QByteArray();
         bytes += "                {\n"_ba;
         bytes += kIndent + "\"column\": "_ba + QByteArray::number(finding.column) + ",\n"_ba;
+        if (!finding.fix.isEmpty())
+            bytes += kIndent + "\"fix\": "_ba + fixArray(finding, text) + ",\n"_ba;
         bytes += kIndent + "\"line\": "_ba + QByteArray::number(finding.line) + ",\n"_ba;
         bytes += kIndent + "\"message\": "_ba + JsonString(finding.message) + ",\n"_ba;
         bytes += kIndent + "\"rule\": "_ba + JsonString(finding.rule) + ",\n"_ba;
@@ -195,7 +214,14 @@ public:
         m_output.write(bytes);
     }
 
-    void endFile() { m_output.write((m_findings > 0 ? "\n"_ba : QByteArray()) + "            ]\n        }"_ba); }
+    // The file's findings end; `problem` says why its fixes could not be written, if they could not.
+    void endFile(const QString &problem)
+    {
+        QByteArray bytes = (m_findings > 0 ? "\n"_ba : QByteArray()) + "            ]"_ba;
+        if (!problem.isEmpty())
+            bytes += ",\n            \"problem\": "_ba + JsonString(problem);
+        m_output.write(bytes + "\n        }"_ba);
+    }
 
     // A file that could not be checked: no findings, and why.
     void unreadable(const QString &name, const QString &problem)
@@ -207,6 +233,26 @@ public:
     void end() { m_output.write((m_files > 0 ? "\n"_ba : QByteArray()) + "    ]\n}\n"_ba); }
 
 private:
+    // [{"column", "endColumn", "endLine", "line", "text"}, ...]: each edit's start and end (just
+    // past what it replaces), counted as the finding's line and column are, and its new text.
+    static QByteArray fixArray(const Finding &finding, QStringView text)
+    {
+        constexpr char kIndent[] = "                            ";
+        QByteArray bytes = "[\n"_ba;
+        for (qsizetype index = 0; index < finding.fix.size(); ++index) {
+            const TextEdit &edit = finding.fix[index];
+            const TextPlace start = PlaceOf(text, finding, edit.start);
+            const TextPlace end = PlaceOf(text, finding, edit.start + edit.length);
+            bytes += (index > 0 ? ",\n"_ba : QByteArray()) + "                        {\n"_ba;
+            bytes += kIndent + "\"column\": "_ba + QByteArray::number(start.column) + ",\n"_ba;
+            bytes += kIndent + "\"endColumn\": "_ba + QByteArray::number(end.column) + ",\n"_ba;
+            bytes += kIndent + "\"endLine\": "_ba + QByteArray::number(end.line) + ",\n"_ba;
+            bytes += kIndent + "\"line\": "_ba + QByteArray::number(start.line) + ",\n"_ba;
+            bytes += kIndent + "\"text\": "_ba + JsonString(edit.replacement) + "\n                        }"_ba;
+        }
+        return bytes + "\n                    ]"_ba;
+    }
+
     Output &m_output;
     qsizetype m_files = 0;
     qsizetype m_findings = 0;
@@ -346,7 +392,7 @@ QByteArray textLine(const QByteArray &name, const Finding &finding)
 
 void printHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark check [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -\n"_s
+    out << u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -\n"_s
         << u"       vellumark check --explain RULE\n\n"_s
         << u"Reads template files as DedeCMS's template parser reads them and reports, one line each,\n"_s
         << u"\"file:line:column: error|warning|note: message [rule]\". A folder is checked with every\n"_s
@@ -361,10 +407,21 @@ void printHelp(QTextStream &out)
         << u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)\n"_s
         << u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->\n"_s
         << u"up to <!-- vellumark-enable RULE -->; no rule named means every rule.\n\n"_s
+        << u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's\n"_s
+        << u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is\n"_s
+        << u"left. Rules switched off in the settings or by a comment are not fixed, nor files whose\n"_s
+        << u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends and\n"_s
+        << u"permissions, and is not written when there is nothing to fix. With --fix, \"-\" must be the\n"_s
+        << u"only input: the fixed text goes to standard output and the findings to standard error.\n"_s
+        << u"Standard error says how many findings were fixed in how many files.\n\n"_s
+        << u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\",\n"_s
+        << u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a\n"_s
+        << u"fix has \"fix\": [{\"line\", \"column\", \"endLine\", \"endColumn\", \"text\"}]: each edit replaces\n"_s
+        << u"what lies from line:column up to (not including) endLine:endColumn with text.\n\n"_s
         << u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\"\n"_s
         << u"lists the rules.\n\n"_s
-        << u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read, a\n"_s
-        << u"settings file has a mistake, or the arguments do (these before 1).\n"_s;
+        << u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read (or with\n"_s
+        << u"--fix written), a settings file has a mistake, or the arguments do (these before 1).\n"_s;
 }
 
 } // namespace
@@ -453,7 +510,11 @@ namespace {
 // One run of the command: its options, where its findings go, and what it has met so far.
 class CheckRun {
 public:
-    CheckRun(const Options &options, QTextStream &out, QTextStream &err) : m_options(options), m_err(err), m_output(out)
+    // With --fix on standard input, standard output has the fixed text and the findings go to
+    // standard error.
+    CheckRun(const Options &options, QTextStream &out, QTextStream &err)
+        : m_options(options), m_out(out), m_err(err),
+          m_output(options.fix && options.files == QByteArrayList{"-"} ? err : out)
     {
         if (options.json)
             m_json.emplace(m_output);
@@ -481,6 +542,11 @@ public:
         if (m_json)
             m_json->end();
         m_output.flush();
+        if (m_options.fix)
+            m_err << u"vellumark check: fixed %1 %2 in %3 %4\n"_s.arg(m_fixedFindings)
+                         .arg(m_fixedFindings == 1 ? u"finding"_s : u"findings"_s)
+                         .arg(m_fixedFiles)
+                         .arg(m_fixedFiles == 1 ? u"file"_s : u"files"_s);
         return m_unchecked ? 2 : m_error ? 1 : 0;
     }
 
@@ -498,7 +564,8 @@ private:
         QString usedEncoding;
         if (input.problem.isEmpty()) {
             const QString encoding = m_options.encoding.isEmpty() ? settings.charset : m_options.encoding;
-            text = DecodeTemplate(std::exchange(input.bytes, {}), encoding, &usedEncoding);
+            // The bytes are kept to write the fixed text back as they were.
+            text = DecodeTemplate(m_options.fix ? input.bytes : std::exchange(input.bytes, {}), encoding, &usedEncoding);
             if (!text)
                 input.problem = m_options.encoding.isEmpty() && !encoding.isEmpty()
                     ? u"not valid in the encoding %1 names (%2)"_s.arg(settings.file, encoding)
@@ -508,6 +575,12 @@ private:
             unreadable(shownName, input.problem);
             return true;
         }
+        // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
+        const HeaderBytes headerBytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        const QString fixProblem =
+            m_options.fix ? fix(name, shownName, *text, input.bytes, usedEncoding, headerBytes, settings) : QString();
+        if (!fixProblem.isEmpty())
+            reportProblem(shownName, fixProblem);
         if (m_json)
             m_json->beginFile(ArgumentText(shownName));
         FindingFilter filter(*text, settings);
@@ -519,7 +592,7 @@ private:
                 return true;
             m_error = m_error || kept->severity == Severity::Error;
             if (m_json)
-                m_json->finding(*kept);
+                m_json->finding(*kept, *text);
             else
                 m_output.write(textLine(shownName, *kept));
             return !m_output.failed();
@@ -528,9 +601,7 @@ private:
         const auto before = [](const Finding &a, const Finding &b) {
             return a.line < b.line || (a.line == b.line && a.column <= b.column);
         };
-        // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
-        const HeaderBytes bytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
-        bool goOn = CheckTemplate(*text, bytes, [&](const Finding &finding) {
+        bool goOn = CheckTemplateFile(*text, headerBytes, ArgumentText(shownName), [&](const Finding &finding) {
             for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
                 if (!report(commentFindings[nextComment]))
                     return false;
@@ -540,8 +611,34 @@ private:
         for (; goOn && nextComment < commentFindings.size(); ++nextComment)
             goOn = report(commentFindings[nextComment]);
         if (m_json)
-            m_json->endFile();
+            m_json->endFile(fixProblem);
         return !m_output.failed();
+    }
+
+    // Makes the fixes the settings leave and writes the text back in the bytes' encoding: over
+    // the file, or for standard input to standard output (the text as it came when nothing was
+    // fixed). A file with nothing to fix is left as it is, and so is one whose settings file has
+    // a mistake. The text becomes the fixed one once written. What went wrong, or empty.
+    QString fix(const QByteArray &name, const QByteArray &shownName, QString &text, const QByteArray &bytes,
+                const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
+    {
+        FixedText fixed = settings.problems.isEmpty()
+            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings)
+            : FixedText{};
+        const std::optional<QByteArray> written =
+            fixed.fixed == 0 ? std::optional(bytes) : EncodeAsRead(text, fixed.text, bytes, encoding);
+        QString problem = written ? QString()
+                                  : u"the fixed text cannot be written in %1 as the file was read; not fixed"_s.arg(encoding);
+        if (name == "-")
+            writeBytes(m_out, written.value_or(bytes));
+        else if (written && fixed.fixed > 0)
+            problem = WriteInPlace(name, *written);
+        if (!problem.isEmpty() || fixed.fixed == 0)
+            return problem;
+        m_fixedFindings += fixed.fixed;
+        ++m_fixedFiles;
+        text = std::move(fixed.text);
+        return {};
     }
 
     void unreadable(const QByteArray &shownName, const QString &problem)
@@ -549,6 +646,13 @@ private:
         m_unchecked = true;
         if (m_json)
             m_json->unreadable(ArgumentText(shownName), problem);
+        reportProblem(shownName, problem);
+    }
+
+    // Said on standard error; the check cannot pass.
+    void reportProblem(const QByteArray &shownName, const QString &problem)
+    {
+        m_unchecked = true;
         m_output.flush();
         m_err << u"vellumark check: "_s;
         writeBytes(m_err, shownName);
@@ -568,6 +672,7 @@ private:
     }
 
     const Options &m_options;
+    QTextStream &m_out;
     QTextStream &m_err;
     Output m_output;
     std::optional<JsonWriter> m_json;
@@ -575,6 +680,8 @@ private:
     QSet<QString> m_reported;
     bool m_error = false;
     bool m_unchecked = false;
+    qsizetype m_fixedFindings = 0;
+    qsizetype m_fixedFiles = 0;
 };
 
 } // namespace

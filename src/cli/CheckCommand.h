@@ -1,7 +1,7 @@
 #pragma once
 // "vellumark check": the template checker on whole template files, for editors and CI.
 //
-//   vellumark check [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -
+//   vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -
 //   vellumark check --explain RULE
 //       One line per finding, as compilers write them: "file:line:column: error|warning|note:
 //       message [rule]", columns counted in characters. A folder stands for every *.htm and
@@ -17,8 +17,16 @@
 //       or a stretch (FindingFilter). Only regular files are read: a FIFO, device or socket is
 //       refused unopened, and an input over kMaxTemplateBytes (standard input from a pipe
 //       included) is refused too. --explain prints what a rule is about (RulesCommand).
-//       Exit code 2 when a file cannot be read, a settings file has a mistake or the arguments
-//       do; otherwise 1 when any file has an error, 0 when none has.
+//       --fix first makes the findings' mechanical fixes (FixTemplate: what the settings and the
+//       comments leave, pass after pass) and writes each file that changed in place through
+//       QSaveFile, in the encoding, byte order mark and permissions it had (TemplateRewrite);
+//       then it reports what is left, and says on standard error how many findings it fixed in
+//       how many files. With --fix, "-" is the only input: the fixed text goes to standard output,
+//       the findings to standard error. In JSON a finding with a fix has "fix": a list of
+//       {"column", "endColumn", "endLine", "line", "text"}, each edit's start and end (just past
+//       what it replaces) counted as the finding's line and column, and its new text.
+//       Exit code 2 when a file cannot be read or (--fix) written, a settings file has a mistake
+//       or the arguments do; otherwise 1 when any file has an error, 0 when none has.
 
 #include <QByteArray>
 #include <QByteArrayList>

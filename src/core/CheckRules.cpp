@@ -1,5 +1,7 @@
 #include "core/CheckRules.h"
 
+#include "core/ClosestName.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -85,6 +87,54 @@ QList<CheckRule> makeRules()
                       u"吞掉其后的文字，或报错并停止解析。"_s,
          .example = u"{dede:arclist row=5}\n<a>[field:title/]</a>\n{/dede:arclsit}"_s,
          .fix = u"补上或改正结束标签 {/dede:arclist}；若是单标签，以 /} 结尾。"_s},
+        {.id = u"empty-tag-name"_s,
+         .severity = Severity::Error,
+         .title = u"{dede: 后面没有标签名"_s,
+         .behaviour = u"{dede: 之后紧跟空格、/ 或 } 时标签名为空，DedeCMS 读到这里就停止解析整个模板："
+                      u"它和其后的所有标签都原样出现在页面上。"_s,
+         .example = u"{dede: arclist row='5'}[field:title/]{/dede:arclist}"_s,
+         .fix = u"删掉 {dede: 和标签名之间的空格：{dede:arclist row='5'}。"_s},
+        {.id = u"tag-in-field-body"_s,
+         .severity = Severity::Error,
+         .title = u"{dede:} 标签写在只读 [field:] 的块里"_s,
+         .behaviour = u"arclist、list、channel、sql、loop、flink 只解析内容里的 [field:] 标签；"
+                      u"写在其中的 {dede:} 标签不被解析，原样出现在页面上的每一行里（channelartlist 例外）。"_s,
+         .example = u"{dede:arclist row='5'}<a>[field:title/]</a>{dede:global.cfg_webname/}{/dede:arclist}"_s,
+         .fix = u"改写成 [field:] 标签：[field:global.cfg_webname/]，字段写 [field:title/]。"_s},
+        {.id = u"nested-block"_s,
+         .severity = Severity::Error,
+         .title = u"同名块标签套在一起"_s,
+         .behaviour = u"DedeCMS 把开始标签之后第一个同名结束标签当作它的结尾：内层的开始标签成了外层的内容，"
+                      u"外层真正的结束标签和它前面的文字原样留在页面上。"_s,
+         .example = u"{dede:arclist row='2'}<a>{dede:arclist row='3'}[field:title/]{/dede:arclist}</a>{/dede:arclist}"_s,
+         .fix = u"不要把同名块标签套在一起；按栏目分组请用 channelartlist 包住 arclist。"_s},
+        {.id = u"field-missing-slash"_s,
+         .severity = Severity::Error,
+         .title = u"[field:] 没有以 /] 结尾"_s,
+         .behaviour = u"[field:名字] 既没有 /] 也没有 [/field:名字] 时，DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉，"
+                      u"其中的 [field:] 标签也一起丢失；后面再没有 /] 时，这一块的 [field:] 都不再解析。"_s,
+         .example = u"<a href='[field:arcurl]'>[field:title/]</a>"_s,
+         .fix = u"写成 [field:arcurl/]。"_s},
+        {.id = u"header-closed-early"_s,
+         .severity = Severity::Error,
+         .title = u"标签头提前结束，属性成了正文"_s,
+         .behaviour = u"标签头在第一个 } 处结束；其后紧跟的 名=值} 不再是属性，而是块的内容，会原样出现在页面上，属性也读不到。"_s,
+         .example = u"{dede:arclist typeid='1'} row='10'}<li>[field:title/]</li>{/dede:arclist}"_s,
+         .fix = u"删掉多出的 }，把属性移回标签头：{dede:arclist typeid='1' row='10'}。"_s},
+        {.id = u"full-width-punctuation"_s,
+         .severity = Severity::Error,
+         .title = u"标签头里用了全角的引号、等号或空格"_s,
+         .behaviour = u"DedeCMS 只认半角的 ' \" = 和空格：全角的 ‘ ’ “ ” 成了值的一部分，＝ 和全角空格成了属性名或标签名的一部分，"
+                      u"属性读不到或读错。"_s,
+         .example = u"{dede:arclist row=‘5’ titlelen＝'30'}…{/dede:arclist}"_s,
+         .fix = u"换成半角：row='5' titlelen='30'。"_s},
+        {.id = u"gbk-trail-byte"_s,
+         .severity = Severity::Error,
+         .title = u"GBK 文件的标签里有第二个字节是 } ] \\ 的汉字"_s,
+         .behaviour = u"DedeCMS 按字节读 GBK 模板：亇、乚、淺等汉字的第二个字节是 }、]、\\，写在标签里时，"
+                      u"标签头在这个字节处结束，或其后的引号、} 被当作转义，属性读错，余下的文字成了正文。"_s,
+         .example = u"{dede:arclist title='亇' row='5'}…{/dede:arclist}"_s,
+         .fix = u"标签里不写这样的字：改用别的字，或把网站和模板换成 UTF-8。"_s},
         {.id = u"function-unbalanced"_s,
          .severity = Severity::Error,
          .title = u"function 的括号或引号不配对"_s,
@@ -98,6 +148,40 @@ QList<CheckRule> makeRules()
          .behaviour = u"没有结尾引号的值一直读到标签头结束，后面的属性都成了这个值的一部分。"_s,
          .example = u"{dede:field name='typeurl/}"_s,
          .fix = u"补上结尾的引号：name='typeurl'。"_s},
+        {.id = u"unknown-tag"_s,
+         .severity = Severity::Warning,
+         .title = u"标签名像是拼错了"_s,
+         .behaviour = u"DedeCMS 不认得的标签名（既不是自带的标签库，也不是页面自己处理的标签）不报错，"
+                      u"标签连同它的内容在页面上什么也不显示；和某个自带标签只差一两个字母时多半是拼错了。"_s,
+         .example = u"{dede:arclsit row='5'}<li>[field:title/]</li>{/dede:arclsit}"_s,
+         .fix = u"改正标签名（arclist）；若真是网站自己的标签库加的标签，写进 .vellumark.ini 的 [names] tags=。"_s},
+        {.id = u"unknown-field"_s,
+         .severity = Severity::Warning,
+         .title = u"[field:] 的名字像是拼错了"_s,
+         .behaviour = u"行里没有这个字段时 [field:名字/] 输出空白，不报错。名字和常见字段只差一两个字母时多半是拼错了"
+                      u"（内容模型自己加的字段除外）。"_s,
+         .example = u"<a href='[field:arcurl/]'>[field:titel/]</a>"_s,
+         .fix = u"改正字段名：[field:title/]。"_s},
+        {.id = u"php-tag"_s,
+         .severity = Severity::Warning,
+         .title = u"{dede:php} 在默认安装里被禁用"_s,
+         .behaviour = u"5.7 SP2 及以后的默认安装里，系统设置 cfg_disable_tags=php 禁用了 php 标签：{dede:php}…{/dede:php} "
+                      u"在页面上什么也不显示，也不报错。"_s,
+         .example = u"{dede:php}echo date('Y');{/dede:php}"_s,
+         .fix = u"在 include/extend.func.php 里写函数，用 function='函数名(@me)' 调用；或在后台放开 php 标签（有安全风险）。"_s},
+        {.id = u"spaced-tag-open"_s,
+         .severity = Severity::Warning,
+         .title = u"{ 和 dede: 之间有空格"_s,
+         .behaviour = u"DedeCMS 只认连着写的 {dede: 和 {/dede:；{ dede:、{dede :、{/dede:名字 } 都不是标签，原样出现在页面上。"_s,
+         .example = u"{ dede:global.cfg_webname/}"_s,
+         .fix = u"去掉空格：{dede:global.cfg_webname/}。"_s},
+        {.id = u"tag-open-case"_s,
+         .severity = Severity::Warning,
+         .title = u"{dede: 或 [field: 写成了大写"_s,
+         .behaviour = u"DedeCMS 按字节找小写的 {dede:、{/dede:、[field:、[/field:；{DEDE:、[Field: 都不是标签，原样出现在页面上。"
+                      u"（标签名和属性名不分大小写。）"_s,
+         .example = u"{DEDE:global.cfg_webname/}"_s,
+         .fix = u"写成小写：{dede:global.cfg_webname/}。"_s},
         {.id = u"unknown-attribute"_s,
          .severity = Severity::Warning,
          .title = u"标签不读这个属性"_s,
@@ -156,6 +240,21 @@ QList<CheckRule> makeRules()
          .fix = u"改成 vellumark rules 列出的规则名。"_s,
          .fromChecker = false},
         // Notes.
+        {.id = u"custom-tag"_s,
+         .severity = Severity::Note,
+         .title = u"不是 DedeCMS 自带的标签"_s,
+         .behaviour = u"DedeCMS 只渲染自带标签库、页面自己处理的标签和网站在 include/taglib/ 下加的标签；"
+                      u"别的名字不报错，标签连同内容在页面上什么也不显示。"_s,
+         .example = u"{dede:mywidget row='5'/}"_s,
+         .fix = u"网站自己的标签写进 .vellumark.ini 的 [names] tags=；否则改成 DedeCMS 的标签。"_s},
+        {.id = u"other-engine"_s,
+         .severity = Severity::Note,
+         .title = u"写给另一个模板引擎的文件"_s,
+         .behaviour = u"会员中心、后台和 plus 下购物车、留言等页面的模板由 DedeCMS 的另一个模板引擎（DedeTemplate）编译，"
+                      u"它认得 {dede:if}、{dede:datalist}、{dede:array.x} 等，规则和前台模板不同；有 <?php 的文件是 PHP 页面。"
+                      u"这样的文件不按前台模板检查。"_s,
+         .example = u"{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}"_s,
+         .fix = u"无需改动。"_s},
         {.id = u"byte-length"_s,
          .severity = Severity::Note,
          .title = u"titlelen 等按字节计"_s,
@@ -163,23 +262,6 @@ QList<CheckRule> makeRules()
          .example = u"{dede:arclist titlelen=20}…{/dede:arclist}"_s,
          .fix = u"按站点编码换算：UTF-8 站点要显示 10 个汉字写 titlelen=30。"_s},
     };
-}
-
-int editDistance(QStringView a, QStringView b)
-{
-    QList<int> previous(b.size() + 1);
-    QList<int> current(b.size() + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        previous[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        current[0] = int(i);
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
-        }
-        std::swap(previous, current);
-    }
-    return previous[b.size()];
 }
 
 } // namespace
@@ -207,18 +289,13 @@ QString ClosestRuleId(QStringView id)
     const QString lower = id.toString().toLower();
     if (lower.isEmpty())
         return {};
-    QString best;
-    int bestDistance = std::max<int>(2, int(lower.size() / 3)) + 1;
+    QStringList ids;
     for (const CheckRule &rule : CheckRules()) {
         if (rule.id.startsWith(lower) || (lower.size() >= 4 && lower.startsWith(rule.id)))
             return rule.id;
-        const int distance = editDistance(lower, rule.id);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = rule.id;
-        }
+        ids.append(rule.id);
     }
-    return best;
+    return ClosestName(lower, ids, std::max<int>(2, int(lower.size() / 3)));
 }
 
 QString RuleExplanation(const CheckRule &rule)

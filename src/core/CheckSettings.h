@@ -13,9 +13,8 @@
 //   unknown-function=off        ; off, note, warning or error
 //   header-too-long=warning
 //
-// The rule levels, the extra function names and flag letters are applied to the findings by
-// FindingFilter; the extra tags are held here for the checker to take (it would then stop
-// treating them as unknown tags).
+// The rule levels, the extra function names, tags and flag letters are applied to the findings by
+// FindingFilter.
 
 #include "core/TemplateChecker.h"
 

@@ -170,12 +170,22 @@ qsizetype FindingFilter::offsetAt(int line, int column)
     return m_offset;
 }
 
-// A function the checker does not know that the site's settings name (the finding stands where
-// the name is written), or flag letters the site added.
+// A function or tag the checker does not know that the site's settings name (the finding stands
+// where the name is written), or flag letters the site added.
 bool FindingFilter::definedBySite(const Finding &finding)
 {
     if (finding.rule == u"bad-value")
         return flagsDefinedBySite(finding);
+    if (finding.rule == u"unknown-tag" || finding.rule == u"custom-tag") {
+        if (m_settings.tags.isEmpty())
+            return false;
+        const qsizetype start = offsetAt(finding.line, finding.column);
+        qsizetype end = start;
+        while (end < m_text.size() && m_text[end] != u'.' && m_text[end] != u'/' && m_text[end] != u'}'
+               && !m_text[end].isSpace())
+            ++end;
+        return m_settings.tags.contains(m_text.sliced(start, end - start).toString().toLower());
+    }
     if (finding.rule != u"unknown-function" || m_settings.functions.isEmpty())
         return false;
     const qsizetype start = offsetAt(finding.line, finding.column);

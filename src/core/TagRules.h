@@ -17,6 +17,8 @@ enum class TagForm {
 // What a block holds between its header and its end tag.
 enum class TagBody {
     Template, // text with {dede:} tags and [field:] inner tags, read again by the tag
+    Fields,   // a row template: only its [field:] inner tags are read; a {dede:} tag in it
+              // reaches the page as text
     Raw,      // PHP code or text taken as it stands: nothing in it is a tag
 };
 
@@ -57,8 +59,24 @@ struct TagRule {
 const TagRule *FindTagRule(QStringView lowerName);
 
 // The rule of one of the tag's attributes by its lower-case name, or nullptr if the tag never
-// reads it.
+// reads it. function, runphp, source and alt are read on every tag (alt by nobody: a comment).
 const AttributeRule *FindAttributeRule(const TagRule &tag, QStringView lowerName);
+
+// Every attribute name the tag reads, the ones every tag has included: for suggesting the name
+// a misspelt one meant.
+QStringList AttributeNames(const TagRule &tag);
+
+// Whether DedeCMS renders a tag of this lower-case name (the part before a dot) on a site's pages:
+// the table's tags, the tag libraries of a stock install, the names the page classes handle and
+// the aliases of arclist and flink. Any other name renders as nothing.
+bool IsKnownTagName(QStringView lowerName);
+
+// Every name IsKnownTagName knows.
+const QStringList &KnownTagNames();
+
+// The fields a row template's [field:name/] commonly reads (of articles, channels and the like).
+// A site's own content models add fields of their own, so a name not here may still be right.
+const QStringList &CommonFieldNames();
 
 // Attributes that give a length in bytes of the site's character set (titlelen and the like), on
 // any tag.

@@ -1,11 +1,14 @@
 #include "core/TemplateChecker.h"
 
+#include "core/ClosestName.h"
 #include "core/TagRules.h"
 #include "core/TemplateTokens.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
@@ -94,6 +97,69 @@ QString quoted(QStringView text)
 QString listed(const QStringList &choices)
 {
     return choices.join(u'、');
+}
+
+// Full-width characters an input method puts where DedeCMS wants ASCII, with their ASCII forms.
+QChar asciiFor(QChar c)
+{
+    switch (c.unicode()) {
+    case u'‘':
+    case u'’':
+        return u'\'';
+    case u'“':
+    case u'”':
+        return u'"';
+    case u'＝':
+        return u'=';
+    case u'\u3000':
+        return u' ';
+    default:
+        return {};
+    }
+}
+
+// The edits that put ASCII in place of the full-width characters in [begin, end).
+QList<TextEdit> asciiEdits(QStringView text, qsizetype begin, qsizetype end)
+{
+    QList<TextEdit> edits;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (const QChar ascii = asciiFor(text[i]); !ascii.isNull())
+            edits.append({i, 1, QString(ascii)});
+    }
+    return edits;
+}
+
+// Where the text shows it is written for DedeCMS's other template engine (DedeTemplate: the
+// member centre, the admin panel, the cart and feedback pages) or is a PHP page, or -1. Its
+// strongest signs, in the order they are looked for.
+qsizetype otherEngineSign(QStringView text, QString *sign)
+{
+    static const QStringList signs = {u"{dede:if "_s, u"{/dede:if}"_s, u"{dede:datalist"_s, u"{dede:array."_s,
+                                      u"{dede:config."_s, u"{dede:object."_s, u"{dede:echo"_s, u"{dede:label"_s,
+                                      u"<?php"_s};
+    for (const QString &candidate : signs) {
+        if (const qsizetype at = text.indexOf(candidate, 0, Qt::CaseInsensitive); at >= 0) {
+            *sign = candidate.trimmed();
+            return at;
+        }
+    }
+    return -1;
+}
+
+// The second byte of a character in GBK when it is "\\", "]" or "}", otherwise 0. DedeCMS reads
+// a GBK template byte by byte, so inside a tag such a character ends the header or escapes what
+// follows it. Looked up once per character.
+char gbkDelimiterTrail(QChar c)
+{
+    static QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    static QHash<char16_t, char> known;
+    const auto found = known.constFind(c.unicode());
+    if (found != known.cend())
+        return *found;
+    const QByteArray bytes = encoder.encode(QStringView(&c, 1));
+    const char trail = bytes.size() == 2 && (bytes[1] == '\\' || bytes[1] == ']' || bytes[1] == '}') ? bytes[1] : 0;
+    known.insert(c.unicode(), trail);
+    return trail;
 }
 
 // ---- Function names ----------------------------------------------------------------------------
@@ -187,6 +253,89 @@ struct Header {
     QString shortLabel;      // without the single tag's slash
 };
 
+// ---- Mechanical fixes ----------------------------------------------------------------------------
+// A fix is offered only where what the author meant is not in doubt. Fixes never touch a line
+// break, so that a file keeps its line ends.
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+bool isBlank(QChar c)
+{
+    return IsTemplateSpace(c) && !isLineBreak(c);
+}
+
+// The header ends in "}" where "/}" was meant: the "/" goes before the closing character. A lone
+// "/" already there, with blanks between it and the close ("/ }"), loses the blanks instead.
+QList<TextEdit> slashFix(QStringView text, const Header &header)
+{
+    qsizetype end = header.close;
+    while (end > header.nameEnd && IsTemplateSpace(text[end - 1]))
+        --end;
+    const qsizetype slash = end - 1;
+    const bool loneSlash = end < header.close && slash >= header.nameEnd && text[slash] == u'/'
+        && (slash == header.nameEnd || IsTemplateSpace(text[slash - 1]));
+    if (!loneSlash)
+        return {TextEdit{header.close, 0, u"/"_s}};
+    const QStringView blanks = text.sliced(end, header.close - end);
+    if (std::any_of(blanks.begin(), blanks.end(), isLineBreak))
+        return {};
+    return {TextEdit{end, header.close - end, QString()}};
+}
+
+// A quoted value still open at the end of the header gets its closing quote after its last
+// character, unless the value holds what reads as another attribute ("name="): then the quote
+// was meant somewhere before, and where is not known. After a backslash the quote would be
+// escaped.
+QList<TextEdit> closingQuoteFix(QStringView text, const Attribute &attribute)
+{
+    qsizetype end = attribute.contentEnd;
+    while (end > attribute.contentStart && IsTemplateSpace(text[end - 1]))
+        --end;
+    if (end > attribute.contentStart && text[end - 1] == u'\\')
+        return {};
+    for (qsizetype i = attribute.contentStart + 1; i < end; ++i) {
+        if (IsTemplateSpace(text[i - 1]) && !IsTemplateSpace(text[i]) && startsAnotherAttribute(text, i, end))
+            return {};
+    }
+    return {TextEdit{end, 0, QString(attribute.quote)}};
+}
+
+// An earlier duplicate, which DedeCMS reads and then overwrites, goes with the blanks after it;
+// when a line break follows it, with the blanks before it instead. One written over several
+// lines stays: its line breaks would go with it.
+QList<TextEdit> duplicateFix(QStringView text, const Attribute &attribute, const Attribute &next)
+{
+    const qsizetype end = !attribute.hasValue ? attribute.nameEnd
+        : attribute.quote.isNull()            ? attribute.contentEnd
+                                              : attribute.contentEnd + 1;
+    const QStringView written = text.sliced(attribute.nameStart, end - attribute.nameStart);
+    if (std::any_of(written.begin(), written.end(), isLineBreak))
+        return {};
+    qsizetype after = end;
+    while (after < next.nameStart && isBlank(text[after]))
+        ++after;
+    if (after == next.nameStart || !isLineBreak(text[after]))
+        return {TextEdit{attribute.nameStart, after - attribute.nameStart, QString()}};
+    qsizetype start = attribute.nameStart;
+    while (start > 0 && isBlank(text[start - 1]))
+        --start;
+    return {TextEdit{start, end - start, QString()}};
+}
+
+// A global's name loses every "$" in it.
+QList<TextEdit> dollarFix(qsizetype at, QStringView name)
+{
+    QList<TextEdit> edits;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u'$')
+            edits.append(TextEdit{at + i, 1, QString()});
+    }
+    return edits;
+}
+
 class Checker {
 public:
     Checker(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
@@ -195,6 +344,11 @@ public:
     // Reads the text's tokens one by one (TemplateTokens.h).
     bool take(const TemplateToken &token);
     bool finish();
+    // A finding about the text as a whole, at an offset.
+    void addAbout(qsizetype offset, Severity severity, const QString &rule, const QString &message)
+    {
+        add(offset, severity, rule, message);
+    }
 
 private:
     struct Pending {
@@ -217,6 +371,24 @@ private:
     {
         return slice(attribute.contentStart, attribute.contentEnd);
     }
+    // The full-width characters in an attribute's name, or opening or closing its bare value,
+    // listed; empty when there are none.
+    QString fullWidthIn(const Attribute &attribute) const
+    {
+        QString found;
+        auto note = [&found](QChar c) {
+            if (!asciiFor(c).isNull() && !found.contains(c))
+                found += c;
+        };
+        for (QChar c : slice(attribute.nameStart, attribute.nameEnd))
+            note(c);
+        const QStringView value = content(attribute);
+        if (attribute.hasValue && attribute.quote.isNull() && !value.isEmpty()) {
+            note(value.front());
+            note(value.back());
+        }
+        return found;
+    }
 
     void startHeader(const TemplateToken &token);
     void cutHeader(const TemplateToken &token);
@@ -224,6 +396,13 @@ private:
     void readTag(const TemplateToken &close);
     void readField();
     void readStrayEndTag(const TemplateToken &token);
+    void readText(const TemplateToken &token);
+    void checkOpeningCase(qsizetype start, QStringView text);
+    bool readInFieldBody(const Header &header, bool opensBody);
+    void checkTagName(const Header &header, const TagRule *rule, QStringView base, bool opensBody);
+    void checkBodyStart(const Header &header);
+    QString fateOfUnclosed(qsizetype from);
+    bool fieldEndFollows(const QString &name, qsizetype from);
 
     bool checkSyntax(const Header &header, QList<Attribute> &attributes, const QString &earlyEndRule);
     void markDuplicates(const Header &header, QList<Attribute> &attributes);
@@ -232,6 +411,7 @@ private:
     void checkFunction(const Header &header, const Attribute &attribute);
     void checkGlobalName(const Header &header, qsizetype at, QStringView name);
     void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
+    void checkGbkBytes(const Header &header);
 
     QStringView m_text;
     HeaderBytes m_bytes;
@@ -245,6 +425,21 @@ private:
     // The header being read: what its tokens have told so far.
     Header m_header;
     QList<Attribute> m_attributes;
+    // The blocks whose bodies are being read, outermost first.
+    struct OpenBlock {
+        QString lowerBase;   // the tag's lower-case name, before any dot
+        TagBody body;
+        bool literal;        // DedeCMS takes the body as text: it lies in a row template
+    };
+    QList<OpenBlock> m_blocks;
+    // Block headers left without their end tag, by lower-case name: an end tag that differs only
+    // in case is then named as the likely one.
+    QHash<QString, QString> m_unclosedNames;
+    // The next "/}" at or after a place looked for before (searched once for a stretch).
+    qsizetype m_slashCloseFrom = -1;
+    qsizetype m_slashCloseAt = -1;
+    // The next "[/field:name]" for each name looked for: where the search began, what it found.
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_fieldEnds;
 };
 
 // Errors in how the attributes are written: values cut by a quote or a space, words without "=",
@@ -268,6 +463,15 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
             add(attribute.nameStart, Severity::Error, u"space-in-bare-value"_s,
                 u"%1 的值没有引号，在空格处截断为 %2，其后的 %3 成了多余的属性"_s.arg(previous->name, quoted(content(*previous)),
                                                                                      quoted(word)));
+            attribute.broken = true;
+            continue;
+        }
+        if (const QString fullWidth = fullWidthIn(attribute); !fullWidth.isEmpty()) {
+            add(attribute.nameStart, Severity::Error, u"full-width-punctuation"_s,
+                u"%1 的 %2 用了全角的 %3，DedeCMS 只认半角的引号、等号和空格"_s.arg(
+                    header.label, quoted(slice(attribute.nameStart, attribute.hasValue ? attribute.contentEnd : attribute.nameEnd)),
+                    fullWidth),
+                asciiEdits(m_text, attribute.nameStart, attribute.hasValue ? attribute.contentEnd : attribute.nameEnd));
             attribute.broken = true;
             continue;
         }
@@ -300,24 +504,44 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
         }
         if (attribute.open) {
             attribute.broken = true;
-            // A "}" inside the value ended the header when the same quote turns up again right
-            // after it; otherwise the closing quote is simply missing.
-            bool quoteFollows = false;
-            for (qsizetype i = header.close + 1, limit = std::min(m_text.size(), header.close + 1 + kMaxHeaderBytes);
-                 i < limit && m_text[i] != u'\n' && m_text[i] != u'\r' && m_text[i] != u'{'; ++i) {
-                if (m_text[i] == attribute.quote && m_text[i - 1] != u'\\') {
-                    quoteFollows = true;
+            // A closing character inside the value ended the header when what follows it up to
+            // the next closing character is the rest of the header: the same quote, no markup.
+            bool restOfHeaderFollows = false;
+            for (qsizetype i = header.close + 1, limit = std::min(m_text.size(), header.close + 1 + kMaxHeaderBytes); i < limit; ++i) {
+                const QChar c = m_text[i];
+                if (c == header.closeChar || c == u'\n' || c == u'\r' || c == u'<' || c == u'>' || c == u'{' || c == u'[')
+                    break;
+                if (c == attribute.quote && m_text[i - 1] != u'\\') {
+                    restOfHeaderFollows = true;
                     break;
                 }
             }
-            if (quoteFollows) {
+            if (restOfHeaderFollows) {
                 endedEarly = true;
                 add(header.close, Severity::Error, earlyEndRule,
                     u"%1 的标签头在 %2 的值里的 %3 处提前结束（引号挡不住 %3），值只剩 %4"_s.arg(
                         header.shortLabel, attribute.name, QString(header.closeChar), quoted(content(attribute))));
             } else {
-                add(attribute.valueStart, Severity::Warning, u"unclosed-quote"_s,
-                    u"%1 的值缺少结尾的引号 %2"_s.arg(attribute.name, QString(attribute.quote)));
+                // DedeCMS reads the value up to the header's end; the names written after the
+                // quote's place are lost in it.
+                QStringList lost;
+                const QStringView rest = content(attribute);
+                for (qsizetype equals = rest.indexOf(u'='); equals > 0; equals = rest.indexOf(u'=', equals + 1)) {
+                    qsizetype nameStart = equals;
+                    while (nameStart > 0 && IsTemplateSpace(rest[nameStart - 1]))
+                        --nameStart;
+                    const qsizetype nameEnd = nameStart;
+                    while (nameStart > 0 && isIdentifierPart(rest[nameStart - 1]))
+                        --nameStart;
+                    if (nameStart < nameEnd && (nameStart == 0 || IsTemplateSpace(rest[nameStart - 1])))
+                        lost.append(rest.sliced(nameStart, nameEnd - nameStart).toString().toLower());
+                }
+                QString message = u"%1 的值缺少结尾的引号 %2，DedeCMS 把其后直到标签头结尾的文字都读作它的值：%3"_s.arg(
+                    attribute.name, QString(attribute.quote), quoted(rest.trimmed()));
+                if (!lost.isEmpty())
+                    message += u"，其中的 %1 读不到"_s.arg(lost.join(u'、'));
+                add(attribute.valueStart, Severity::Warning, u"unclosed-quote"_s, message,
+                    lost.isEmpty() ? closingQuoteFix(m_text, attribute) : QList<TextEdit>());
             }
         }
     }
@@ -344,7 +568,8 @@ void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
         attribute.effective = false;
         add(attribute.nameStart, Severity::Warning, u"duplicate-attribute"_s,
             u"%1 的 %2 写了不止一次，只有最后一个（%3）有效"_s.arg(header.label, attribute.name,
-                                                               quoted(content(attributes[winner]))));
+                                                               quoted(content(attributes[winner]))),
+            duplicateFix(m_text, attribute, attributes[k + 1]));
     }
 }
 
@@ -355,8 +580,21 @@ void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, co
             continue;
         const AttributeRule *attributeRule = FindAttributeRule(rule, attribute.name);
         if (!attributeRule) {
-            add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s,
-                u"%1 不读 %2 属性，写了不起作用"_s.arg(header.label, attribute.name));
+            QString message = u"%1 不读 %2 属性，写了不起作用"_s.arg(header.label, attribute.name);
+            QList<TextEdit> fix;
+            const QStringList known = AttributeNames(rule);
+            QString closest = ClosestName(attribute.name, known, TypoEdits(attribute.name));
+            // Or a known name with a few letters too many after it ("titlelenght").
+            for (const QString &name : known) {
+                if (closest.isEmpty() && name.size() >= 4 && attribute.name.startsWith(name) && attribute.name.size() - name.size() <= 4)
+                    closest = name;
+            }
+            if (const AttributeRule *meant = closest.isEmpty() ? nullptr : FindAttributeRule(rule, closest)) {
+                const QString usual = meant->names.first();
+                message += u"；是不是 %1？"_s.arg(usual);
+                fix.append({attribute.nameStart, attribute.nameEnd - attribute.nameStart, usual});
+            }
+            add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s, message, fix);
             continue;
         }
         checkValue(header, attribute, *attributeRule);
@@ -471,7 +709,7 @@ void Checker::checkGlobalName(const Header &header, qsizetype at, QStringView na
     QString bare = name.toString();
     bare.remove(u'$');
     add(at + dollar, Severity::Warning, u"global-dollar"_s,
-        u"%1 的全局变量名 %2 不该带 $，应写 %3"_s.arg(header.label, quoted(name), quoted(bare)));
+        u"%1 的全局变量名 %2 不该带 $，应写 %3"_s.arg(header.label, quoted(name), quoted(bare)), dollarFix(at, name));
 }
 
 // function="...": a PHP expression with @me for the value. Its quotes and parentheses must pair
@@ -546,7 +784,8 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
         if (called && !member && !constructed && !isLanguageConstruct(lowerName)
             && !knownFunctions().contains(lowerName))
             add(attribute.contentStart + start, Severity::Warning, u"unknown-function"_s,
-                u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数"_s.arg(header.label, name));
+                u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数；若是网站在 include/extend.func.php "
+                  u"里定义的，写进 .vellumark.ini 的 [names] functions="_s.arg(header.label, name));
         previousWord = lowerName;
     }
 }
@@ -604,8 +843,17 @@ void Checker::cutHeader(const TemplateToken &token)
     const QString unclosedRule = token.space == TagSpace::Field ? u"field-not-closed"_s : u"tag-not-closed"_s;
     switch (token.reason) {
     case CutReason::None:
-    case CutReason::EmptyName:
         break;
+    case CutReason::EmptyName: {
+        // Harmless text unless a tag was meant here or comes later: DedeCMS stops reading there.
+        const qsizetype after = token.end();
+        const bool meantHere = after < m_text.size() && IsTemplateSpace(m_text[after])
+            && after + 1 < m_text.size() && isIdentifierStart(m_text[after + 1]);
+        if (meantHere || m_text.indexOf(prefix, after) >= 0)
+            add(token.start, Severity::Error, u"empty-tag-name"_s,
+                u"%1 后面没有紧跟标签名，DedeCMS 读到这里就停止解析：其后的所有标签都原样出现在页面上"_s.arg(prefix));
+        break;
+    }
     case CutReason::NameTooLong:
         add(token.start, Severity::Error, u"tag-name-too-long"_s,
             u"%1%2 的标签名超过 %3 字节，DedeCMS 不把它当作标签"_s.arg(prefix, shown(m_header.name)).arg(kMaxTagNameBytes));
@@ -656,10 +904,36 @@ void Checker::closeHeader(const TemplateToken &token)
                 .arg(m_bytes == HeaderBytes::Gbk ? u"GBK"_s : u"UTF-8"_s)
                 .arg(kMaxHeaderBytes));
     }
+    if (m_bytes == HeaderBytes::Gbk)
+        checkGbkBytes(header);
     if (token.space == TagSpace::Field)
         readField();
     else
         readTag(token);
+}
+
+// In a GBK file, a character in the header whose second byte is the closing character ends the
+// header there; one whose second byte is "\\" escapes a quote or closing character after it.
+void Checker::checkGbkBytes(const Header &header)
+{
+    for (qsizetype i = header.nameStart; i < header.close; ++i) {
+        if (m_text[i].unicode() < 0x80)
+            continue;
+        const char trail = gbkDelimiterTrail(m_text[i]);
+        if (!trail)
+            continue;
+        const QChar next = m_text[i + 1];
+        const bool ends = trail == char(header.closeChar.unicode());
+        const bool escapes = trail == '\\' && (next == header.closeChar || next == u'\'' || next == u'"');
+        if (!ends && !escapes)
+            continue;
+        add(i, Severity::Error, u"gbk-trail-byte"_s,
+            ends ? u"%1 里的 %2 在 GBK 中的第二个字节是 %3，DedeCMS 按字节读，标签头在这里就结束了"_s.arg(
+                       header.label, QString(m_text[i]), QString(header.closeChar))
+                 : u"%1 里的 %2 在 GBK 中的第二个字节是 \\，DedeCMS 按字节读，把其后的 %3 当作转义的字符"_s.arg(
+                       header.label, QString(m_text[i]), QString(next)));
+        return;
+    }
 }
 
 // A "{dede:" tag: its attributes and, for a block without its end tag, what is missing.
@@ -668,18 +942,22 @@ void Checker::readTag(const TemplateToken &close)
     const Header &header = m_header;
     QList<Attribute> &attributes = m_attributes;
     const bool dropped = header.dropped;
+    const bool opensBody = close.has(OpensBody);
 
     // {dede:field.title/} and {dede:global.name/}: the part after the dot is the name.
-    QString base = header.lowerName;
-    qsizetype dot = -1;
-    if (header.lowerName.startsWith(u"field.") || header.lowerName.startsWith(u"global.")) {
-        dot = header.lowerName.indexOf(u'.');
-        base = header.lowerName.left(dot);
-    }
+    const qsizetype dot = header.lowerName.indexOf(u'.');
+    const QString base = dot >= 0 ? header.lowerName.left(dot) : header.lowerName;
     const TagRule *rule = FindTagRule(base);
+
+    if (readInFieldBody(header, opensBody)) {
+        if (opensBody)
+            m_blocks.append({base, rule ? rule->body : TagBody::Template, true});
+        return;
+    }
 
     const bool endedEarly = checkSyntax(header, attributes, u"brace-in-header"_s);
     if (!dropped) {
+        checkTagName(header, rule, base, opensBody);
         markDuplicates(header, attributes);
         if (rule && rule->checksAttributes) {
             checkKnownAttributes(header, *rule, attributes);
@@ -692,21 +970,138 @@ void Checker::readTag(const TemplateToken &close)
         if (dot >= 0 && base == u"global")
             checkGlobalName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
         noteByteLengths(header, attributes);
+        if (!header.single && !endedEarly)
+            checkBodyStart(header);
     }
 
+    if (opensBody) {
+        m_blocks.append({base, rule ? rule->body : TagBody::Template, false});
+        return;
+    }
     // A header without "/" is a block up to its end tag.
-    if (header.single || close.has(OpensBody) || endedEarly)
+    if (header.single || endedEarly)
         return; // a "}" in a value ended the header early: already reported, the cause
     const TagForm form = rule ? rule->form : TagForm::Block;
-    if (form == TagForm::Block) {
-        QString message = u"%1 没有对应的 {/dede:%2}"_s.arg(header.shortLabel, header.name);
+    const bool nested = std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const OpenBlock &block) { return block.lowerBase == base; });
+    if (form == TagForm::Block && nested) {
+        add(header.start, Severity::Error, u"nested-block"_s,
+            u"%1 套在另一个 {dede:%2} 里：DedeCMS 把第一个 {/dede:%2} 当作外层的结尾，内层的标签成了外层的内容，"
+            u"外层的 {/dede:%2} 原样留在页面上"_s.arg(header.shortLabel, base));
+    } else if (form == TagForm::Block) {
+        m_unclosedNames.insert(header.lowerName, header.name);
+        QString message = u"%1 没有对应的 {/dede:%2}（区分大小写）"_s.arg(header.shortLabel, header.name);
         if (!rule)
             message += u"；若是单标签，应以 /} 结尾"_s;
-        add(header.start, Severity::Error, u"unclosed-block"_s, message);
+        add(header.start, Severity::Error, u"unclosed-block"_s, message + fateOfUnclosed(header.close + 1));
     } else {
         add(header.start, Severity::Error, u"missing-slash"_s,
-            u"%1 没有以 /} 结尾，也没有 {/dede:%2}，它会吞掉其后直到下一个 /} 的文字"_s.arg(header.shortLabel, header.name));
+            u"%1 没有以 /} 结尾，也没有 {/dede:%2}"_s.arg(header.shortLabel, header.name) + fateOfUnclosed(header.close + 1),
+            slashFix(m_text, header));
     }
+}
+
+// What DedeCMS makes of a tag whose end it cannot find: it runs to the next "/}" anywhere after
+// it, or, with none, stops reading the template there.
+QString Checker::fateOfUnclosed(qsizetype from)
+{
+    if (m_slashCloseFrom < 0 || from < m_slashCloseFrom || (m_slashCloseAt >= 0 && from > m_slashCloseAt)) {
+        m_slashCloseFrom = from;
+        m_slashCloseAt = m_text.indexOf(u"/}", from);
+    }
+    if (m_slashCloseAt < 0)
+        return u"：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s;
+    return u"：DedeCMS 把它一直读到其后第一个 /} 为止，中间的文字和标签都被吞掉"_s;
+}
+
+// A {dede:} tag inside the body of a block that reads only [field:] tags reaches the page as
+// text, in every row. Reported for the tag directly in such a body (what lies inside that tag is
+// text as well, and not looked at). True when the tag is such text.
+bool Checker::readInFieldBody(const Header &header, bool opensBody)
+{
+    if (m_blocks.isEmpty())
+        return false;
+    const OpenBlock &parent = m_blocks.last();
+    if (parent.literal)
+        return true;
+    if (parent.body != TagBody::Fields)
+        return false;
+    const qsizetype dot = header.lowerName.indexOf(u'.');
+    const QString base = dot >= 0 ? header.lowerName.left(dot) : header.lowerName;
+    const bool sameAsOuter = std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const OpenBlock &block) { return block.lowerBase == base; });
+    if (sameAsOuter && !opensBody && !header.single)
+        return false; // a nested block of the same name: reported as such
+    QString instead;
+    QList<TextEdit> fix;
+    if (header.single && dot >= 0 && (base == u"field" || base == u"global")) {
+        const QStringView inner = slice(header.nameStart, header.close - 1);
+        const bool oneLine = !inner.contains(u'\n') && !inner.contains(u'\r');
+        if (oneLine && !inner.contains(u'[') && !inner.contains(u']')) {
+            instead = u"[field:"_s + (base == u"field" ? inner.sliced(dot + 1) : inner).toString() + u"/]"_s;
+            fix.append({header.start, header.close + 1 - header.start, instead});
+        }
+    }
+    QString message = u"%1 写在 {dede:%2} 的内容里：%2 只解析其中的 [field:] 标签，它会原样出现在页面上"_s.arg(
+        header.label, parent.lowerBase);
+    if (!instead.isEmpty())
+        message += u"；应写 %1"_s.arg(instead);
+    else if (base == u"global")
+        message += u"；全局变量应写 [field:global.名字/]"_s;
+    add(header.start, Severity::Error, u"tag-in-field-body"_s, message, fix);
+    return true;
+}
+
+// A name DedeCMS has no tag for renders as nothing; so does {dede:php} in a default install. A
+// full-width space in the name is the end of the name that was meant.
+void Checker::checkTagName(const Header &header, const TagRule *rule, QStringView base, bool opensBody)
+{
+    const QStringView name = slice(header.nameStart, header.nameEnd);
+    if (const qsizetype wide = name.indexOf(u'\u3000'); wide >= 0) {
+        add(header.nameStart + wide, Severity::Error, u"full-width-punctuation"_s,
+            u"%1 的标签名后面是全角空格，DedeCMS 把它连同其后的文字都读作标签名 %2"_s.arg(header.label, quoted(name)),
+            asciiEdits(m_text, header.nameStart, header.nameEnd));
+        return;
+    }
+    if (base == u"php") {
+        add(header.start, Severity::Warning, u"php-tag"_s,
+            u"默认安装禁用了 php 标签（系统设置 cfg_disable_tags），%1 在页面上什么也不显示；"
+            u"请把代码写成 include/extend.func.php 里的函数，用 function= 调用"_s.arg(header.shortLabel));
+        return;
+    }
+    if (rule || IsKnownTagName(base))
+        return;
+    const QString closest = ClosestName(base, KnownTagNames(), TypoEdits(base));
+    if (closest.isEmpty()) {
+        // Far from every name DedeCMS has: most likely a tag of the site's own tag library.
+        add(header.nameStart, Severity::Note, u"custom-tag"_s,
+            u"DedeCMS 自带的标签里没有 %1：若是网站自己的标签库（include/taglib/%1.lib.php）加的，写进 .vellumark.ini 的 "
+            u"[names] tags=；否则它连同内容在页面上什么也不显示"_s.arg(base));
+        return;
+    }
+    QList<TextEdit> fix = {{header.nameStart, base.size(), closest}};
+    if (opensBody) {
+        const qsizetype end = m_text.indexOf(u"{/dede:"_s + header.name + u'}', header.close + 1);
+        if (end >= 0)
+            fix.append({end + 7, base.size(), closest});
+    }
+    add(header.nameStart, Severity::Warning, u"unknown-tag"_s,
+        u"DedeCMS 没有 %1 标签，它连同内容在页面上什么也不显示；是不是 %2？"_s.arg(base, closest), fix);
+}
+
+// A block's body that starts with "name=value}": the header was closed one "}" too early, and
+// what was meant for attributes reaches the page.
+void Checker::checkBodyStart(const Header &header)
+{
+    static const QRegularExpression attributesThenClose(
+        uR"([ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*('[^'\n]*'|"[^"\n]*"|[^\s'"}<>]+)([ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*('[^'\n]*'|"[^"\n]*"|[^\s'"}<>]+))*[ \t]*/?\})"_s);
+    const qsizetype from = header.close + 1;
+    const QRegularExpressionMatch match = attributesThenClose.match(
+        m_text.sliced(from, std::min(m_text.size() - from, kMaxHeaderBytes)), 0, QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return;
+    add(from, Severity::Error, u"header-closed-early"_s,
+        u"%1 的标签头在 %2 之前就结束了：其后的 %3 不是属性，会原样出现在页面上"_s.arg(
+            header.shortLabel, quoted(match.captured(1)), quoted(match.capturedView(0).trimmed())));
 }
 
 // A "[field:" inner tag in a block's body.
@@ -714,7 +1109,7 @@ void Checker::readField()
 {
     const Header &header = m_header;
     QList<Attribute> &attributes = m_attributes;
-    checkSyntax(header, attributes, u"bracket-in-field"_s);
+    const bool endedEarly = checkSyntax(header, attributes, u"bracket-in-field"_s);
     if (header.dropped)
         return;
     markDuplicates(header, attributes);
@@ -729,14 +1124,114 @@ void Checker::readField()
     }
     if (header.lowerName.startsWith(u"global."))
         checkGlobalName(header, header.nameStart + 7, slice(header.nameStart + 7, header.nameEnd));
+
+    // A misspelt field reads as an empty value: a name one letter off a common field's, in the
+    // rows of the tags whose rows hold articles or channels (an sql or loop row holds whatever
+    // columns its query gives).
+    const QString &name = header.lowerName;
+    static const QStringList articleRows = {u"arclist"_s, u"list"_s, u"channel"_s};
+    const bool articleRow = !m_blocks.isEmpty() && articleRows.contains(m_blocks.last().lowerBase);
+    if (articleRow && !name.contains(u'.') && name.size() >= 4 && !CommonFieldNames().contains(name)) {
+        if (const QString closest = ClosestName(name, CommonFieldNames(), 1); !closest.isEmpty())
+            add(header.nameStart, Severity::Warning, u"unknown-field"_s,
+                u"%1 的 %2 不是常见的字段名，行里没有这个字段时输出空白；是不是 %3？"_s.arg(header.label, header.name, closest),
+                {{header.nameStart, header.nameEnd - header.nameStart, closest}});
+    }
+
+    // "[field:name]" without "/" and without "[/field:name]" takes what follows for its body.
+    if (!header.single && !endedEarly && !fieldEndFollows(header.name, header.close + 1)) {
+        add(header.start, Severity::Error, u"field-missing-slash"_s,
+            u"%1 没有以 /] 结尾，也没有 [/field:%2]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；应写 [field:%2/]"_s.arg(
+                header.shortLabel, header.name),
+            {{header.attributesEnd, 0, u"/"_s}});
+    }
+}
+
+// Whether "[/field:name]" (the name as written) comes at or after `from`. Each name's search goes
+// on from where the last one found it, so the text is searched once per name.
+bool Checker::fieldEndFollows(const QString &name, qsizetype from)
+{
+    const auto known = m_fieldEnds.constFind(name);
+    if (known != m_fieldEnds.cend() && known->first <= from && (known->second < 0 || known->second >= from))
+        return known->second >= from;
+    const qsizetype found = m_text.indexOf(u"[/field:"_s + name + u']', from);
+    m_fieldEnds.insert(name, {from, found});
+    return found >= 0;
 }
 
 // An end tag that closes nothing: DedeCMS leaves it in the page as text.
 void Checker::readStrayEndTag(const TemplateToken &token)
 {
     const QStringView name = m_text.sliced(token.start + 7, token.length - 8); // between "{/dede:" and "}"
+    const QString opened = m_unclosedNames.value(name.toString().toLower());
+    if (!opened.isEmpty() && opened != name) {
+        add(token.start, Severity::Warning, u"stray-end-tag"_s,
+            u"{/dede:%1} 和前面的 {dede:%2} 大小写不同，DedeCMS 不把它当作结束标签（区分大小写），它会原样留在页面上"_s.arg(name, opened),
+            {{token.start + 7, name.size(), opened}});
+        return;
+    }
     add(token.start, Severity::Warning, u"stray-end-tag"_s,
         u"{/dede:%1} 前面没有对应的 {dede:%1}，会原样留在页面上"_s.arg(name));
+}
+
+// Text between tags: "{ dede:", "{dede :" and "{/dede:name }" look like tags to the author and
+// are text to DedeCMS.
+void Checker::readText(const TemplateToken &token)
+{
+    const QStringView text = m_text.sliced(token.start, token.length);
+    checkOpeningCase(token.start, text);
+    for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
+        qsizetype i = at + 1;
+        const bool end = i < text.size() && text[i] == u'/';
+        if (end)
+            ++i;
+        const qsizetype spaceBefore = i;
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        const bool spacedBefore = i > spaceBefore;
+        if (!text.sliced(i).startsWith(u"dede"))
+            continue;
+        i += 4;
+        const qsizetype spaceAfter = i;
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        if (i + 1 >= text.size() || text[i] != u':' || !isIdentifierStart(text[i + 1]))
+            continue; // "{ dede: 1 }" in a script is no tag meant
+        const bool spacedAfter = i > spaceAfter;
+        // An end tag whose name is followed by spaces before its "}".
+        qsizetype nameEnd = i + 1;
+        while (nameEnd < text.size() && nameEnd - i <= kMaxTagNameBytes && (isIdentifierPart(text[nameEnd]) || text[nameEnd] == u'.'))
+            ++nameEnd;
+        qsizetype close = nameEnd;
+        while (close < text.size() && (text[close] == u' ' || text[close] == u'\t'))
+            ++close;
+        const bool spacedClose = end && nameEnd > i + 1 && close > nameEnd && close < text.size() && text[close] == u'}';
+        if (!spacedBefore && !spacedAfter && !spacedClose)
+            continue;
+        QString written = text.sliced(at, (spacedClose ? close + 1 : i + 1) - at).toString();
+        QString meant = written;
+        meant.remove(u' ').remove(u'\t');
+        QList<TextEdit> fix = {{token.start + at, written.size(), meant}};
+        add(token.start + at, Severity::Warning, u"spaced-tag-open"_s,
+            u"%1 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 %2"_s.arg(quoted(written), meant), fix);
+    }
+}
+
+// "{DEDE:" and "[Field:": DedeCMS matches "{dede:" and "[field:" exactly, so these are text.
+void Checker::checkOpeningCase(qsizetype start, QStringView text)
+{
+    static const QStringList openings = {u"{dede:"_s, u"{/dede:"_s, u"[field:"_s, u"[/field:"_s};
+    for (const QString &opening : openings) {
+        for (qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
+            const QStringView written = text.sliced(at, opening.size());
+            if (written == opening || at + opening.size() >= text.size() || !isIdentifierStart(text[at + opening.size()]))
+                continue;
+            add(start + at, Severity::Warning, u"tag-open-case"_s,
+                u"%1 不是标签：DedeCMS 只认小写的 %2，它会原样留在页面上"_s.arg(written, opening),
+                {{start + at, opening.size(), opening}});
+        }
+    }
 }
 
 // Hands over the findings before the offset, in text order, with their lines and columns; keeps
@@ -781,6 +1276,8 @@ bool Checker::take(const TemplateToken &token)
 {
     switch (token.kind) {
     case TokenKind::Text:
+        readText(token);
+        return true;
     case TokenKind::Equals:
         return true;
     case TokenKind::TagOpen:
@@ -817,6 +1314,8 @@ bool Checker::take(const TemplateToken &token)
         cutHeader(token);
         return handOver(token.start + 1);
     case TokenKind::EndTag:
+        if (token.space == TagSpace::Dede && token.has(ClosesBody) && !m_blocks.isEmpty())
+            m_blocks.removeLast();
         if (token.space == TagSpace::Dede && !token.has(ClosesBody)) {
             readStrayEndTag(token);
             return handOver(token.end());
@@ -851,10 +1350,38 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
 {
     Checker checker(text, bytes, receive);
+    QString sign;
+    if (const qsizetype at = otherEngineSign(text, &sign); at >= 0) {
+        checker.addAbout(at, Severity::Note, u"other-engine"_s,
+                         sign == u"<?php"
+                             ? u"文件里有 <?php，是 PHP 页面而不是 DedeCMS 的前台模板，不按前台模板检查"_s
+                             : u"%1 是 DedeCMS 另一个模板引擎（DedeTemplate：会员中心、后台、购物车等页面）的标签，"
+                               u"这个文件不按前台模板检查"_s.arg(sign));
+        return checker.finish();
+    }
     TokenizeOptions options;
     options.bytes = bytes;
     return TokenizeTemplate(text, [&checker](const TemplateToken &token) { return checker.take(token); }, options)
         && checker.finish();
+}
+
+bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const FindingReceiver &receive)
+{
+    // The folders whose templates DedeTemplate compiles: the member centre and members' spaces,
+    // the admin panel, and the cart, feedback and similar pages under templets/plus.
+    static const QStringList folders = {u"/member/"_s, u"/dede/templets/"_s, u"/templets/plus/"_s};
+    QString normalized = u'/' + path.toString();
+    normalized.replace(u'\\', u'/');
+    for (const QString &folder : folders) {
+        if (normalized.contains(folder, Qt::CaseInsensitive)) {
+            Checker checker(text, bytes, receive);
+            checker.addAbout(0, Severity::Note, u"other-engine"_s,
+                             u"%1 下的模板由 DedeCMS 另一个模板引擎（DedeTemplate）读，这个文件不按前台模板检查"_s.arg(
+                                 folder.mid(1)));
+            return checker.finish();
+        }
+    }
+    return CheckTemplate(text, bytes, receive);
 }
 
 QString SeverityName(Severity severity)

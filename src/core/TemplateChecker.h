@@ -48,5 +48,10 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive);
 // measures them in the file's own bytes: a Chinese character is 3 in UTF-8, 2 in GBK).
 bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive);
 
+// The same for a template file: one that DedeCMS's other template engine reads (by where it
+// lies: the member centre, the admin panel's templates, templets/plus) gets one note and no
+// other finding. `path` is the file's path as given, "/" or "\\" between folders.
+bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const FindingReceiver &receive);
+
 // "error", "warning" or "note".
 QString SeverityName(Severity severity);

@@ -130,7 +130,7 @@ private:
     qsizetype nextOpening(qsizetype from, qsizetype end, bool fields);
     qsizetype findOpening(QStringView prefix, qsizetype from, qsizetype end);
     qsizetype findUnescaped(Search &cache, QChar wanted, qsizetype from);
-    const EndTag *findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const;
+    const EndTag *findEndTag(const QString &name, qsizetype from, qsizetype end) const;
     Step readHeader(qsizetype at, qsizetype end, TagSpace space);
     void readAttributes(qsizetype begin, qsizetype end, TagSpace space);
 
@@ -139,7 +139,7 @@ private:
     TokenizeOptions m_options;
     bool m_stopped = false;
     qsizetype m_textStart = 0;
-    QHash<QString, QList<EndTag>> m_endTags; // by lower-case name, in text order
+    QHash<QString, QList<EndTag>> m_endTags; // by name as written, in text order
     Search m_braceSearch;   // "}" not preceded by "\"
     Search m_bracketSearch; // "]" not preceded by "\"
     Search m_openBraceSearch;   // "{"
@@ -164,7 +164,7 @@ void Tokenizer::collectEndTags()
         const qsizetype nameStart = at + kEndTagOpen.size();
         const qsizetype close = endTagNameEnd(nameStart, m_text.size(), u'}');
         if (close >= 0)
-            m_endTags[slice(nameStart, close).toString().toLower()].append({at, close + 1 - at});
+            m_endTags[slice(nameStart, close).toString()].append({at, close + 1 - at});
         at = nameStart;
     }
 }
@@ -226,9 +226,9 @@ qsizetype Tokenizer::findUnescaped(Search &cache, QChar wanted, qsizetype from)
 }
 
 // The first "{/dede:name}" at or after `from` that ends by `end`.
-const Tokenizer::EndTag *Tokenizer::findEndTag(const QString &lowerName, qsizetype from, qsizetype end) const
+const Tokenizer::EndTag *Tokenizer::findEndTag(const QString &name, qsizetype from, qsizetype end) const
 {
-    const auto found = m_endTags.constFind(lowerName);
+    const auto found = m_endTags.constFind(name);
     if (found == m_endTags.cend())
         return nullptr;
     const QList<EndTag> &tags = *found;
@@ -326,19 +326,12 @@ Tokenizer::Step Tokenizer::readHeader(qsizetype at, qsizetype end, TagSpace spac
     const bool dropped = bytes > kMaxHeaderBytes;
     Step step{.next = close + 1};
     if (!single && !field) {
-        // A block, when its end tag follows; a dotted field or global may end with the full
-        // name or the tag's own.
-        const QString lowerName = name.toString().toLower();
-        const EndTag *endTag = findEndTag(lowerName, close + 1, end);
-        qsizetype dot = -1;
-        if (lowerName.startsWith(u"field."_s) || lowerName.startsWith(u"global."_s))
-            dot = lowerName.indexOf(u'.');
-        if (dot >= 0) {
-            const EndTag *baseEnd = findEndTag(lowerName.left(dot), close + 1, end);
-            if (baseEnd && (!endTag || baseEnd->at < endTag->at))
-                endTag = baseEnd;
-        }
-        if (endTag) {
+        // A block, when its end tag follows: "{/dede:" and the name exactly as written, case and
+        // dotted part included.
+        const QString fullName = name.toString();
+        if (const EndTag *endTag = findEndTag(fullName, close + 1, end)) {
+            const QString lowerName = fullName.toLower();
+            const qsizetype dot = lowerName.indexOf(u'.');
             const TagRule *rule = FindTagRule(dot >= 0 ? QStringView(lowerName).first(dot) : QStringView(lowerName));
             step = {.next = endTag->at + endTag->length,
                     .bodyStart = close + 1,

@@ -21,9 +21,9 @@
 //    one space, both ends are trimmed, "\]" is one byte and the "/" of "/}" is left out. Bytes
 //    are those of the file's character set (TokenizeOptions::bytes).
 //
-// Blocks: a header without "/" opens a block when its end tag follows ("{/dede:name}", its name
-// compared without regard to case; "{dede:field.x}" and "{dede:global.x}" may also end with
-// "{/dede:field}" / "{/dede:global}"). The body's tokens follow the header's TagClose, then the
+// Blocks: a header without "/" opens a block when its end tag follows: "{/dede:name}" with the
+// name exactly as the header writes it ("{/dede:ArcList}" does not end "{dede:arclist}", nor
+// "{/dede:field}" "{dede:field.body}"). The body's tokens follow the header's TagClose, then the
 // EndTag; bodies nest. "[field:" tags are read only inside a body (unless fieldsEverywhere); the
 // body of a tag DedeCMS takes as it stands ({dede:php} and the like) is one Text token.
 //

@@ -45,6 +45,22 @@ private slots:
         QCOMPARE(BoxText(*box), kSnippet); // every read, not just the first
     }
 
+    // A line past kLongLine characters is broken anywhere on screen, where Qt's breaking at word
+    // boundaries would take time growing with the square of its length; the text keeps every
+    // character, and an ordinary text is broken at word boundaries again.
+    void longLinesBreakAnywhere()
+    {
+        QPlainTextEdit box;
+        const QString giant = u"{dede:arclist typeid="_s + QString(kLongLine + 1, u'7') + u" row=10}\r\n{/dede:arclist}"_s;
+        SetPlainText(box, giant);
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(PlainText(box), giant);
+        const QString ordinary = u"{dede:arclist typeid="_s + QString(kLongLine - 30, u'7') + u"}\r\n{/dede:arclist}"_s;
+        SetPlainText(box, ordinary);
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(PlainText(box), ordinary);
+    }
+
     void multiLineBoxHoldsLineFeedsInternally()
     {
         QPlainTextEdit box;

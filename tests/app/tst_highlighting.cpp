@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(colourOf(formatOf(box, 0, u"c=")), colourOf(formats.attribute));
         // The marker is matched exactly, and U+3000 is part of a name.
         SetPlainText(*box, u"{DEDE:x a='1'/} {dede:arclist\u3000row='5'/}"_s);
-        QCOMPARE(formatOf(box, 0, u"{DEDE"), QTextCharFormat());
+        QCOMPARE(formatOf(box, 0, u"{DEDE").foreground().style(), Qt::NoBrush); // underlined, not coloured
         QCOMPARE(colourOf(formatOf(box, 0, u"row")), colourOf(formats.tag));
 
         // A header that loses its brace loses its colours on the lines before too.

@@ -3,8 +3,8 @@
 # full device, a closed stdout) ends with a message and a non-zero exit code; "check" refuses
 # what is not a regular file (FIFO, device) without waiting on it, walks folders, takes a closed
 # standard input for one that cannot be read, bounds standard input, opens a file whose name is
-# not valid UTF-8 and writes the name back byte for byte, honours "--", and holds little memory
-# for a large template full of findings.
+# not valid UTF-8 and writes the name back byte for byte, honours "--", fixes standard input onto
+# standard output, and holds little memory for a large template full of findings.
 # Usage: command_edges.sh PATH_TO_VELLUMARK
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -76,6 +76,17 @@ status=0
 head -c $((256 * 1024 * 1024 + 1)) /dev/zero | "$program" check - 2>"$scratch/err" >/dev/null || status=$?
 if [ "$status" -eq 2 ] && grep -q "<stdin>: larger than 256 MiB" "$scratch/err"; then pass "stdin over 256 MiB is refused"
 else fail "stdin over 256 MiB: exit code $status, stderr: $(cat "$scratch/err")"; fi
+
+# --fix on standard input: the fixed text on standard output, as it came but for the fix (GBK,
+# CR LF), and what is left on standard error.
+status=0
+printf '\xd0\xc2{dede:field.description}\r\n{dede:list row=1}x{/dede:list}\r\n' \
+  | "$program" check --fix - >"$scratch/out" 2>"$scratch/err" || status=$?
+printf '\xd0\xc2{dede:field.description/}\r\n{dede:list row=1}x{/dede:list}\r\n' >"$scratch/expected"
+if [ "$status" -eq 0 ] && cmp -s "$scratch/out" "$scratch/expected" \
+  && grep -q '^<stdin>:2:12: warning: .*\[unknown-attribute\]$' "$scratch/err" \
+  && grep -q '^vellumark check: fixed 1 finding in 1 file$' "$scratch/err"; then pass "check --fix - writes the fixed text to stdout"
+else fail "check --fix -: exit code $status, stdout: $(od -c "$scratch/out"), stderr: $(cat "$scratch/err")"; fi
 
 # What is not a regular file. The FIFO has a writer that would hand it a clean template, so that a
 # check that read it would say clean; refused, the writer still waits for a reader and is ended.

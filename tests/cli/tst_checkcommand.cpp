@@ -5,11 +5,13 @@
 #include "cli/TemplateWalk.h"
 #include "core/CheckRules.h"
 #include "core/TemplateChecker.h"
+#include "core/TemplateFixes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,10 +59,44 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qUtf8Printable(path));
+    return file.readAll();
+}
+
+// A template with two fixes (a global's "$" on line 1, a single tag's slash on line 2) and a
+// warning that has none (line 3), and the same fixed.
+const QString kFixable = u"<title>{dede:global.$cfg_webname/}</title>\r\n"_s
+                         u"<p>新闻：{dede:field.description}</p>\r\n"_s
+                         u"{dede:list row='10'}[field:title/]{/dede:list}\r\n"_s;
+const QString kFixed = u"<title>{dede:global.cfg_webname/}</title>\r\n"_s
+                       u"<p>新闻：{dede:field.description/}</p>\r\n"_s
+                       u"{dede:list row='10'}[field:title/]{/dede:list}\r\n"_s;
+const QString kLeft = u"FILE:3:12: warning: {dede:list} 不读 row 属性，写了不起作用 [unknown-attribute]\n"_s;
+
 QByteArray gbk(const QString &text)
 {
     QStringEncoder encoder("GBK");
     return encoder.encode(text);
+}
+
+// A finding's fix as the JSON output gives it.
+QJsonArray fixJson(const QString &text, const Finding &finding)
+{
+    QJsonArray edits;
+    for (const TextEdit &edit : finding.fix) {
+        const TextPlace start = PlaceOf(text, finding, edit.start);
+        const TextPlace end = PlaceOf(text, finding, edit.start + edit.length);
+        edits.append(QJsonObject{{u"line"_s, start.line},
+                                 {u"column"_s, start.column},
+                                 {u"endLine"_s, end.line},
+                                 {u"endColumn"_s, end.column},
+                                 {u"text"_s, edit.replacement}});
+    }
+    return edits;
 }
 
 } // namespace
@@ -164,6 +200,8 @@ private slots:
                            u"{dede:list pagesize='\t\u2028甲'}[field:title/]{/dede:list}"_s};
         QTest::newRow("a value cut inside a surrogate pair")
             << QStringList{u"{dede:list pagesize='"_s + QString(39, u'x') + u"😀😀'}{/dede:list}"_s};
+        QTest::newRow("fixes of one and of two edits")
+            << QStringList{u"{dede:global.$cfg_$x/}\r\n{dede:arclist row=1\r\n row=2}\"\\\"{/dede:arclist}{dede:field name=\"typeurl/}"_s};
     }
 
     void jsonAsADocumentWritesIt()
@@ -176,12 +214,16 @@ private slots:
             const QString path = writeFile(dir, u"%1.htm"_s.arg(index), templates[index].toUtf8());
             arguments.append(path);
             QJsonArray findings;
-            for (const Finding &finding : CheckTemplate(templates[index]))
-                findings.append(QJsonObject{{u"line"_s, finding.line},
-                                            {u"column"_s, finding.column},
-                                            {u"severity"_s, SeverityName(finding.severity)},
-                                            {u"rule"_s, finding.rule},
-                                            {u"message"_s, finding.message}});
+            for (const Finding &finding : CheckTemplate(templates[index])) {
+                QJsonObject object{{u"line"_s, finding.line},
+                                   {u"column"_s, finding.column},
+                                   {u"severity"_s, SeverityName(finding.severity)},
+                                   {u"rule"_s, finding.rule},
+                                   {u"message"_s, finding.message}};
+                if (!finding.fix.isEmpty())
+                    object.insert(u"fix"_s, fixJson(templates[index], finding));
+                findings.append(object);
+            }
             files.append(QJsonObject{{u"file"_s, path}, {u"findings"_s, findings}});
         }
         const QByteArray expected = QJsonDocument(QJsonObject{{u"files"_s, files}}).toJson(QJsonDocument::Indented);
@@ -437,6 +479,137 @@ private slots:
                  qPrintable(lines[1]));
     }
 
+    // --fix writes the fixed text over the file in the file's own encoding, byte order mark and
+    // line ends, with its permissions, then reports what is left.
+    void fixInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("settings"); // .vellumark.ini beside the file, if any
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out"); // FILE for the file's name
+        QTest::addColumn<QString>("err");
+        const QString twoFixed = u"vellumark check: fixed 2 findings in 1 file\n"_s;
+        const QByteArray mark = "\xEF\xBB\xBF";
+        QTest::newRow("UTF-8, CR LF") << kFixable.toUtf8() << QByteArray() << kFixed.toUtf8() << 0 << kLeft << twoFixed;
+        QTest::newRow("UTF-8 with a byte order mark")
+            << mark + kFixable.toUtf8() << QByteArray() << mark + kFixed.toUtf8() << 0 << kLeft << twoFixed;
+        QTest::newRow("GBK") << gbk(kFixable) << QByteArray() << gbk(kFixed) << 0 << kLeft << twoFixed;
+        QTest::newRow("GBK named by the settings, lone CR")
+            << gbk(QString(kFixable).replace(u"\r\n"_s, u"\r"_s)) << QByteArray("[site]\ncharset=gbk\n")
+            << gbk(QString(kFixed).replace(u"\r\n"_s, u"\r"_s)) << 0 << kLeft << twoFixed;
+        QTest::newRow("LF, a rule switched off")
+            << QString(kFixable).replace(u"\r\n"_s, u"\n"_s).toUtf8()
+            << QByteArray("[rules]\nglobal-dollar=off\n")
+            << QString(kFixed).replace(u"\r\n"_s, u"\n"_s).replace(u"cfg_"_s, u"$cfg_"_s).toUtf8() << 0 << kLeft
+            << u"vellumark check: fixed 1 finding in 1 file\n"_s;
+        QTest::newRow("a settings file with a mistake: nothing fixed")
+            << kFixable.toUtf8() << QByteArray("[rules]\nglobal-dolar=off\n") << kFixable.toUtf8() << 2
+            << u"FILE:1:21: warning: {dede:global.$cfg_webname/} 的全局变量名 \"$cfg_webname\" 不该带 $，应写 "
+               u"\"cfg_webname\" [global-dollar]\n"
+               u"FILE:2:7: error: {dede:field.description} 没有以 /} 结尾，也没有 {/dede:field.description}：DedeCMS "
+               u"读到这里报错并停止解析，它和其后的全部内容原样出现在页面上 [missing-slash]\n"_s + kLeft
+            << u"vellumark check: SETTINGS: [rules] has no rule \"global-dolar\"; did you mean \"global-dollar\"?\n"
+               u"vellumark check: fixed 0 findings in 0 files\n"_s;
+    }
+
+    void fixInPlace()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, after);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString settingsFile = dir.filePath(u".vellumark.ini"_s);
+        if (!settings.isEmpty())
+            writeFile(dir, u".vellumark.ini"_s, settings);
+        const QString path = writeFile(dir, u"index.htm"_s, before);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        const QFileDevice::Permissions permissions = QFile::permissions(path);
+        const Run result = run({u"check"_s, u"--fix"_s, path});
+        QCOMPARE(readFile(path), after);
+        QCOMPARE(QFile::permissions(path), permissions);
+        QCOMPARE(result.out, QString(out).replace(u"FILE"_s, path));
+        QCOMPARE(result.err, QString(err).replace(u"SETTINGS"_s, settingsFile));
+        QCOMPARE(result.exitCode, exitCode);
+    }
+
+    // A file with nothing to fix, or only fixes switched off, is not written at all.
+    void fixLeavesUntouchedFiles()
+    {
+        QTemporaryDir dir;
+        const QString clean = writeFile(dir, u"clean.htm"_s, "<p>{dede:field.title/}</p>\n");
+        const QString disabled = writeFile(dir, u"disabled.htm"_s,
+                                           "<!-- vellumark-disable-next-line missing-slash -->\n{dede:field.title}\n");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
+        for (const QString &path : {clean, disabled}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const Run result = run({u"check"_s, u"--fix"_s, dir.path()});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, u"vellumark check: fixed 0 findings in 0 files\n"_s);
+        for (const QString &path : {clean, disabled})
+            QCOMPARE(QFileInfo(path).lastModified(), old);
+    }
+
+    // A file that cannot be written over is left whole, with nothing left beside it; its findings
+    // are those of the text as it is.
+    void fixThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("readOnlyFolder");
+        // The new file is written beside the old one, under a longer name than the system allows.
+        QTest::newRow("a name too long for a file beside it") << QString(250, u'a') + u".htm"_s << false;
+        QTest::newRow("a folder that cannot be written") << u"index.htm"_s << true;
+    }
+
+    void fixThatCannotBeWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, readOnlyFolder);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"site"_s));
+        const QString folder = dir.filePath(u"site"_s);
+        const QString path = writeFile(dir, u"site/"_s + name, "{dede:field.title}");
+        const QFileDevice::Permissions writable = QFile::permissions(folder);
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (QFile probe(folder + u"/probe"_s); probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(folder, writable);
+                QSKIP("this user writes into folders without write permission");
+            }
+        }
+        const Run result = run({u"check"_s, u"--fix"_s, path});
+        QFile::setPermissions(folder, writable);
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(readFile(path), QByteArray("{dede:field.title}"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+        QVERIFY2(result.err.startsWith(u"vellumark check: "_s + path + u": cannot be written ("_s), qPrintable(result.err));
+        QVERIFY2(result.err.endsWith(u")\nvellumark check: fixed 0 findings in 0 files\n"_s), qPrintable(result.err));
+        QVERIFY2(result.out.startsWith(path + u":1:1: error: "_s) && result.out.endsWith(u"[missing-slash]\n"_s),
+                 qPrintable(result.out));
+    }
+
+    // In JSON, a file whose fixes could not be written says why beside its findings.
+    void fixProblemInJson()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QString(250, u'a') + u".htm"_s, "{dede:global.$x/}");
+        const Run result = run({u"check"_s, u"--fix"_s, u"--format=json"_s, path});
+        QCOMPARE(result.exitCode, 2);
+        const QJsonObject file = QJsonDocument::fromJson(result.out.toUtf8()).object()[u"files"_s][0].toObject();
+        QCOMPARE(file[u"findings"_s].toArray().size(), 1);
+        QCOMPARE(file[u"findings"_s][0][u"fix"_s].toArray(),
+                 (QJsonArray{QJsonObject{{u"line"_s, 1}, {u"column"_s, 14}, {u"endLine"_s, 1}, {u"endColumn"_s, 15},
+                                         {u"text"_s, QString()}}}));
+        QVERIFY2(file[u"problem"_s].toString().startsWith(u"cannot be written ("), qPrintable(result.out));
+    }
+
     void mistakesAndUnreadableFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -445,6 +618,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{u"check"_s, u"--fast"_s, u"x"_s} << 2;
         QTest::newRow("unknown encoding") << QStringList{u"check"_s, u"--encoding=big5"_s, u"x"_s} << 2;
         QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 2;
+        QTest::newRow("--fix with a value") << QStringList{u"check"_s, u"--fix=yes"_s, u"x"_s} << 2;
+        QTest::newRow("--fix on standard input and a file") << QStringList{u"check"_s, u"--fix"_s, u"-"_s, u"x"_s} << 2;
     }
 
     void mistakesAndUnreadableFiles()

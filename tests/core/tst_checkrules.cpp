@@ -16,6 +16,7 @@ struct Trigger {
     const char *name;
     QString text;
     QString rule;
+    HeaderBytes bytes = HeaderBytes::Utf8; // the file's character set
 };
 
 const QList<Trigger> kTriggers = {
@@ -43,6 +44,21 @@ const QList<Trigger> kTriggers = {
     {"duplicate-attribute", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s},
     {"stray-end-tag", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s},
     {"byte-length", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s},
+    {"empty-tag-name", u"{dede: arclist row='5'}x{/dede:arclist}"_s, u"empty-tag-name"_s},
+    {"tag-in-field-body", u"{dede:arclist}[field:title/]{dede:global.cfg_webname/}{/dede:arclist}"_s, u"tag-in-field-body"_s},
+    {"nested-block", u"{dede:arclist}{dede:arclist}[field:title/]{/dede:arclist}{/dede:arclist}"_s, u"nested-block"_s},
+    {"field-missing-slash", u"{dede:arclist}<a href='[field:arcurl]'>[field:title/]</a>{/dede:arclist}"_s,
+     u"field-missing-slash"_s},
+    {"header-closed-early", u"{dede:arclist typeid='1'} row='10'}[field:title/]{/dede:arclist}"_s, u"header-closed-early"_s},
+    {"full-width-punctuation", u"{dede:arclist row=‘5’}x{/dede:arclist}"_s, u"full-width-punctuation"_s},
+    {"unknown-tag", u"{dede:arclsit row='5'}x{/dede:arclsit}"_s, u"unknown-tag"_s},
+    {"gbk-trail-byte", u"{dede:arclist title='亇' row='5'}x{/dede:arclist}"_s, u"gbk-trail-byte"_s, HeaderBytes::Gbk},
+    {"tag-open-case", u"{DEDE:global.cfg_webname/}"_s, u"tag-open-case"_s},
+    {"custom-tag", u"{dede:mywidget/}"_s, u"custom-tag"_s},
+    {"unknown-field", u"{dede:arclist}[field:titel/]{/dede:arclist}"_s, u"unknown-field"_s},
+    {"php-tag", u"{dede:php}echo 1;{/dede:php}"_s, u"php-tag"_s},
+    {"spaced-tag-open", u"{ dede:global.cfg_webname/}"_s, u"spaced-tag-open"_s},
+    {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
 };
 
 } // namespace
@@ -73,15 +89,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rule");
+        QTest::addColumn<HeaderBytes>("bytes");
         for (const Trigger &trigger : kTriggers)
-            QTest::newRow(trigger.name) << trigger.text << trigger.rule;
+            QTest::newRow(trigger.name) << trigger.text << trigger.rule << trigger.bytes;
     }
 
     void everyFindingIsCatalogued()
     {
         QFETCH(QString, text);
         QFETCH(QString, rule);
-        const QList<Finding> findings = CheckTemplate(text);
+        QFETCH(HeaderBytes, bytes);
+        QList<Finding> findings;
+        CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+            findings.append(finding);
+            return true;
+        });
         bool triggered = false;
         for (const Finding &finding : findings) {
             const CheckRule *entry = FindCheckRule(finding.rule);

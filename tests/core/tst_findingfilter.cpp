@@ -133,6 +133,12 @@ private slots:
             << QStringList{u"1:unknown-function:warning"_s, u"2:unknown-function:warning"_s, u"2:unknown-function:warning"_s};
         QTest::newRow("functions the site names, in any case")
             << calls << withRules({}, {u"my_cut"_s, u"my_date"_s}) << QStringList{u"2:unknown-function:warning"_s};
+        const QString tags = u"{dede:mywidget row='5'/}\n{dede:MyList}x{/dede:MyList}{dede:other.x/}"_s;
+        CheckSettings siteTags;
+        siteTags.tags = {u"mywidget"_s, u"mylist"_s};
+        QTest::newRow("tags the site does not name")
+            << tags << withRules({}) << QStringList{u"1:custom-tag:note"_s, u"2:custom-tag:note"_s, u"2:custom-tag:note"_s};
+        QTest::newRow("tags the site names, in any case") << tags << siteTags << QStringList{u"2:custom-tag:note"_s};
     }
 
     void flags_data()

@@ -32,6 +32,19 @@ const QMap<QString, Severity> kRules = {
     {u"missing-slash"_s, Severity::Error},
     {u"unclosed-block"_s, Severity::Error},
     {u"function-unbalanced"_s, Severity::Error},
+    {u"empty-tag-name"_s, Severity::Error},
+    {u"tag-in-field-body"_s, Severity::Error},
+    {u"nested-block"_s, Severity::Error},
+    {u"field-missing-slash"_s, Severity::Error},
+    {u"header-closed-early"_s, Severity::Error},
+    {u"full-width-punctuation"_s, Severity::Error},
+    {u"unknown-tag"_s, Severity::Warning},
+    {u"custom-tag"_s, Severity::Note},
+    {u"unknown-field"_s, Severity::Warning},
+    {u"php-tag"_s, Severity::Warning},
+    {u"spaced-tag-open"_s, Severity::Warning},
+    {u"tag-open-case"_s, Severity::Warning},
+    {u"other-engine"_s, Severity::Note},
     {u"unclosed-quote"_s, Severity::Warning},
     {u"unknown-attribute"_s, Severity::Warning},
     {u"bad-value"_s, Severity::Warning},
@@ -101,7 +114,16 @@ const QList<Triggered> kTriggered = {
     {"quote inside a field's value", u"{dede:list}[field:title function='str_replace('a','b',@me)'/]{/dede:list}"_s,
      u"quote-in-value"_s, 1, 47},
     {"quote never closed", u"{dede:field name='typeurl/}"_s, u"unclosed-quote"_s, 1, 18,
-     u"name 的值缺少结尾的引号 '"_s},
+     u"name 的值缺少结尾的引号 '，DedeCMS 把其后直到标签头结尾的文字都读作它的值：\"typeurl\""_s},
+    // What DedeCMS stores for an unclosed value: everything to the header's end, names and all.
+    {"quote never closed before other attributes", u"{dede:arclist row=\"5 titlelen='30' typeid='2'}x{/dede:arclist}"_s,
+     u"unclosed-quote"_s, 1, 19,
+     u"row 的值缺少结尾的引号 \"，DedeCMS 把其后直到标签头结尾的文字都读作它的值：\"5 titlelen='30' typeid='2'\"，"
+     u"其中的 titlelen、typeid 读不到"_s},
+    // A quote later on a minified line is not taken for the value's end.
+    {"quote never closed on a minified line",
+     u"{dede:arclist titlelen='30}<li><a href='[field:arcurl/]'>[field:title/]</a></li>{/dede:arclist}"_s,
+     u"unclosed-quote"_s, 1, 24},
     {"space in a bare value", u"{dede:arclist keyword=a b row=5}x{/dede:arclist}"_s, u"space-in-bare-value"_s, 1, 25,
      u"keyword 的值没有引号，在空格处截断为 \"a\"，其后的 \"b\" 成了多余的属性"_s},
     {"space in a bare function", u"{dede:list}[field:pubdate function=MyDate('Y-m-d', @me)/]{/dede:list}"_s,
@@ -114,14 +136,60 @@ const QList<Triggered> kTriggered = {
     // DedeCMS takes "/}" only with nothing between: "/ }" leaves a block that runs to the next "/}".
     {"single tag with a space inside its slash and brace", u"<p>{dede:field.title / }</p>"_s, u"missing-slash"_s, 1, 4},
     {"block never closed", u"{dede:arclist row=5}\r\n<a>[field:title/]</a>\r\n"_s, u"unclosed-block"_s, 1, 1,
-     u"{dede:arclist} 没有对应的 {/dede:arclist}"_s},
+     u"{dede:arclist} 没有对应的 {/dede:arclist}（区分大小写）：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s},
+    {"block never closed before a single tag", u"{dede:arclist row=5}<a>[field:title/]</a>{/dede:arclsit}{dede:global.x/}"_s,
+     u"unclosed-block"_s, 1, 1,
+     u"{dede:arclist} 没有对应的 {/dede:arclist}（区分大小写）：DedeCMS 把它一直读到其后第一个 /} 为止，中间的文字和标签都被吞掉"_s},
+    {"empty tag name", u"<p>{dede: arclist row='5'}x{/dede:arclist}</p>"_s, u"empty-tag-name"_s, 1, 4},
+    {"dede tag in a row template", u"{dede:arclist row='5'}<a>[field:title/]</a>{dede:global.cfg_webname/}{/dede:arclist}"_s,
+     u"tag-in-field-body"_s, 1, 44,
+     u"{dede:global.cfg_webname/} 写在 {dede:arclist} 的内容里：arclist 只解析其中的 [field:] 标签，它会原样出现在页面上；"
+     u"应写 [field:global.cfg_webname/]"_s},
+    {"dede tag over two lines in a row template",
+     u"{dede:arclist}[field:title/]{dede:global.cfg_webname\n function='trim(@me)'/}{/dede:arclist}"_s,
+     u"tag-in-field-body"_s, 1, 29},
+    {"dede field in a channel row", u"{dede:channel type='son'}<a>{dede:field.typename/}</a>{/dede:channel}"_s,
+     u"tag-in-field-body"_s, 1, 29},
+    {"arclist in an arclist", u"{dede:arclist row='2'}<a>{dede:arclist row='3'}[field:title/]{/dede:arclist}</a>{/dede:arclist}"_s,
+     u"nested-block"_s, 1, 26},
+    {"field without its slash", u"{dede:arclist}<a href='[field:arcurl]'>[field:title/]</a>{/dede:arclist}"_s,
+     u"field-missing-slash"_s, 1, 24,
+     u"[field:arcurl] 没有以 /] 结尾，也没有 [/field:arcurl]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；"
+     u"应写 [field:arcurl/]"_s},
+    {"header closed one brace early", u"{dede:arclist typeid='1'} row='10'}<li>[field:title/]</li>{/dede:arclist}"_s,
+     u"header-closed-early"_s, 1, 26},
+    {"full-width quotes", u"{dede:arclist row=‘5’ titlelen='30'}x{/dede:arclist}"_s, u"full-width-punctuation"_s, 1, 15},
+    {"full-width equals sign", u"{dede:arclist row＝'5' titlelen='30'}x{/dede:arclist}"_s, u"full-width-punctuation"_s, 1, 15},
+    {"full-width space after the name", u"{dede:arclist　row='5'}x{/dede:arclist}"_s, u"full-width-punctuation"_s, 1, 14},
+    {"misspelt tag", u"{dede:arclsit row='5'}<li>[field:title/]</li>{/dede:arclsit}"_s, u"unknown-tag"_s, 1, 7,
+     u"DedeCMS 没有 arclsit 标签，它连同内容在页面上什么也不显示；是不是 arclist？"_s},
+    {"misspelt field tag", u"<h1>{dede:filed.title/}</h1>"_s, u"unknown-tag"_s, 1, 11},
+    {"tag of the site's own library", u"{dede:mywidget/}"_s, u"custom-tag"_s, 1, 7,
+     u"DedeCMS 自带的标签里没有 mywidget：若是网站自己的标签库（include/taglib/mywidget.lib.php）加的，写进 .vellumark.ini 的 "
+     u"[names] tags=；否则它连同内容在页面上什么也不显示"_s},
+    {"misspelt field", u"{dede:arclist}[field:titel/]{/dede:arclist}"_s, u"unknown-field"_s, 1, 22,
+     u"[field:titel/] 的 titel 不是常见的字段名，行里没有这个字段时输出空白；是不是 title？"_s},
+    {"php block", u"{dede:php}$a = array(1, 2); echo \"{dede:x}\" . $a[0];{/dede:php}"_s, u"php-tag"_s, 1, 1},
+    {"space after the brace", u"<p>{ dede:global.cfg_webname/}</p>"_s, u"spaced-tag-open"_s, 1, 4,
+     u"\"{ dede:\" 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 {dede:"_s},
+    {"space in an end tag", u"{dede:arclist row='1'}A{/dede:arclist }<b>x</b>"_s, u"spaced-tag-open"_s, 1, 24},
+    {"tag opening in upper case", u"<p>{DEDE:global.cfg_webname/}</p>"_s, u"tag-open-case"_s, 1, 4,
+     u"{DEDE: 不是标签：DedeCMS 只认小写的 {dede:，它会原样留在页面上"_s},
+    {"field opening in another case", u"{dede:arclist}[Field:Title/]{/dede:arclist}"_s, u"tag-open-case"_s, 1, 15},
+    {"member centre template", u"<ul>{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}</ul>"_s,
+     u"other-engine"_s, 1, 5},
+    {"PHP page", u"<html><?php echo $cart; ?>{dede:global.cfg_webname/}</html>"_s, u"other-engine"_s, 1, 7},
+    {"misspelt attribute", u"{dede:list titlelenght='30'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
+     u"{dede:list} 不读 titlelenght 属性，写了不起作用；是不是 titlelen？"_s},
+    {"end tag in another case", u"{dede:arclist row='1'}A{/dede:ArcList}<b>x</b>"_s, u"stray-end-tag"_s, 1, 24,
+     u"{/dede:ArcList} 和前面的 {dede:arclist} 大小写不同，DedeCMS 不把它当作结束标签（区分大小写），它会原样留在页面上"_s},
     {"unbalanced parenthesis", u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s, u"function-unbalanced"_s, 1, 30},
     {"unbalanced quote", u"{dede:list}[field:title function=\"cn_substr('@me,20)\"/]{/dede:list}"_s,
      u"function-unbalanced"_s, 1, 34},
     {"row on list", u"{dede:list row='10' pagesize='10'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
      u"{dede:list} 不读 row 属性，写了不起作用"_s},
     {"orderby not known", u"{dede:arclist orderby='pubdat'}x{/dede:arclist}"_s, u"bad-value"_s, 1, 23},
-    {"orderby not known to list", u"{dede:list orderby='pubdate'}x{/dede:list}"_s, u"bad-value"_s, 1, 20},
+    {"orderby not known to list", u"{dede:list orderby='title'}x{/dede:list}"_s, u"bad-value"_s, 1, 20},
     {"flag letter not known", u"{dede:arclist flag='c,x'}x{/dede:arclist}"_s, u"bad-value"_s, 1, 20},
     {"orderway not known", u"{dede:arclist orderway=up}x{/dede:arclist}"_s, u"bad-value"_s, 1, 24},
     {"arclist type not known", u"{dede:arclist type='top'}x{/dede:arclist}"_s, u"bad-value"_s, 1, 20},
@@ -140,7 +208,8 @@ const QList<Triggered> kTriggered = {
     {"global name with $", u"{dede:global name='$cfg_webname'/}"_s, u"global-dollar"_s, 1, 20},
     {"inner global with $", u"{dede:sql sql='x'}[field:global.$cfg_cmspath/]{/dede:sql}"_s, u"global-dollar"_s, 1, 33},
     {"function not known", u"{dede:field.title function='nosuch(@me)'/}"_s, u"unknown-function"_s, 1, 29,
-     u"{dede:field.title/} 的 function 调用的 nosuch 既不是 PHP 的函数，也不是 DedeCMS 的函数"_s},
+     u"{dede:field.title/} 的 function 调用的 nosuch 既不是 PHP 的函数，也不是 DedeCMS 的函数；"
+     u"若是网站在 include/extend.func.php 里定义的，写进 .vellumark.ini 的 [names] functions="_s},
     {"nested function not known", u"{dede:list}[field:info function='cn_substr(ClearHtml(@me),100)'/]{/dede:list}"_s,
      u"unknown-function"_s, 1, 44},
     {"attribute written twice", u"{dede:arclist row=5 row=10}x{/dede:arclist}"_s, u"duplicate-attribute"_s, 1, 15},
@@ -221,6 +290,35 @@ const QList<Quiet> kQuiet = {
     {"attributes written once", u"{dede:arclist row=5 col=2}x{/dede:arclist}"_s, u"duplicate-attribute"_s},
     {"end tag of a block", u"<p>{dede:arclist}x{/dede:arclist}</p>"_s, u"stray-end-tag"_s},
     {"no byte lengths", u"{dede:arclist row=5}x{/dede:arclist}"_s, u"byte-length"_s},
+    // The tag page's list orders by sortrank; on a list page it is the order anyway.
+    {"list ordered by sortrank", u"{dede:list orderby='sortrank' pagesize='10'}x{/dede:list}"_s, u"bad-value"_s},
+    {"function, runphp and alt on any tag",
+     u"{dede:channel type='top' alt='导航' runphp='yes'}[field:typename function='strtoupper(@me)'/]{/dede:channel}"_s,
+     u"unknown-attribute"_s},
+    {"empty tag name at the end", u"<p>{ not a tag } {dede:}</p>"_s, u"empty-tag-name"_s},
+    {"dede tags in a channelartlist", u"{dede:channelartlist row='2'}<h2>{dede:field name='typename'/}</h2>"
+                                      u"{dede:arclist row='5'}[field:title/]{/dede:arclist}{/dede:channelartlist}"_s,
+     u"tag-in-field-body"_s},
+    {"inner global", u"{dede:arclist}[field:global.cfg_webname/]{/dede:arclist}"_s, u"tag-in-field-body"_s},
+    {"arclists one after another", u"{dede:arclist row='1'}A{/dede:arclist}{dede:arclist row='2'}B{/dede:arclist}"_s,
+     u"nested-block"_s},
+    {"field block with runphp", u"{dede:arclist}[field:id runphp='yes']@me=@me+1;[/field:id]{/dede:arclist}"_s,
+     u"field-missing-slash"_s},
+    {"body starting with markup", u"{dede:arclist row='5'}<li style=\"a:b\">[field:title/]</li>{/dede:arclist}"_s,
+     u"header-closed-early"_s},
+    {"full-width quotes inside a value", u"{dede:arclist keyword='“引号”'}x{/dede:arclist}"_s, u"full-width-punctuation"_s},
+    {"tags of the stock libraries and aliases",
+     u"{dede:likearticle row='10'}x{/dede:likearticle}{dede:hotart row='5'}x{/dede:hotart}{dede:myad name='a'/}"_s,
+     u"unknown-tag"_s},
+    {"tags of the search page", u"{dede:likewords num='8'/}{dede:hotwords num='5'/}"_s, u"custom-tag"_s},
+    {"misspelt tag is no custom tag", u"{dede:arclsit row='5'}x{/dede:arclsit}"_s, u"custom-tag"_s},
+    {"fields of a site's own model", u"{dede:arclist}[field:price/][field:arcurl/][field:typename/]{/dede:arclist}"_s,
+     u"unknown-field"_s},
+    {"no php block", u"{dede:field.title function='php_uname()'/}"_s, u"php-tag"_s},
+    {"php body is not read", u"{dede:php}$a = array(1, 2); echo \"{dede:x}\" . $a[0];{/dede:php}"_s, u"unknown-tag"_s},
+    {"openings in lower case", u"{dede:arclist}[field:title/]{/dede:arclist}<p>[FIELD] {DEDE}</p>"_s, u"tag-open-case"_s},
+    {"braces in a script", u"<script>var a = { dede: 1 }, b = {dedeX: 2};</script>"_s, u"spaced-tag-open"_s},
+    {"front-end template", u"{dede:global.cfg_webname/}{dede:arclist}[field:title/]{/dede:arclist}"_s, u"other-engine"_s},
 };
 
 QList<Finding> ofRule(const QList<Finding> &findings, const QString &rule)
@@ -404,8 +502,6 @@ private slots:
             << 0;
         QTest::newRow("globals and links")
             << u"<title>{dede:global.cfg_webname/}</title>{dede:include filename=\"head.htm\"/}{dede:flink row='24'/}"_s << 0;
-        QTest::newRow("php block")
-            << u"{dede:php}$a = array(1, 2); echo \"{dede:x}\" . $a[0];{/dede:php}"_s << 0;
         QTest::newRow("attribute names in upper case")
             << u"{dede:arclist Row='5' TitleLen='20' ORDERBY = 'hot'}[field:title/]{/dede:arclist}"_s << 1;
         QTest::newRow("no tags") << u"<html><body>{ not a tag } [field] {dede:}</body></html>"_s << 0;
@@ -440,7 +536,7 @@ private slots:
         QTest::newRow("surrogate pair before") << u"😀"_s + tag << 1 << 2;
         QTest::newRow("surrogate pairs and Chinese") << u"第一行\r\n𠀀文😀 "_s + tag << 2 << 5;
         QTest::newRow("inside a block on a later line")
-            << u"{dede:arclist row=5}\r\n<li>[field:title/]</li>\r\n\t"_s + tag + u"\r\n{/dede:arclist}"_s << 3 << 2;
+            << u"{dede:channelartlist row=5}\r\n<li>[field:title/]</li>\r\n\t"_s + tag + u"\r\n{/dede:channelartlist}"_s << 3 << 2;
     }
 
     void positions()
@@ -484,6 +580,77 @@ private slots:
     }
 
     // A block's body ends at the first end tag of its name; what follows is read on its own.
+    // DedeCMS reads a GBK file byte by byte: a character whose second byte is the closing
+    // character ends the header, one whose second byte is "\\" escapes the quote after it. The
+    // cases and what DedeCMS stores for them were measured under php-cli.
+    void gbkTrailBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<HeaderBytes>("bytes");
+        QTest::addColumn<int>("column"); // 0: no finding
+        QTest::newRow("亇 (81 7D) in a single tag") << u"{dede:field.title function='X亇Y'/}<p>{dede:global.x/}</p>"_s
+                                                    << HeaderBytes::Gbk << 30;
+        QTest::newRow("亇 in a block's header") << u"{dede:arclist title='亇' row='5'}<li>[field:title/]</li>{/dede:arclist}"_s
+                                               << HeaderBytes::Gbk << 22;
+        QTest::newRow("淺 (9C 5C) before a quote") << u"{dede:arclist title='淺' row='5'/}"_s << HeaderBytes::Gbk << 22;
+        QTest::newRow("淺 before the brace") << u"{dede:arclist row=淺}x{/dede:arclist}"_s << HeaderBytes::Gbk << 19;
+        QTest::newRow("乚 (81 5D) in a field") << u"{dede:arclist}[field:title function='a乚b'/]{/dede:arclist}"_s
+                                              << HeaderBytes::Gbk << 39;
+        QTest::newRow("淺 inside a value") << u"{dede:arclist title='淺水' row='5'/}"_s << HeaderBytes::Gbk << 0;
+        QTest::newRow("plain Chinese") << u"{dede:arclist title='中文标题' row='5'/}"_s << HeaderBytes::Gbk << 0;
+        QTest::newRow("亇 in a UTF-8 file") << u"{dede:arclist title='亇' row='5'/}"_s << HeaderBytes::Utf8 << 0;
+        QTest::newRow("亇 outside tags") << u"<p>亇</p>{dede:global.x/}"_s << HeaderBytes::Gbk << 0;
+    }
+
+    void gbkTrailBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(HeaderBytes, bytes);
+        QFETCH(int, column);
+        QList<Finding> findings;
+        CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+            findings.append(finding);
+            return true;
+        });
+        const QList<Finding> found = ofRule(findings, u"gbk-trail-byte"_s);
+        QCOMPARE(found.size(), column > 0 ? 1 : 0);
+        if (column > 0) {
+            QCOMPARE(found[0].column, column);
+            QCOMPARE(found[0].severity, Severity::Error);
+        }
+    }
+
+    // Where a file lies tells which of DedeCMS's template engines reads it.
+    void filesOfTheOtherEngine_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("other");
+        QTest::newRow("member space") << u"site/member/space/person/side_visitor.htm"_s << true;
+        QTest::newRow("member centre, relative") << u"member/templets/index.htm"_s << true;
+        QTest::newRow("admin panel, Windows path") << u"C:\\www\\dede\\templets\\index_body.htm"_s << true;
+        QTest::newRow("plus pages") << u"/var/www/templets/plus/car.htm"_s << true;
+        QTest::newRow("site template") << u"/var/www/templets/default/index.htm"_s << false;
+        QTest::newRow("a folder named like one") << u"templets/members/list.htm"_s << false;
+    }
+
+    void filesOfTheOtherEngine()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, other);
+        QList<Finding> findings;
+        QVERIFY(CheckTemplateFile(u"{dede:newvisitor row='5'/}{dede:arclsit}x{/dede:arclsit}"_s, HeaderBytes::Utf8, path,
+                                  [&findings](const Finding &finding) {
+                                      findings.append(finding);
+                                      return true;
+                                  }));
+        if (other) {
+            QCOMPARE(findings.size(), 1);
+            QCOMPARE(findings[0].rule, u"other-engine"_s);
+        } else {
+            QCOMPARE(ofRule(findings, u"unknown-tag"_s).size(), 1);
+        }
+    }
+
     void blocksNest()
     {
         const QList<Finding> findings = CheckTemplate(

@@ -170,12 +170,17 @@ private slots:
         // Blocks, end tags and inner tags.
         QTest::newRow("block") << u"{dede:arclist row='2'}<a>[field:title/]</a>{/dede:arclist}"_s
                                << u"H{dede: Narclist Arow = V'2' E}+ T<a> H[field: Ntitle E/] T</a> C{/dede:arclist}"_s;
+        // DedeCMS looks for "{/dede:" and the name exactly as the header writes it.
         QTest::newRow("end tag of another case") << u"{dede:arclist}A{/dede:ArcList}"_s
-                                                 << u"H{dede: Narclist E}+ TA C{/dede:ArcList}"_s;
+                                                 << u"H{dede: Narclist E} TA S{/dede:ArcList}"_s;
+        QTest::newRow("end tag of the same case") << u"{dede:ArcList}A{/dede:ArcList}"_s
+                                                  << u"H{dede: NArcList E}+ TA C{/dede:ArcList}"_s;
         QTest::newRow("block without its end tag") << u"{dede:field.title}<p>x</p>"_s
                                                    << u"H{dede: Nfield.title E} T<p>x</p>"_s;
-        QTest::newRow("dotted field ends with its tag's name") << u"{dede:field.body}x{/dede:field}"_s
-                                                               << u"H{dede: Nfield.body E}+ Tx C{/dede:field}"_s;
+        QTest::newRow("dotted field is not ended by its tag's name") << u"{dede:field.body}x{/dede:field}"_s
+                                                                     << u"H{dede: Nfield.body E} Tx S{/dede:field}"_s;
+        QTest::newRow("dotted field ends with its whole name") << u"{dede:field.body}x{/dede:field.body}"_s
+                                                               << u"H{dede: Nfield.body E}+ Tx C{/dede:field.body}"_s;
         QTest::newRow("stray end tag") << u"a{/dede:arclist}b"_s << u"Ta S{/dede:arclist} Tb"_s;
         QTest::newRow("end tag with a space") << u"{/dede:arclist }"_s << u"T{/dede:arclist }"_s;
         QTest::newRow("fields only in a body") << u"[field:title/]{dede:x}[field:a/]{/dede:x}"_s
