@@ -9,9 +9,34 @@ using namespace Qt::StringLiterals;
 
 QString PlainText(const QPlainTextEdit &box)
 {
-    QString text = box.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u"\r\n"_s);
-    text.replace(QChar::LineSeparator, u"\r\n"_s);
+    const QString raw = box.document()->toRawText();
+    // Each paragraph separator (between lines) and line separator (a line broken within one)
+    // becomes CR LF. The separators are found first, then the text between them copied: one
+    // allocation and one copy of the text, however many lines it has.
+    QList<qsizetype> breaks;
+    qsizetype paragraph = raw.indexOf(QChar::ParagraphSeparator);
+    qsizetype line = raw.indexOf(QChar::LineSeparator);
+    while (paragraph >= 0 || line >= 0) {
+        if (line < 0 || (paragraph >= 0 && paragraph < line)) {
+            breaks.append(paragraph);
+            paragraph = raw.indexOf(QChar::ParagraphSeparator, paragraph + 1);
+        } else {
+            breaks.append(line);
+            line = raw.indexOf(QChar::LineSeparator, line + 1);
+        }
+    }
+    if (breaks.isEmpty())
+        return raw;
+    QString text(raw.size() + breaks.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype from = 0;
+    for (const qsizetype at : std::as_const(breaks)) {
+        out = std::copy(raw.cbegin() + from, raw.cbegin() + at, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+        from = at + 1;
+    }
+    std::copy(raw.cbegin() + from, raw.cend(), out);
     return text;
 }
 

@@ -388,17 +388,19 @@ TemplateHighlighter::TemplateHighlighter(QPlainTextEdit *box)
 {
     QTextDocument *document = box->document();
     m_blockCount = document->blockCount();
-    // Connected before the base class takes the document, so that on each change the text is
-    // checked and read into tokens before the base class colours the changed lines with them.
-    connect(document, &QTextDocument::contentsChange, this, &TemplateHighlighter::documentChanged);
     setDocument(document);
+    // The base class would colour every line of each change, and go through the ones it may not
+    // colour yet all the same: setting a text of thousands of lines would take each of them out
+    // of the document and compare its formats, for nothing. Its own handling of changes is let go
+    // of here; on each change the text is checked and read into tokens, then the changed lines
+    // are coloured as far as they are coloured at once.
+    disconnect(document, &QTextDocument::contentsChange, this, nullptr);
+    connect(document, &QTextDocument::contentsChange, this, &TemplateHighlighter::documentChanged);
     m_rest->setSingleShot(true);
     m_rest->setInterval(0);
     connect(m_rest, &QTimer::timeout, this, &TemplateHighlighter::colourRest);
-    if (!document->isEmpty()) {
+    if (!document->isEmpty())
         documentChanged(0, 0, document->characterCount());
-        colourFrom(document->begin(), kLinesAtOnce);
-    }
     box->installEventFilter(this);
 }
 
@@ -514,29 +516,21 @@ void TemplateHighlighter::documentChanged(int position, int removed, int added)
     if (!last.isValid())
         last = document->lastBlock();
     const QList<int> recolour = checkText(first.blockNumber(), last.blockNumber());
-    if (document->isEmpty()) {
+    if (document->isEmpty())
         m_resume.clear(); // nothing left to colour
-        m_linesLeft = kLinesAtOnce;
-        return;
-    }
+    // One line at a time, while the document reports its change: the document then lays them
+    // out once, with the rest of the change.
     for (const int number : recolour) {
         const QTextBlock block = document->findBlockByNumber(number);
         if (block.userState() != -1)
-            colourWithinChange(block);
+            colourFrom(block, 1);
     }
-    // The changed lines themselves the base class colours next, as many as this leaves it.
-    m_linesLeft = kLinesAtOnce;
-}
-
-// One line outside the change, while the document reports its change: the document then lays it
-// out once, with the rest of the change.
-void TemplateHighlighter::colourWithinChange(const QTextBlock &block)
-{
-    m_linesLeft = 1;
-    rehighlightBlock(block);
-    m_linesLeft = kLinesAtOnce;
-    if (!m_resume.isEmpty() && !m_rest->isActive())
-        m_rest->start();
+    // The lines between the first and the last are new, and so not coloured yet; the first and
+    // the last keep the state of an old line: marked as not coloured, so that the colouring runs
+    // through to the last, and on while a line ends in another state than before.
+    first.setUserState(-1);
+    last.setUserState(-1);
+    colourFrom(first, kLinesAtOnce);
 }
 
 // Reads the whole text with the checker and the tokenizer, and returns the lines outside the
@@ -603,7 +597,9 @@ void TemplateHighlighter::readTokens()
     // The raw text has the document's positions: one paragraph separator between lines, read as
     // the line break it stands for.
     QString text = document->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    QChar *characters = text.data();
+    for (qsizetype at = text.indexOf(QChar::ParagraphSeparator); at >= 0; at = text.indexOf(QChar::ParagraphSeparator, at + 1))
+        characters[at] = u'\n';
     TokenizeTemplate(
         text,
         [this, &text](const TemplateToken &token) {
@@ -640,14 +636,16 @@ void TemplateHighlighter::readTokens()
         },
         {.fieldsEverywhere = true});
 
-    // Each line's tokens, where they start on it and how much of them it holds.
+    // Each line's tokens, where they start on it and how much of them it holds; a line without
+    // any keeps 0.
     m_lineTokens.fill(0, document->blockCount());
     qsizetype lineStart = 0;
     int line = 0;
     auto token = m_tokens.cbegin();
-    for (qsizetype at = 0; at <= text.size(); ++at) {
-        if (at < text.size() && text[at] != u'\n')
-            continue;
+    while (token != m_tokens.cend() && lineStart <= text.size()) {
+        qsizetype at = text.indexOf(u'\n', lineStart);
+        if (at < 0)
+            at = text.size();
         size_t hash = 0;
         while (token != m_tokens.cend() && token->start < at) {
             const qsizetype start = std::max(token->start, lineStart);
@@ -667,7 +665,8 @@ void TemplateHighlighter::readTokens()
 
 // Colours the line and goes on to the next one while a line ends in another state than before
 // (a line not coloured yet always does), at most `lines` lines: where it stops short, the rest
-// waits for the next turn of the event loop. Each call is one edit of the document's layout.
+// waits for the next turn of the event loop. Each call is one edit of the document's layout
+// (none of its own while the document reports a change).
 void TemplateHighlighter::colourFrom(const QTextBlock &block, int lines)
 {
     m_linesLeft = lines;

@@ -94,7 +94,6 @@ private:
     void documentChanged(int position, int removed, int added);
     QList<int> checkText(int firstChanged, int lastChanged);
     void readTokens();
-    void colourWithinChange(const QTextBlock &block);
     void colourFrom(const QTextBlock &block, int lines);
     void colourRest();
     void colourAll();
@@ -110,8 +109,8 @@ private:
     QList<size_t> m_lineTokens;                   // by block number: what the line's tokens are, hashed
     QList<QTextCursor> m_resume;                  // lines a colouring stopped at, to go on from
     QTimer *m_rest;
-    // Lines the colouring under way may still colour: the base class colours a change with what
-    // this leaves, the rest waits for the next turns of the event loop.
+    // Lines the colouring under way may still colour (the base class's colouring of the whole
+    // document included): the rest waits for the next turns of the event loop.
     int m_linesLeft = 400;
     int m_blockCount = 1;
     int m_checkCount = 0;

@@ -34,6 +34,13 @@ qsizetype byteSize(QStringView text, HeaderBytes bytes)
     return size;
 }
 
+// Whether a text of `units` UTF-16 code units may take more than `limit` bytes: none takes more
+// than three a unit (a surrogate pair takes four for two), in UTF-8 or GBK.
+constexpr bool mayTakeMoreThan(qsizetype units, qsizetype limit)
+{
+    return units * 3 > limit;
+}
+
 // Whether a quoted value is still open at the end of a header's text. As in the attribute
 // reader, a quote opens a value only right after "=".
 bool endsInsideQuotes(QStringView text)
@@ -119,6 +126,9 @@ private:
 
     void collectEndTags();
     qsizetype endTagNameEnd(qsizetype nameStart, qsizetype end, QChar closeChar) const;
+    qsizetype findNext(Search &cache, QChar wanted, qsizetype from);
+    qsizetype nextOpening(qsizetype from, qsizetype end, bool fields);
+    qsizetype findOpening(QStringView prefix, qsizetype from, qsizetype end);
     qsizetype findUnescaped(Search &cache, QChar wanted, qsizetype from);
     const EndTag *findEndTag(const QString &name, qsizetype from, qsizetype end) const;
     Step readHeader(qsizetype at, qsizetype end, TagSpace space);
@@ -130,8 +140,10 @@ private:
     bool m_stopped = false;
     qsizetype m_textStart = 0;
     QHash<QString, QList<EndTag>> m_endTags; // by name as written, in text order
-    Search m_braceSearch;
-    Search m_bracketSearch;
+    Search m_braceSearch;   // "}" not preceded by "\"
+    Search m_bracketSearch; // "]" not preceded by "\"
+    Search m_openBraceSearch;   // "{"
+    Search m_openBracketSearch; // "["
 };
 
 // An end tag's name runs to "}" (or "]"); whitespace, "{" or a name over 64 characters make it
@@ -155,6 +167,40 @@ void Tokenizer::collectEndTags()
             m_endTags[slice(nameStart, close).toString()].append({at, close + 1 - at});
         at = nameStart;
     }
+}
+
+// The first `wanted` at or after `from`, or the text's length. Remembers the last answer: the
+// text between is known not to hold the character.
+qsizetype Tokenizer::findNext(Search &cache, QChar wanted, qsizetype from)
+{
+    if (cache.from >= 0 && cache.from <= from && from <= cache.found)
+        return cache.found;
+    qsizetype at = m_text.indexOf(wanted, from);
+    if (at < 0)
+        at = m_text.size();
+    cache = {from, at};
+    return at;
+}
+
+// Where a tag may open at or after `from`: the next "{", or "[" where inner tags are read; or
+// `end`. Text without either character is passed over at once.
+qsizetype Tokenizer::nextOpening(qsizetype from, qsizetype end, bool fields)
+{
+    qsizetype next = findNext(m_openBraceSearch, u'{', from);
+    if (fields)
+        next = std::min(next, findNext(m_openBracketSearch, u'[', from));
+    return std::min(next, end);
+}
+
+// The first `prefix` that starts at or after `from` and ends by `end`, or -1.
+qsizetype Tokenizer::findOpening(QStringView prefix, qsizetype from, qsizetype end)
+{
+    Search &cache = prefix.front() == u'{' ? m_openBraceSearch : m_openBracketSearch;
+    for (qsizetype at = findNext(cache, prefix.front(), from); at < end; at = findNext(cache, prefix.front(), at + 1)) {
+        if (startsAt(at, end, prefix))
+            return at;
+    }
+    return -1;
 }
 
 // The first `wanted` at or after `from` not preceded by "\", or the text's length. Remembers the
@@ -253,17 +299,19 @@ Tokenizer::Step Tokenizer::readHeader(qsizetype at, qsizetype end, TagSpace spac
     }
     put(TokenKind::TagName, space, nameStart, nameEnd - nameStart);
     const QStringView name = slice(nameStart, nameEnd);
-    if (const qsizetype nameBytes = byteSize(name, m_options.bytes); nameBytes > kMaxTagNameBytes) {
-        put(TokenKind::Cut, space, at, nameEnd - at, 0, 0, CutReason::NameTooLong, nameBytes);
-        return {.next = nameEnd};
+    if (mayTakeMoreThan(name.size(), kMaxTagNameBytes)) {
+        if (const qsizetype nameBytes = byteSize(name, m_options.bytes); nameBytes > kMaxTagNameBytes) {
+            put(TokenKind::Cut, space, at, nameEnd - at, 0, 0, CutReason::NameTooLong, nameBytes);
+            return {.next = nameEnd};
+        }
     }
     const qsizetype close = findUnescaped(field ? m_bracketSearch : m_braceSearch, closeChar, nameEnd);
     if (close >= end) {
         put(TokenKind::Cut, space, at, nameEnd - at, 0, 0, CutReason::NotClosed);
         return {.next = nameEnd};
     }
-    const QStringView inside = slice(nameEnd, close);
-    if (const qsizetype nested = inside.indexOf(prefix); nested >= 0 && !endsInsideQuotes(inside.first(nested))) {
+    if (const qsizetype nested = findOpening(prefix, nameEnd, close);
+        nested >= 0 && !endsInsideQuotes(slice(nameEnd, nested))) {
         put(TokenKind::Cut, space, at, nameEnd - at, 0, 0, CutReason::OpensAnother);
         return {.next = nameEnd};
     }
@@ -271,7 +319,10 @@ Tokenizer::Step Tokenizer::readHeader(qsizetype at, qsizetype end, TagSpace spac
     const qsizetype attributesEnd = single ? close - 1 : close;
     readAttributes(nameEnd, attributesEnd, space);
 
-    const qsizetype bytes = MeasuredHeaderBytes(slice(nameStart, close), m_options.bytes);
+    // A short header is within the limit whatever its characters; only a longer one is measured.
+    const qsizetype bytes = mayTakeMoreThan(close - nameStart, kMaxHeaderBytes)
+        ? MeasuredHeaderBytes(slice(nameStart, close), m_options.bytes)
+        : 0;
     const bool dropped = bytes > kMaxHeaderBytes;
     Step step{.next = close + 1};
     if (!single && !field) {
@@ -368,19 +419,13 @@ bool Tokenizer::run()
                 at += kFieldEndOpen.size();
             }
         } else {
-            ++at;
+            at = nextOpening(at + 1, frame.end, inBody || m_options.fieldsEverywhere);
         }
     }
     return !m_stopped;
 }
 
 } // namespace
-
-bool IsTemplateSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
-}
 
 qsizetype MeasuredHeaderBytes(QStringView header, HeaderBytes bytes)
 {

@@ -128,4 +128,8 @@ inline constexpr QStringView kFieldOpen = u"[field:";
 
 // Whitespace as DedeCMS's parser reads it: space, tab, CR and LF, which it treats alike and
 // collapses to one space in a header.
-bool IsTemplateSpace(QChar c);
+inline bool IsTemplateSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
+}

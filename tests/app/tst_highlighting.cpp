@@ -261,6 +261,54 @@ private slots:
         QCOMPARE(colourOf(formatOf(box, 0, u"select")), colourOf(formats.sqlKeyword));
     }
 
+    // A change is coloured as the same text set at once would be: the changed lines, the lines
+    // after them whose HTML state moved, and the lines whose tags or findings the change moved.
+    void changesColouredAsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("removed"); // characters taken away there, line breaks included
+        QTest::addColumn<QString>("inserted");
+        const QString text = u"<p class=\"a\">\r\n{dede:sql sql='select a\r\nfrom b'}\r\n"
+                             u"<li>[field:a/]</li>\r\n{/dede:sql}\r\n<script>\r\nif(a<b){}\r\n</script>\r\n"
+                             u"<img src=\"x\"\r\n alt=\"[field:title/]\">\r\n<!-- note -->\r\n<p>end</p>"_s;
+        QTest::newRow("a comment opened") << text << 0 << 0 << 0 << u"<!-- "_s;
+        QTest::newRow("a comment's end taken away") << text << 10 << 9 << 3 << QString();
+        QTest::newRow("a header opened") << text << 4 << 0 << 0 << u"{dede:x a='"_s;
+        QTest::newRow("a header's brace taken away") << text << 2 << 7 << 1 << QString();
+        QTest::newRow("lines joined") << text << 1 << 23 << 1 << QString();
+        QTest::newRow("lines taken away") << text << 3 << 0 << 28 << QString();
+        QTest::newRow("lines pasted") << text << 6 << 2 << 0
+                                      << u"a\n<style>\n{dede:arclist row='3'}\n[field:title/]\n{/dede:arclist}\n</style>\n<p class=\"x"_s;
+        QTest::newRow("the end block closed") << u"{dede:arclist}\r\n<li>[field:title/]</li>"_s << 1 << 23 << 0
+                                              << u"\n{/dede:arclist}"_s;
+    }
+
+    void changesColouredAsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        MainWindowFixture f;
+        auto *edited = f.widget<QPlainTextEdit>(u"sqlOutput");
+        auto *whole = f.widget<QPlainTextEdit>(u"contentOutput");
+        SetPlainText(*edited, text);
+        QTextCursor cursor(edited->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, removed);
+        cursor.insertText(inserted);
+        SetPlainText(*whole, PlainText(*edited));
+        QCOMPARE(edited->document()->blockCount(), whole->document()->blockCount());
+        for (QTextBlock a = edited->document()->begin(), b = whole->document()->begin(); a.isValid(); a = a.next(), b = b.next()) {
+            QCOMPARE(a.text(), b.text());
+            QVERIFY2(a.layout()->formats() == b.layout()->formats(), qPrintable(u"line %1: "_s.arg(a.blockNumber()) + a.text()));
+            QCOMPARE(a.userState(), b.userState());
+        }
+    }
+
     void findingsUnderlinedWhereTheyAre()
     {
         MainWindowFixture f;
