@@ -7,7 +7,11 @@
 
 #include <memory>
 
+class QIcon;
 class QImageReader;
 
 // A reader of the file that takes it to be in the format named ("png", "ico").
 std::unique_ptr<QImageReader> FormatReader(const QString &file, const char *format);
+
+// An icon of every image the file holds (an .ico file holds several sizes).
+QIcon IconFrom(const QString &file, const char *format);

@@ -18,9 +18,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QImageReader>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -260,9 +258,8 @@ void MainWindow::completeStartUp()
         return;
     m_startUpComplete = true;
     fitToScreen();
-    setWindowIcon(QIcon(QPixmap::fromImageReader(FormatReader(u":/icons/vellumark-128.png"_s, "png").get())));
-    auto *tray = new QSystemTrayIcon(QIcon(QPixmap::fromImageReader(FormatReader(u":/icons/vellumark-tray.ico"_s, "ico").get())),
-                                      this);
+    setWindowIcon(IconFrom(u":/icons/vellumark-128.png"_s, "png"));
+    auto *tray = new QSystemTrayIcon(IconFrom(u":/icons/vellumark-tray.ico"_s, "ico"), this);
     tray->setToolTip(u"Vellumark"_s);
     connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
     tray->show();
