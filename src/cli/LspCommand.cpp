@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void printHelp(QTextStream &out)
+void printLspHelp(QTextStream &out)
 {
     out << u"Usage: vellumark lsp\n\n"_s
         << u"A language server (Language Server Protocol 3.17) on standard input and output, for\n"_s
@@ -46,7 +46,7 @@ int standardInput()
 int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.contains("--help") || arguments.contains("-h")) {
-        printHelp(out);
+        printLspHelp(out);
         return 0;
     }
     if (!arguments.isEmpty()) {

@@ -262,7 +262,7 @@ bool isLineBreak(QChar c)
     return c == u'\n' || c == u'\r';
 }
 
-bool isBlank(QChar c)
+bool isSpaceOrTab(QChar c)
 {
     return IsTemplateSpace(c) && !isLineBreak(c);
 }
@@ -315,12 +315,12 @@ QList<TextEdit> duplicateFix(QStringView text, const Attribute &attribute, const
     if (std::any_of(written.begin(), written.end(), isLineBreak))
         return {};
     qsizetype after = end;
-    while (after < next.nameStart && isBlank(text[after]))
+    while (after < next.nameStart && isSpaceOrTab(text[after]))
         ++after;
     if (after == next.nameStart || !isLineBreak(text[after]))
         return {TextEdit{attribute.nameStart, after - attribute.nameStart, QString()}};
     qsizetype start = attribute.nameStart;
-    while (start > 0 && isBlank(text[start - 1]))
+    while (start > 0 && isSpaceOrTab(text[start - 1]))
         --start;
     return {TextEdit{start, end - start, QString()}};
 }
