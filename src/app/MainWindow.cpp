@@ -186,6 +186,11 @@ void MainWindow::copyCurrentPage()
 
 void MainWindow::copyText(const QString &text, const Message &confirmation)
 {
+    // Nothing to copy is not a copy: the clipboard keeps what it has, and no success is reported.
+    if (text.isEmpty()) {
+        statusBar()->showMessage(u"没有复制：输出框是空的"_s, 3000);
+        return;
+    }
     QGuiApplication::clipboard()->setText(text);
     if (quietCopies())
         statusBar()->showMessage(confirmation.text, 3000);

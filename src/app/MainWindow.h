@@ -58,7 +58,8 @@ public:
     void openFinder();
 
     // Puts the text on the clipboard byte for byte, then confirms: in a message box, or for
-    // three seconds in the status bar when the user chose "复制后不再提示".
+    // three seconds in the status bar when the user chose "复制后不再提示". An empty text is not
+    // copied; the status bar says so.
     void copyText(const QString &text, const Message &confirmation);
 
     bool quietCopies() const;

@@ -327,6 +327,33 @@ private slots:
         QCOMPARE(f.messages.messages[0].title, title);
     }
 
+    // Ctrl+Shift+C takes the box last written into or focused: a pick's small box, or the main
+    // box once the user clicks back into it.
+    void ctrlShiftCCopiesTheBoxLastUsed()
+    {
+        MainWindowFixture f;
+        showPage(f, 0);
+        f.widget<QPlainTextEdit>(u"arclistOutput"_s)->setPlainText(u"主输出"_s);
+        f.click(u"siteNamePick");
+        pressKeys(f, tabs(f)->currentWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ClipboardText(), u"{dede:global.cfg_webname/}"_s);
+        pressKeys(f, f.widget<QPlainTextEdit>(u"arclistOutput"_s), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ClipboardText(), u"主输出"_s);
+        QCOMPARE(f.messages.messages.size(), 2);
+    }
+
+    // Nothing to copy is no copy: the clipboard keeps its text and the status line says why.
+    void emptyCopyIsNoSuccess()
+    {
+        MainWindowFixture f;
+        showPage(f, 3);
+        SetClipboardText(u"left over"_s);
+        pressKeys(f, tabs(f)->currentWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ClipboardText(), u"left over"_s);
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(f.window().statusBar()->currentMessage(), u"没有复制：输出框是空的"_s);
+    }
+
     void ctrlDigitBringsAPageForward()
     {
         MainWindowFixture f;
@@ -392,6 +419,7 @@ private slots:
     {
         MainWindowFixture f;
         f.window().setQuietCopies(true);
+        f.click(u"generateListButton");
         f.click(u"copyListButton");
         QVERIFY(f.messages.messages.isEmpty());
         QCOMPARE(f.window().statusBar()->currentMessage(), u"复制成功！");

@@ -249,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("arclist block") << u"generateArclistButton"_s << kInitialBlock;
         QTest::newRow("channel block") << u"generateChannelButton"_s << kTopLevelMenu;
-        QTest::newRow("empty box") << QString() << u""_s;
+        QTest::newRow("empty box: nothing copied") << QString() << u"earlier"_s;
     }
 
     void copy()
@@ -262,6 +262,10 @@ private slots:
             f.click(button);
         f.click(u"copyArclistButton");
         QCOMPARE(ClipboardText(), expected);
+        if (button.isNull()) {
+            QVERIFY(f.messages.messages.isEmpty()); // no success for an empty box
+            return;
+        }
         QCOMPARE(f.messages.messages.size(), 1);
         compareMessage(f.messages.messages[0], u"复制成功！"_s, MessageIcon::Information);
     }

@@ -115,14 +115,15 @@ private slots:
         CompareCopyMessage(f.messages);
     }
 
-    void copyOfAnEmptyBoxEmptiesTheClipboard()
+    // An empty box copies nothing and reports no success.
+    void copyOfAnEmptyBoxCopiesNothing()
     {
         MainWindowFixture f;
         SetClipboardText(u"left over"_s);
         f.click(u"copySlideshowButton");
 
-        QCOMPARE(ClipboardText(), QString());
-        CompareCopyMessage(f.messages);
+        QCOMPARE(ClipboardText(), u"left over"_s);
+        QVERIFY(f.messages.messages.isEmpty());
     }
 
     void copyAfterAnEditCopiesTheEditedText()

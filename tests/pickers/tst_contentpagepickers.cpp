@@ -399,11 +399,8 @@ void ContentPagePickersTest::copiesEmptyBox()
     MainWindowFixture f;
     QGuiApplication::clipboard()->setText(u"left over"_s);
     f.click(u"copyContentButton");
-    QCOMPARE(ClipboardText(), QString(u""_s));
-    QCOMPARE(f.messages.messages.size(), 1);
-    QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
-    QCOMPARE(f.messages.messages.first().icon, MessageIcon::Information);
-    QVERIFY(f.messages.messages.first().title.isNull());
+    QCOMPARE(ClipboardText(), u"left over"_s); // nothing to copy: no copy and no success
+    QVERIFY(f.messages.messages.isEmpty());
 }
 
 QTEST_MAIN(ContentPagePickersTest)

@@ -86,7 +86,12 @@ private slots:
         if (!typed.isNull())
             f.type(u"headerFooterOutput", typed);
         f.click(u"copyHeaderFooterButton");
-        QCOMPARE(ClipboardText(), typed.isNull() ? QString() : typed);
+        if (typed.isNull()) { // an empty box: nothing copied, no success
+            QCOMPARE(ClipboardText(), u"previous"_s);
+            QVERIFY(f.messages.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(ClipboardText(), typed);
         QCOMPARE(f.messages.messages.size(), 1);
         QCOMPARE(f.messages.messages[0].text, u"复制成功！");
         QCOMPARE(f.messages.messages[0].icon, MessageIcon::Information);

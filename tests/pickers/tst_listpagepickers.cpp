@@ -321,25 +321,23 @@ void ListPagePickersTest::copiesEmptyBox()
     MainWindowFixture f;
     QGuiApplication::clipboard()->setText(u"left over"_s);
     f.click(u"copyListButton");
-    QCOMPARE(ClipboardText(), QString());
-    QCOMPARE(f.messages.messages.size(), 1);
-    QCOMPARE(f.messages.messages.first().text, u"复制成功！"_s);
-    QCOMPARE(f.messages.messages.first().icon, MessageIcon::None);
-    QCOMPARE(f.messages.messages.first().title, u"复制"_s);
+    QCOMPARE(ClipboardText(), u"left over"_s); // nothing to copy: no copy and no success
+    QVERIFY(f.messages.messages.isEmpty());
 }
 
 void ListPagePickersTest::copiesOnlyTheListOutput()
 {
     MainWindowFixture f;
+    SetClipboardText(u"left over"_s);
     f.click(u"productBrandPick");
     f.click(u"softwareLanguagePick");
     f.click(u"copyListButton");
-    QCOMPARE(ClipboardText(), QString());
+    QCOMPARE(ClipboardText(), u"left over"_s);
 
     f.type(kOutputs[0], u"typed\r\nby hand "_s);
     f.click(u"copyListButton");
     QCOMPARE(ClipboardText(), u"typed\r\nby hand "_s);
-    QCOMPARE(f.messages.messages.size(), 2);
+    QCOMPARE(f.messages.messages.size(), 1);
 }
 
 QTEST_MAIN(ListPagePickersTest)

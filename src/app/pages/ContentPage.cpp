@@ -11,7 +11,7 @@ ContentPage::ContentPage(QWidget *parent)
     for (const QWidget *group : {m_ui->articleGroup, m_ui->softwarePageGroup, m_ui->classifiedPageGroup,
                                  m_ui->pageToolsGroup, m_ui->shopGroup})
         connectPicks(*group, *m_ui->contentOutput);
-    connect(m_ui->copyContentButton, &QPushButton::clicked, this, &ContentPage::copyOutput);
+    connect(m_ui->copyContentButton, &QPushButton::clicked, this, &ContentPage::copyMainOutput);
 }
 
 ContentPage::~ContentPage() = default;

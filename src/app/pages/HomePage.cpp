@@ -42,7 +42,7 @@ HomePage::HomePage(QWidget *parent)
             [this] { requestCopy(*m_ui->headerFooterOutput, MessageIcon::Information); });
     connect(m_ui->generateChannelButton, &QPushButton::clicked, this, &HomePage::buildChannel);
     connect(m_ui->generateArclistButton, &QPushButton::clicked, this, &HomePage::buildArclist);
-    connect(m_ui->copyArclistButton, &QPushButton::clicked, this, &Page::copyOutput);
+    connect(m_ui->copyArclistButton, &QPushButton::clicked, this, &Page::copyMainOutput);
     connect(m_ui->clearArclistButton, &QPushButton::clicked, this, &HomePage::clearArclist);
 }
 

@@ -18,7 +18,7 @@ ListPage::ListPage(QWidget *parent)
     connectPicks(*m_ui->softwareListGroup, *m_ui->softwareListOutput);
     connectPicks(*m_ui->productListGroup, *m_ui->productListOutput);
     connect(m_ui->generateListButton, &QPushButton::clicked, this, &ListPage::buildList);
-    connect(m_ui->copyListButton, &QPushButton::clicked, this, &ListPage::copyOutput);
+    connect(m_ui->copyListButton, &QPushButton::clicked, this, &ListPage::copyMainOutput);
 }
 
 ListPage::~ListPage() = default;

@@ -5,6 +5,7 @@
 #include "core/SnippetCatalogue.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -19,6 +20,12 @@ bool Page::generate()
 }
 
 void Page::copyOutput()
+{
+    if (QWidget *box = output())
+        requestCopy(*box, m_copyIcon, m_copyTitle);
+}
+
+void Page::copyMainOutput()
 {
     if (m_output)
         requestCopy(*m_output, m_copyIcon, m_copyTitle);
@@ -42,6 +49,19 @@ void Page::setOutput(QWidget &box, MessageIcon copyIcon, const QString &copyTitl
     m_output = &box;
     m_copyIcon = copyIcon;
     m_copyTitle = copyTitle;
+    watchOutput(box);
+}
+
+void Page::watchOutput(QWidget &box)
+{
+    box.installEventFilter(this);
+}
+
+bool Page::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        m_lastOutput = qobject_cast<QWidget *>(watched);
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page::addBuilder(const QString &name, QWidget &firstInput)
@@ -63,6 +83,7 @@ bool Page::pick(QStringView entryId, QStringView caption)
 
 void Page::writeOutput(QWidget &box, const QString &text)
 {
+    m_lastOutput = &box;
     SetBoxText(box, text);
     // A multi-line box's colours have read its text with the checker already.
     if (const auto *edit = qobject_cast<const FormTextEdit *>(&box))
@@ -78,6 +99,7 @@ void Page::requestCopy(const QWidget &box, MessageIcon icon, const QString &titl
 
 void Page::connectPicks(const QWidget &container, QWidget &output)
 {
+    watchOutput(output);
     for (QRadioButton *radio : container.findChildren<QRadioButton *>()) {
         const QString entry = PickEntry(*radio);
         if (entry.isEmpty())

@@ -8,6 +8,7 @@
 #include "core/TemplateChecker.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -21,10 +22,13 @@ public:
     // Ctrl+Return: runs the page's main builder, as its generate button does; false when the page
     // has no builder.
     bool generate();
-    // The box that Ctrl+Shift+C copies; null when the page has none.
-    QWidget *output() const { return m_output; }
-    // Ctrl+Shift+C: copies output() as the page's copy button does.
+    // The box that Ctrl+Shift+C copies: the output box last written into or focused, at first the
+    // page's main one; null when the page has none.
+    QWidget *output() const { return m_lastOutput ? m_lastOutput.data() : m_output; }
+    // Ctrl+Shift+C: copies output() as a copy button does.
     void copyOutput();
+    // The main output box's copy button: copies that box.
+    void copyMainOutput();
     // Puts the focus into the first input box of the named builder (its command-line name), its
     // text selected; false when the builder is not on this page.
     bool focusFirstInput(QStringView builder);
@@ -56,11 +60,16 @@ protected:
     // Connects every pick under the container (a radio button with a "snippet" property): each
     // click replaces the whole content of the output box with the entry's text.
     void connectPicks(const QWidget &container, QWidget &output);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QList<QRadioButton *> picks() const;
+    // Follows the box's focus, so that Ctrl+Shift+C copies the box the user is in.
+    void watchOutput(QWidget &box);
 
     QAbstractButton *m_generate = nullptr;
     QWidget *m_output = nullptr;
+    QPointer<QWidget> m_lastOutput;
     MessageIcon m_copyIcon = MessageIcon::Information;
     QString m_copyTitle;
     QList<std::pair<QString, QWidget *>> m_builders; // by name, each with its first input box

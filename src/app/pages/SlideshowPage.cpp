@@ -20,7 +20,7 @@ SlideshowPage::SlideshowPage(QWidget *parent)
     addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
     connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
-    connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyOutput);
+    connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyMainOutput);
 }
 
 SlideshowPage::~SlideshowPage() = default;
