@@ -398,7 +398,12 @@ private:
     void readStrayEndTag(const TemplateToken &token);
     void readText(const TemplateToken &token);
     void checkOpeningCase(qsizetype start, QStringView text);
-    bool readInFieldBody(const Header &header, bool opensBody);
+    bool readInFieldBody(const Header &header, QStringView base, qsizetype dot, bool opensBody);
+    // Whether a block of this lower-case name encloses the place being read.
+    bool insideBlockNamed(QStringView base) const
+    {
+        return std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const OpenBlock &block) { return block.lowerBase == base; });
+    }
     void checkTagName(const Header &header, const TagRule *rule, QStringView base, bool opensBody);
     void checkBodyStart(const Header &header);
     QString fateOfUnclosed(qsizetype from);
@@ -949,7 +954,7 @@ void Checker::readTag(const TemplateToken &close)
     const QString base = dot >= 0 ? header.lowerName.left(dot) : header.lowerName;
     const TagRule *rule = FindTagRule(base);
 
-    if (readInFieldBody(header, opensBody)) {
+    if (readInFieldBody(header, base, dot, opensBody)) {
         if (opensBody)
             m_blocks.append({base, rule ? rule->body : TagBody::Template, true});
         return;
@@ -982,8 +987,7 @@ void Checker::readTag(const TemplateToken &close)
     if (header.single || endedEarly)
         return; // a "}" in a value ended the header early: already reported, the cause
     const TagForm form = rule ? rule->form : TagForm::Block;
-    const bool nested = std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const OpenBlock &block) { return block.lowerBase == base; });
-    if (form == TagForm::Block && nested) {
+    if (form == TagForm::Block && insideBlockNamed(base)) {
         add(header.start, Severity::Error, u"nested-block"_s,
             u"%1 套在另一个 {dede:%2} 里：DedeCMS 把第一个 {/dede:%2} 当作外层的结尾，内层的标签成了外层的内容，"
             u"外层的 {/dede:%2} 原样留在页面上"_s.arg(header.shortLabel, base));
@@ -1016,7 +1020,7 @@ QString Checker::fateOfUnclosed(qsizetype from)
 // A {dede:} tag inside the body of a block that reads only [field:] tags reaches the page as
 // text, in every row. Reported for the tag directly in such a body (what lies inside that tag is
 // text as well, and not looked at). True when the tag is such text.
-bool Checker::readInFieldBody(const Header &header, bool opensBody)
+bool Checker::readInFieldBody(const Header &header, QStringView base, qsizetype dot, bool opensBody)
 {
     if (m_blocks.isEmpty())
         return false;
@@ -1025,10 +1029,7 @@ bool Checker::readInFieldBody(const Header &header, bool opensBody)
         return true;
     if (parent.body != TagBody::Fields)
         return false;
-    const qsizetype dot = header.lowerName.indexOf(u'.');
-    const QString base = dot >= 0 ? header.lowerName.left(dot) : header.lowerName;
-    const bool sameAsOuter = std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const OpenBlock &block) { return block.lowerBase == base; });
-    if (sameAsOuter && !opensBody && !header.single)
+    if (insideBlockNamed(base) && !opensBody && !header.single)
         return false; // a nested block of the same name: reported as such
     QString instead;
     QList<TextEdit> fix;
