@@ -11,7 +11,7 @@
 // timed to idle the same way. Clicks and floor samples alternate; medians.
 //
 //   click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]
-//               [--keep-limit]
+//               [--keep-limit] [--keep DIR]
 //
 // One run prints the timed table, then the same clicks' instruction counts under callgrind.
 //
@@ -26,6 +26,8 @@
 //   --callgrind-only  only the instruction counts: of each click to idle and of its floor, the
 //                 bench running itself again under callgrind and counting the second click of each
 //                 (the first warms up) from a callgrind dump of its own; load does not move these
+//   --keep DIR    keeps those dumps in DIR (callgrind.out.N: click, floor, click, floor … in table
+//                 order) for callgrind_annotate
 
 #include "app/MainWindow.h"
 #include "app/Messages.h"
@@ -346,7 +348,6 @@ public:
         }
         if (!total)
             qFatal("No total in %s", dump.c_str());
-        std::filesystem::remove(dump);
         return *total;
     }
 
@@ -402,14 +403,16 @@ std::string readText(const std::string &path)
 }
 
 // Runs this program again under callgrind.
-int startUnderCallgrind(const QString &only)
+int startUnderCallgrind(const QString &only, const std::string &keep)
 {
-    char dir[] = "/tmp/click_bench.XXXXXX";
-    if (!mkdtemp(dir)) {
+    char temporary[] = "/tmp/click_bench.XXXXXX";
+    if (keep.empty() && !mkdtemp(temporary)) {
         std::perror("click_bench: mkdtemp");
         return 1;
     }
-    const std::string base = std::string(dir) + "/callgrind.out";
+    const std::string dir = keep.empty() ? std::string(temporary) : keep;
+    std::filesystem::create_directories(dir);
+    const std::string base = dir + "/callgrind.out";
     std::vector<std::string> args = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + base, std::filesystem::read_symlink("/proc/self/exe"),
                                      "--callgrind-child", base};
     if (!only.isEmpty()) {
@@ -424,7 +427,7 @@ int startUnderCallgrind(const QString &only)
             pointers.push_back(arg.data());
         pointers.push_back(nullptr);
         // valgrind's own messages go to a file beside the dumps; the table comes on standard output.
-        const std::string log = std::string(dir) + "/valgrind.log";
+        const std::string log = dir + "/valgrind.log";
         if (!std::freopen(log.c_str(), "w", stderr))
             _exit(127);
         execvp("valgrind", pointers.data());
@@ -437,8 +440,9 @@ int startUnderCallgrind(const QString &only)
         std::fputs("click_bench: cannot run valgrind, so no instruction counts\n", stderr);
     else if (!done)
         std::fprintf(stderr, "click_bench: the run under callgrind failed; its messages:\n%s",
-                     readText(std::string(dir) + "/valgrind.log").c_str());
-    std::filesystem::remove_all(dir);
+                     readText(dir + "/valgrind.log").c_str());
+    if (keep.empty())
+        std::filesystem::remove_all(dir);
     return done ? 0 : 1;
 }
 #endif
@@ -503,6 +507,7 @@ int main(int argc, char **argv)
     bool times = true;     // the timed table
     bool callgrind = true; // then the instruction table, where valgrind is at hand
     std::string callgrindBase; // set in the copy that runs under callgrind
+    std::string keep;          // where the callgrind dumps stay, if anywhere
     for (int arg = 1; arg < argc; ++arg) {
         if (std::strcmp(argv[arg], "--reps") == 0 && arg + 1 < argc)
             reps = std::max(1, std::atoi(argv[++arg]));
@@ -518,19 +523,21 @@ int main(int argc, char **argv)
             times = false;
         else if (std::strcmp(argv[arg], "--times-only") == 0)
             callgrind = false;
+        else if (std::strcmp(argv[arg], "--keep") == 0 && arg + 1 < argc)
+            keep = argv[++arg];
         else if (std::strcmp(argv[arg], "--callgrind-child") == 0 && arg + 1 < argc)
             callgrindBase = argv[++arg];
         else {
             std::fprintf(stderr,
                          "usage: click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]\n"
-                         "                   [--keep-limit]\n");
+                         "                   [--keep-limit] [--keep DIR]\n");
             return 2;
         }
     }
 
 #ifdef CLICK_BENCH_CALLGRIND
     if (!times)
-        return startUnderCallgrind(only);
+        return startUnderCallgrind(only, keep);
 #else
     if (!times) {
         std::fputs("click_bench: built without valgrind/callgrind.h, so without instruction counts\n", stderr);
@@ -578,7 +585,7 @@ int main(int argc, char **argv)
 #ifdef CLICK_BENCH_CALLGRIND
     if (callgrind) {
         std::printf("\n");
-        return startUnderCallgrind(only);
+        return startUnderCallgrind(only, keep);
     }
 #else
     if (callgrind)

@@ -1,5 +1,7 @@
 #include "app/Findings.h"
 
+#include <QFontMetrics>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,6 +25,18 @@ QString describe(const Finding &finding)
         .arg(finding.message);
 }
 
+// A status line wider than any screen is never shown whole: what is past this many characters
+// is not measured.
+constexpr qsizetype kLongestLine = 1000;
+// The tooltip lists this many findings at most, each cut to this many characters.
+constexpr qsizetype kTooltipFindings = 30;
+constexpr qsizetype kTooltipLine = 300;
+
+QString cut(const QString &text, qsizetype length)
+{
+    return text.size() <= length ? text : text.first(length) + u'…';
+}
+
 } // namespace
 
 FindingsLine::FindingsLine(QWidget *parent)
@@ -30,6 +44,7 @@ FindingsLine::FindingsLine(QWidget *parent)
 {
     setObjectName(u"findingsLine"_s);
     setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void FindingsLine::show(const QList<Finding> &findings)
@@ -40,14 +55,47 @@ void FindingsLine::show(const QList<Finding> &findings)
             shown.append(finding);
     }
     if (shown.isEmpty()) {
+        m_line.clear();
         clear();
         setToolTip(QString());
         return;
     }
-    const QString first = describe(shown.first());
-    setText(shown.size() == 1 ? first : u"%1（共 %2 条）"_s.arg(first).arg(shown.size()));
+    const QString first = cut(describe(shown.first()), kLongestLine);
+    m_line = shown.size() == 1 ? first : u"%1（共 %2 条）"_s.arg(first).arg(shown.size());
+    fitText();
     QStringList all;
-    for (const Finding &finding : findings)
-        all.append(describe(finding));
+    for (const Finding &finding : findings.first(std::min(findings.size(), kTooltipFindings)))
+        all.append(cut(describe(finding), kTooltipLine));
+    if (findings.size() > kTooltipFindings)
+        all.append(u"……（共 %1 条）"_s.arg(findings.size()));
     setToolTip(all.join(u'\n'));
+}
+
+QSize FindingsLine::sizeHint() const
+{
+    // The height of a line of both scripts (the CJK font's line is taller than the Latin one's),
+    // whatever the line holds now.
+    const QSize hint = QLabel::sizeHint();
+    const QMargins margins = contentsMargins();
+    const int line = fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, u"错误 Ag"_s).height() + 2 * margin()
+        + margins.top() + margins.bottom();
+    return {hint.width(), std::max(hint.height(), line)};
+}
+
+QSize FindingsLine::minimumSizeHint() const
+{
+    return {QLabel::minimumSizeHint().width(), sizeHint().height()};
+}
+
+void FindingsLine::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fitText();
+}
+
+void FindingsLine::fitText()
+{
+    const QString fitted = fontMetrics().elidedText(m_line, Qt::ElideRight, contentsRect().width());
+    if (fitted != text())
+        setText(fitted);
 }

@@ -43,6 +43,25 @@ private slots:
         QCOMPARE(line->text(), QString());
     }
 
+    // A finding that quotes a long keyword: the line ends in "…" within the status bar, and the
+    // window and its pages keep their sizes (their layout is not redone, so no box is drawn again
+    // for it).
+    void aLongMessageNeverWidensTheWindow()
+    {
+        MainWindowFixture f;
+        const QSize before = f.window().size();
+        const QSize page = f.window().centralWidget()->size();
+        f.type(u"arclistKeywordEdit", u"it's"_s + QString(3000, u'新'));
+        f.click(u"generateArclistButton");
+        QLabel *line = findingsLine(f);
+        QVERIFY2(line->text().startsWith(u"错误 第1行"), qPrintable(line->text()));
+        QVERIFY2(line->text().endsWith(u'…'), qPrintable(line->text()));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+        QCOMPARE(f.window().size(), before);
+        QCOMPARE(f.window().centralWidget()->size(), page);
+        QVERIFY(line->toolTip().size() < 2000);
+    }
+
     void afterEveryGenerateAndPick_data()
     {
         QTest::addColumn<QString>("control");
