@@ -9,6 +9,7 @@
 #include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QValidator>
 
 #include <cmath>
@@ -155,6 +156,12 @@ FormLineEdit::FormLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new SingleLineValidator(this));
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // Cut between characters, a full box may hold one less than the limit.
+        if (text.size() >= maxLength() - 1)
+            QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                               u"最多 %1 个字符：DedeCMS 会丢掉标签头超过 1024 字节的整个标签"_s.arg(maxLength()), this);
+    });
 }
 
 void FormLineEdit::setCharacters(int characters)

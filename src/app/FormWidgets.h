@@ -64,8 +64,9 @@ private:
 
 // A single-line box that never holds a line break. From text pasted or dropped into it, it keeps
 // the first line, as a native single-line box does; and where its length limit cuts the text,
-// it cuts between characters, never inside one. Its preferred width is room for `characters`
-// digits in its font, so that it grows with the font.
+// it cuts between characters, never inside one, and says so in a tooltip at the box (an input's
+// limit is 1,024 characters: DedeCMS drops a whole tag whose header passes 1,024 bytes). Its
+// preferred width is room for `characters` digits in its font, so that it grows with the font.
 class FormLineEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int characters READ characters WRITE setCharacters)

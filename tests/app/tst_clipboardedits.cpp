@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -159,6 +160,21 @@ private slots:
         keyword->setText(filler);
         paste(f, keyword, pasted, int(filler.size()));
         QCOMPARE(keyword->text(), filler + kept);
+    }
+
+    // An input holds what a tag header can: DedeCMS drops a tag whose header passes 1,024 bytes.
+    // A longer paste keeps the first 1,024 characters, and the box says why at once.
+    void anInputHoldsWhatATagCanTake()
+    {
+        MainWindowFixture f;
+        auto *keyword = f.widget<QLineEdit>(u"arclistKeywordEdit");
+        QCOMPARE(keyword->maxLength(), 1024);
+        const QString pasted(2000, u'新');
+        paste(f, keyword, pasted, 0);
+        QCOMPARE(keyword->text(), pasted.first(1024));
+        QVERIFY2(QToolTip::text().startsWith(u"最多 1024 个字符"), qPrintable(QToolTip::text()));
+        // The output boxes keep whatever a pick writes into them.
+        QCOMPARE(f.widget<QLineEdit>(u"headerFooterOutput")->maxLength(), 32767);
     }
 };
 
