@@ -31,8 +31,16 @@ std::pair<char32_t, qsizetype> CharacterAt(QStringView text, qsizetype index)
     return {c.unicode(), 1};
 }
 
-// A piece a line may break before: a word, or one wide character, and the spaces before it, which
-// a line keeps between pieces and drops where it breaks.
+// Punctuation a line does not begin with.
+bool ClosesText(char32_t code)
+{
+    return code == 0x3001 || code == 0x3002 || code == 0x300D || code == 0x300F || code == 0xFF09 || code == 0xFF0C
+        || code == 0xFF1A || code == 0xFF1B || code == 0xFF01 || code == 0xFF1F;
+}
+
+// A piece a line may break before, and the spaces before it, which a line keeps between pieces
+// and drops where it breaks. A line breaks at spaces, and between two wide characters (Chinese
+// has no spaces), except before closing punctuation.
 struct Piece {
     QString text;
     qsizetype width = 0;
@@ -43,25 +51,25 @@ QList<Piece> Pieces(QStringView text)
 {
     QList<Piece> pieces;
     qsizetype spaces = 0;
-    bool inWord = false;
+    bool afterWide = false;
     for (qsizetype index = 0; index < text.size();) {
         const auto [code, units] = CharacterAt(text, index);
         const QStringView character = text.sliced(index, units);
         index += units;
         if (code == u' ') {
             ++spaces;
-            inWord = false;
             continue;
         }
         const bool wide = IsWide(code);
-        if (wide || !inWord) {
-            pieces.append({.text = character.toString(), .width = wide ? 2 : 1, .spaces = spaces});
-            spaces = 0;
-            inWord = !wide;
-            continue;
+        const qsizetype width = wide ? 2 : 1;
+        if (pieces.isEmpty() || spaces > 0 || (afterWide && wide && !ClosesText(code))) {
+            pieces.append({.text = character.toString(), .width = width, .spaces = spaces});
+        } else {
+            pieces.last().text += character;
+            pieces.last().width += width;
         }
-        pieces.last().text += character;
-        pieces.last().width += 1;
+        spaces = 0;
+        afterWide = wide;
     }
     return pieces;
 }

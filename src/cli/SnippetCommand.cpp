@@ -6,6 +6,7 @@
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -137,8 +138,16 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
     if (match.ids.size() > 1) {
         err << prefix << u"\""_s << *key << u"\" names "_s << match.ids.size()
             << u" entries; give one of their ids, or --page:\n"_s;
-        for (const SnippetPick &pick : match.picks)
-            WriteRow(err, pick);
+        // A row that two radio buttons share with the same caption is written once.
+        QList<SnippetPick> written;
+        for (const SnippetPick &pick : match.picks) {
+            const bool seen = std::any_of(written.cbegin(), written.cend(), [&pick](const SnippetPick &row) {
+                return row.entryId == pick.entryId && row.page == pick.page && row.caption == pick.caption;
+            });
+            if (!seen)
+                WriteRow(err, pick);
+            written.append(pick);
+        }
         return 2;
     }
     out << WithLineEnds(catalogue.text(match.ids.first()), lf);

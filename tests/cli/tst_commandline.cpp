@@ -707,9 +707,18 @@ private slots:
         const Run run = Vellumark({u"snippet"_s, u"pubdate"_s});
         QCOMPARE(run.code, 2);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(run.errText().contains(u"\"pubdate\" names 2 entries"_s));
-        QVERIFY(run.errText().contains(u"list/pubdate\t列表标签\t上架日期\n"_s));
-        QVERIFY(run.errText().contains(u"content/pubdate\t内容标签\t发布时间\n"_s));
+        // Each row once, though two radio buttons of 内容标签 carry the caption 发布时间.
+        QCOMPARE(run.errText(), u"vellumark snippet: \"pubdate\" names 2 entries; give one of their ids, or --page:\n"
+                                u"list/pubdate\t列表标签\t上架日期\n"
+                                u"list/pubdate\t列表标签\t上传日期\n"
+                                u"content/pubdate\t内容标签\t发布时间\n"
+                                u"content/pubdate\t内容标签\t更新时间\n"_s);
+        // The id picks one exactly, and the help says so.
+        QCOMPARE(Vellumark({u"snippet"_s, u"content/pubdate"_s}).out,
+                 SnippetCatalogue::instance().text(u"content/pubdate").toUtf8());
+        QVERIFY(Vellumark({u"snippet"_s, u"--help"_s})
+                    .outText()
+                    .contains(u"An id always picks\nexactly one entry (vellumark snippet content/pubdate)."_s));
     }
 
     // A caption that two entries carry, in an index made for the test (the program's captions

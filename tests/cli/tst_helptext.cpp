@@ -45,6 +45,13 @@ private slots:
             << u"--title"_s << u"标题字数（调用时截取的字数）"_s << 32
             << u"  --title   标题字数（调用时截取\n"
                u"            的字数）\n"_s;
+        QTest::newRow("no break between Latin letters and Chinese")
+            << u"--page"_s << u"the page SQL调用整理"_s << 32 << u"  --page    the page SQL调用整理\n"_s;
+        QTest::newRow("Chinese breaks between characters")
+            << u"--page"_s << u"the pages SQL调用整理"_s << 32 << u"  --page    the pages SQL调用整\n            理\n"_s;
+        QTest::newRow("no line begins with closing punctuation")
+            << u"--x"_s << u"一二三四五六七八九十，十一"_s << 32
+            << u"  --x       一二三四五六七八九\n            十，十一\n"_s;
         QTest::newRow("spaces inside a line kept") << u"--x"_s << u"样式  (initial: 2)"_s << 80
                                                    << u"  --x       样式  (initial: 2)\n"_s;
         QTest::newRow("a narrow terminal moves the column left")
