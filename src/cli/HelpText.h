@@ -5,6 +5,7 @@
 // terminal's columns: a Chinese character takes two, and a line may break between two of them.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class HelpText {
