@@ -1,10 +1,12 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/HelpText.h"
 #include "cli/ReportedFindings.h"
 #include "cli/RulesCommand.h"
 #include "cli/TemplateRewrite.h"
 #include "cli/TemplateWalk.h"
+#include "cli/Terminal.h"
 #include "core/CheckSettings.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
@@ -87,14 +89,14 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         const QString name = equals < 0 ? text : text.first(equals);
         if (name == u"--fix") {
             if (equals >= 0) {
-                err << u"vellumark check: --fix takes no value\n"_s;
+                err << ErrorPrefix(u"vellumark check: "_s) << u"--fix takes no value\n"_s;
                 return std::nullopt;
             }
             options.fix = true;
             continue;
         }
-        if (name != u"--format" && name != u"--encoding" && name != u"--explain") {
-            err << u"vellumark check: unknown option "_s << text
+        if (name != u"--format" && name != u"--encoding" && name != u"--explain" && name != u"--color") {
+            err << ErrorPrefix(u"vellumark check: "_s) << u"unknown option "_s << text
                 << u" (a file whose name begins with - goes after --)\n"_s;
             return std::nullopt;
         }
@@ -104,19 +106,25 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         } else if (index + 1 < arguments.size()) {
             value = ArgumentText(arguments[++index]);
         } else {
-            err << u"vellumark check: "_s << name << u" needs a value\n"_s;
+            err << ErrorPrefix(u"vellumark check: "_s) << name << u" needs a value\n"_s;
             return std::nullopt;
         }
         if (name == u"--format") {
             if (value != u"json" && value != u"text") {
-                err << u"vellumark check: unknown format \""_s << value << u"\" (text or json)\n"_s;
+                err << ErrorPrefix(u"vellumark check: "_s) << u"unknown format \""_s << value << u"\" (text or json)\n"_s;
                 return std::nullopt;
             }
             options.json = value == u"json";
         } else if (name == u"--encoding") {
             options.encoding = value.toLower();
             if (options.encoding != u"utf-8" && options.encoding != u"gbk") {
-                err << u"vellumark check: unknown encoding \""_s << options.encoding << u"\" (utf-8 or gbk)\n"_s;
+                err << ErrorPrefix(u"vellumark check: "_s) << u"unknown encoding \""_s << options.encoding << u"\" (utf-8 or gbk)\n"_s;
+                return std::nullopt;
+            }
+        } else if (name == u"--color") {
+            if (!ColourChoiceNamed(value)) {
+                err << ErrorPrefix(u"vellumark check: "_s) << u"unknown colour choice \""_s << value
+                    << u"\" (auto, always or never)\n"_s;
                 return std::nullopt;
             }
         } else {
@@ -124,11 +132,11 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         }
     }
     if (options.files.isEmpty() && !options.explain) {
-        err << u"vellumark check: name a template file or folder, or - for standard input\n"_s;
+        err << ErrorPrefix(u"vellumark check: "_s) << u"name a template file or folder, or - for standard input\n"_s;
         return std::nullopt;
     }
     if (options.fix && options.files.size() > 1 && options.files.contains(QByteArray("-"))) {
-        err << u"vellumark check: with --fix, standard input (-) is checked alone: its fixed text goes to "
+        err << ErrorPrefix(u"vellumark check: "_s) << u"with --fix, standard input (-) is checked alone: its fixed text goes to "
                u"standard output\n"_s;
         return std::nullopt;
     }
@@ -383,45 +391,93 @@ Input readNamedFile(const QByteArray &name)
 #endif
 }
 
-QByteArray textLine(const QByteArray &name, const Finding &finding)
+Colour severityColour(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return Colour::Red;
+    case Severity::Warning:
+        return Colour::Yellow;
+    case Severity::Note:
+        break;
+    }
+    return Colour::Cyan;
+}
+
+// The finding as a compiler writes it; on a terminal that takes colours, the severity in its
+// colour (error red, warning yellow, note cyan) and the rule dim.
+QByteArray textLine(const QByteArray &name, const Finding &finding, bool colour)
 {
     return name + ':' + QByteArray::number(finding.line) + ':' + QByteArray::number(finding.column) + ": "_ba
-        + SeverityName(finding.severity).toUtf8() + ": "_ba + finding.message.toUtf8() + " ["_ba
-        + finding.rule.toUtf8() + "]\n"_ba;
+        + Coloured(SeverityName(finding.severity), severityColour(finding.severity), colour).toUtf8() + ": "_ba
+        + finding.message.toUtf8() + ' ' + Coloured(u'[' + finding.rule + u']', Colour::Dim, colour).toUtf8()
+        + '\n';
+}
+
+// The --color choice among the options (the last one given), so that it holds for every message,
+// those on the options before it too. A choice that is none of the three is left to readOptions.
+ColourChoice colourChoice(const QByteArrayList &options)
+{
+    ColourChoice choice = ColourChoice::Auto;
+    for (qsizetype index = 0; index < options.size(); ++index) {
+        const QString text = ArgumentText(options[index]);
+        std::optional<ColourChoice> named;
+        if (text.startsWith(u"--color="))
+            named = ColourChoiceNamed(text.sliced(8));
+        else if (text == u"--color" && index + 1 < options.size())
+            named = ColourChoiceNamed(ArgumentText(options[index + 1]));
+        choice = named.value_or(choice);
+    }
+    return choice;
 }
 
 void printHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -\n"_s
-        << u"       vellumark check --explain RULE\n\n"_s
-        << u"Reads template files as DedeCMS's template parser reads them and reports, one line each,\n"_s
-        << u"\"file:line:column: error|warning|note: message [rule]\". A folder is checked with every\n"_s
-        << u"*.htm and *.html file below it (names beginning with \".\" skipped). A file is UTF-8 when it\n"_s
-        << u"is valid UTF-8, otherwise GBK, unless --encoding or the site's settings say which.\n"_s
-        << u"\"-\" reads standard input, also after \"--\", which ends the options. Only regular files are\n"_s
-        << u"read, of at most "_s << kMaxTemplateBytes / (1024 * 1024) << u" MiB (standard input too). "_s
-        << u"An option's value may follow \"=\"\nor come as the next argument.\n\n"_s
-        << u"Settings: the nearest .vellumark.ini in the file's folder or above it:\n"_s
-        << u"  [site]   charset=utf-8|gbk   version=5.7\n"_s
-        << u"  [names]  functions=my_cut, my_date   tags=mytag   flags=x\n"_s
-        << u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)\n"_s
-        << u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->\n"_s
-        << u"up to <!-- vellumark-enable RULE -->; no rule named means every rule.\n\n"_s
-        << u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's\n"_s
-        << u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is\n"_s
-        << u"left. Rules switched off in the settings or by a comment are not fixed, nor files whose\n"_s
-        << u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends and\n"_s
-        << u"permissions, and is not written when there is nothing to fix. With --fix, \"-\" must be the\n"_s
-        << u"only input: the fixed text goes to standard output and the findings to standard error.\n"_s
-        << u"Standard error says how many findings were fixed in how many files.\n\n"_s
-        << u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\",\n"_s
-        << u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a\n"_s
-        << u"fix has \"fix\": [{\"line\", \"column\", \"endLine\", \"endColumn\", \"text\"}]: each edit replaces\n"_s
-        << u"what lies from line:column up to (not including) endLine:endColumn with text.\n\n"_s
-        << u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\"\n"_s
-        << u"lists the rules.\n\n"_s
-        << u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read (or with\n"_s
-        << u"--fix written), a settings file has a mistake, or the arguments do (these before 1).\n"_s;
+    constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
+    HelpText help(Terminal().width);
+    help.line(u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--color WHEN] [--] "
+              u"FILE|FOLDER... | -"_s,
+              kUsageHang)
+        .line(u"       vellumark check --explain RULE"_s)
+        .blank()
+        .paragraph(u"Reads template files as DedeCMS's template parser reads them and reports, one line each, "
+                   u"\"file:line:column: error|warning|note: message [rule]\". A folder is checked with every "
+                   u"*.htm and *.html file below it (names beginning with \".\" skipped). A file is UTF-8 when it "
+                   u"is valid UTF-8, otherwise GBK, unless --encoding or the site's settings say which. \"-\" reads "
+                   u"standard input, also after \"--\", which ends the options. Only regular files are read, of at "
+                   u"most "_s
+                   + QString::number(kMaxTemplateBytes / (1024 * 1024))
+                   + u" MiB (standard input too). An option's value may follow \"=\" or come as the next argument."_s)
+        .blank()
+        .line(u"Settings: the nearest .vellumark.ini in the file's folder or above it:"_s)
+        .line(u"  [site]   charset=utf-8|gbk   version=5.7"_s, 11)
+        .line(u"  [names]  functions=my_cut, my_date   tags=mytag   flags=x"_s, 11)
+        .line(u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)"_s, 11)
+        .paragraph(u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->"
+                   u" up to <!-- vellumark-enable RULE -->; no rule named means every rule."_s)
+        .blank()
+        .paragraph(u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's "
+                   u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is "
+                   u"left. Rules switched off in the settings or by a comment are not fixed, nor files whose "
+                   u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends and "
+                   u"permissions, and is not written when there is nothing to fix. With --fix, \"-\" must be the "
+                   u"only input: the fixed text goes to standard output and the findings to standard error. "
+                   u"Standard error says how many findings were fixed in how many files."_s)
+        .blank()
+        .paragraph(u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\", "
+                   u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a "
+                   u"fix has \"fix\": [{\"line\", \"column\", \"endLine\", \"endColumn\", \"text\"}]: each edit "
+                   u"replaces what lies from line:column up to (not including) endLine:endColumn with text."_s)
+        .blank()
+        .paragraph(u"--color auto|always|never: the findings' severities and rules, and the messages, in colour on "
+                   u"a terminal (auto, the default; never when NO_COLOR is set), always, or never."_s)
+        .blank()
+        .paragraph(u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\" "
+                   u"lists the rules."_s)
+        .blank()
+        .paragraph(u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read (or with "
+                   u"--fix written), a settings file has a mistake, or the arguments do (these before 1)."_s);
+    out << help.text();
 }
 
 } // namespace
@@ -514,7 +570,8 @@ public:
     // standard error.
     CheckRun(const Options &options, QTextStream &out, QTextStream &err)
         : m_options(options), m_out(out), m_err(err),
-          m_output(options.fix && options.files == QByteArrayList{"-"} ? err : out)
+          m_output(options.fix && options.files == QByteArrayList{"-"} ? err : out),
+          m_colour(options.fix && options.files == QByteArrayList{"-"} ? ColoursErr() : ColoursOut())
     {
         if (options.json)
             m_json.emplace(m_output);
@@ -588,7 +645,7 @@ private:
             if (m_json)
                 m_json->finding(finding, *text);
             else
-                m_output.write(textLine(shownName, finding));
+                m_output.write(textLine(shownName, finding, m_colour));
             return !m_output.failed();
         };
         ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), report);
@@ -636,7 +693,7 @@ private:
     {
         m_unchecked = true;
         m_output.flush();
-        m_err << u"vellumark check: "_s;
+        m_err << ErrorPrefix(u"vellumark check: "_s);
         writeBytes(m_err, shownName);
         m_err << u": "_s << problem << u'\n';
     }
@@ -650,13 +707,14 @@ private:
         m_unchecked = true;
         m_output.flush();
         for (const QString &problem : settings.problems)
-            m_err << u"vellumark check: "_s << settings.file << u": "_s << problem << u'\n';
+            m_err << ErrorPrefix(u"vellumark check: "_s) << settings.file << u": "_s << problem << u'\n';
     }
 
     const Options &m_options;
     QTextStream &m_out;
     QTextStream &m_err;
     Output m_output;
+    bool m_colour; // whether the findings' lines are coloured
     std::optional<JsonWriter> m_json;
     QHash<QString, CheckSettings> m_settings; // by settings file
     QSet<QString> m_reported;
@@ -671,6 +729,7 @@ private:
 int RunCheckCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream &err)
 {
     const QByteArrayList options = optionPart(arguments);
+    ChooseColours(colourChoice(options));
     if (std::any_of(options.cbegin(), options.cend(), isHelp)) {
         printHelp(out);
         return 0;

@@ -1,10 +1,12 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/HelpText.h"
 #include "cli/LspCommand.h"
 #include "cli/RulesCommand.h"
 #include "cli/SnippetCommand.h"
 #include "cli/TagCommand.h"
+#include "cli/Terminal.h"
 #include "core/Version.h"
 
 #include <QCoreApplication>
@@ -110,27 +112,30 @@ bool AsksForVersion(const QStringList &arguments)
 void WriteHelp(QTextStream &out)
 {
     constexpr qsizetype kColumn = 34; // where the descriptions start
-    out << u"Vellumark: DedeCMS 模板标签生成器\n\n"
-           u"Usage: vellumark [options]\n"
-           u"       vellumark COMMAND [arguments]\n\n"
-           u"With no command the window starts; Qt's options for the window (such as -platform offscreen\n"
-           u"or -style fusion) may be given.\n\n"
-           u"Commands (they need no display):\n"_s;
+    HelpText help(Terminal().width);
+    help.line(u"Vellumark: DedeCMS 模板标签生成器"_s)
+        .blank()
+        .line(u"Usage: vellumark [options]"_s)
+        .line(u"       vellumark COMMAND [arguments]"_s)
+        .blank()
+        .paragraph(u"With no command the window starts; Qt's options for the window (such as -platform offscreen "
+                   u"or -style fusion) may be given."_s)
+        .blank()
+        .line(u"Commands (they need no display):"_s);
     for (const Command &command : Commands()) {
         const qsizetype lines = std::max(command.usages.size(), command.summary.size());
         for (qsizetype line = 0; line < lines; ++line) {
             const QString usage = line < command.usages.size() ? command.name + u' ' + command.usages[line] : QString();
-            // A usage too long for its column has the description on a line of its own.
-            const QString shown = u"  "_s + usage;
-            if (shown.size() >= kColumn && !command.summary.value(line).isEmpty())
-                out << shown << u'\n' << QString(kColumn, u' ') << command.summary.value(line) << u'\n';
-            else
-                out << shown.leftJustified(kColumn) << command.summary.value(line) << u'\n';
+            help.row(usage.trimmed(), command.summary.value(line), kColumn);
         }
     }
-    out << u"\nOptions:\n"_s << u"  -h, --help"_s.leftJustified(kColumn) << u"Displays this help.\n"_s
-        << u"  -v, --version"_s.leftJustified(kColumn) << u"Displays version information.\n\n"_s
-        << u"\"vellumark COMMAND --help\" describes a command.\n"_s;
+    help.blank()
+        .line(u"Options:"_s)
+        .row(u"-h, --help"_s, u"Displays this help."_s, kColumn)
+        .row(u"-v, --version"_s, u"Displays version information."_s, kColumn)
+        .blank()
+        .paragraph(u"\"vellumark COMMAND --help\" describes a command."_s);
+    out << help.text();
 }
 
 void WriteVersion(QTextStream &out)
@@ -193,13 +198,14 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 int RunCommand(const QByteArrayList &rawArguments, QTextStream &out, QTextStream &err)
 {
     const QStringList arguments = ArgumentTexts(rawArguments);
+    ChooseColours(ColourChoice::Auto);
     if (BeginsWithAWord(arguments)) {
         if (const Command *command = FindCommand(arguments.first()))
             return command->run(rawArguments.mid(1), out, err);
         QStringList names;
         for (const Command &command : Commands())
             names.append(command.name);
-        err << u"vellumark: unknown command \""_s << arguments.first() << u"\"; the commands are "_s
+        err << ErrorPrefix(u"vellumark: "_s) << u"unknown command \""_s << arguments.first() << u"\"; the commands are "_s
             << names.join(u", "_s) << u"; see \"vellumark --help\".\n"_s;
         return 2;
     }
@@ -211,7 +217,7 @@ int RunCommand(const QByteArrayList &rawArguments, QTextStream &out, QTextStream
         WriteVersion(out);
         return 0;
     }
-    err << u"vellumark: no command given; see \"vellumark --help\".\n"_s;
+    err << ErrorPrefix(u"vellumark: "_s) << u"no command given; see \"vellumark --help\".\n"_s;
     return 2;
 }
 
@@ -254,6 +260,7 @@ std::optional<int> RunCommandLine(int argc, char *argv[])
     if (!standardOutput.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
         || !standardError.open(stderr, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return 1;
+    SetTerminal(DetectTerminal());
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
     out.setEncoding(QStringConverter::Utf8);
@@ -269,7 +276,7 @@ std::optional<int> RunCommandLine(int argc, char *argv[])
     if (!written) {
         const QString reason = standardOutput.error() == QFileDevice::NoError ? QString()
                                                                                : u" ("_s + standardOutput.errorString() + u')';
-        err << u"vellumark: standard output could not be written"_s << reason << u'\n';
+        err << ErrorPrefix(u"vellumark: "_s) << u"standard output could not be written"_s << reason << u'\n';
     }
     err.flush();
     standardError.flush();

@@ -1,6 +1,8 @@
 #include "cli/LspCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/HelpText.h"
+#include "cli/Terminal.h"
 #include "cli/lsp/InputReader.h"
 #include "cli/lsp/LanguageServer.h"
 
@@ -21,13 +23,17 @@ namespace {
 
 void printLspHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark lsp\n\n"_s
-        << u"A language server (Language Server Protocol 3.17) on standard input and output, for\n"_s
-        << u"editors: the findings of \"vellumark check\" as the template is typed (with the same\n"_s
-        << u".vellumark.ini settings and inline comments), quick fixes, hover on tag and attribute\n"_s
-        << u"names, completion of tag names, attributes, values and fields, symbols and folding of\n"_s
-        << u"{dede:} blocks. The editor starts it; see the README for the settings of each editor.\n\n"_s
-        << u"Exit code 0 after the client's shutdown request, 1 when the input ends without it.\n"_s;
+    HelpText help(Terminal().width);
+    help.line(u"Usage: vellumark lsp"_s)
+        .blank()
+        .paragraph(u"A language server (Language Server Protocol 3.17) on standard input and output, for editors: "
+                   u"the findings of \"vellumark check\" as the template is typed (with the same .vellumark.ini "
+                   u"settings and inline comments), quick fixes, hover on tag and attribute names, completion of "
+                   u"tag names, attributes, values and fields, symbols and folding of {dede:} blocks. The editor "
+                   u"starts it; see the README for the settings of each editor."_s)
+        .blank()
+        .paragraph(u"Exit code 0 after the client's shutdown request, 1 when the input ends without it."_s);
+    out << help.text();
 }
 
 int standardInput()
@@ -50,14 +56,14 @@ int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream
         return 0;
     }
     if (!arguments.isEmpty()) {
-        err << u"vellumark lsp: takes no arguments, not \""_s << ArgumentText(arguments.first())
+        err << ErrorPrefix(u"vellumark lsp: "_s) << u"takes no arguments, not \""_s << ArgumentText(arguments.first())
             << u"\"; see \"vellumark lsp --help\".\n"_s;
         return 2;
     }
     out.flush();
     auto *output = qobject_cast<QFileDevice *>(out.device());
     if (!output) {
-        err << u"vellumark lsp: standard output is not a file\n"_s;
+        err << ErrorPrefix(u"vellumark lsp: "_s) << u"standard output is not a file\n"_s;
         return 2;
     }
     QEventLoop loop;

@@ -1,6 +1,8 @@
 #include "cli/RulesCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/HelpText.h"
+#include "cli/Terminal.h"
 #include "core/CheckRules.h"
 
 #include <QTextStream>
@@ -11,15 +13,18 @@ int RunRulesCommand(const QByteArrayList &arguments, QTextStream &out, QTextStre
 {
     for (const QByteArray &argument : arguments) {
         if (argument == "--help" || argument == "-h") {
-            out << u"Usage: vellumark rules\n\n"_s
-                << u"Lists the template checker's rules: id, default severity and title.\n"_s
-                << u"\"vellumark check --explain RULE\" tells what DedeCMS does, with an example and the fix.\n"_s
-                << u"A .vellumark.ini's [rules] section and <!-- vellumark-disable RULE --> comments name them.\n"_s;
+            HelpText help(Terminal().width);
+            help.line(u"Usage: vellumark rules"_s)
+                .blank()
+                .paragraph(u"Lists the template checker's rules: id, default severity and title."_s)
+                .paragraph(u"\"vellumark check --explain RULE\" tells what DedeCMS does, with an example and the fix."_s)
+                .paragraph(u"A .vellumark.ini's [rules] section and <!-- vellumark-disable RULE --> comments name them."_s);
+            out << help.text();
             return 0;
         }
     }
     if (!arguments.isEmpty()) {
-        err << u"vellumark rules: takes no arguments, not "_s << ArgumentText(arguments.first()) << u'\n';
+        err << ErrorPrefix(u"vellumark rules: "_s) << u"takes no arguments, not "_s << ArgumentText(arguments.first()) << u'\n';
         return 2;
     }
     qsizetype width = 0;
@@ -36,7 +41,7 @@ int ExplainRule(const QString &id, QTextStream &out, QTextStream &err)
         out << RuleExplanation(*rule);
         return 0;
     }
-    err << u"vellumark check: no rule \""_s << id << u'"';
+    err << ErrorPrefix(u"vellumark check: "_s) << u"no rule \""_s << id << u'"';
     if (const QString closest = ClosestRuleId(id); !closest.isEmpty())
         err << u"; did you mean \""_s << closest << u"\"?"_s;
     err << u" (\"vellumark rules\" lists them)\n"_s;

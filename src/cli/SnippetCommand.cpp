@@ -1,9 +1,12 @@
 #include "cli/SnippetCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/HelpText.h"
+#include "cli/Terminal.h"
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -22,18 +25,26 @@ void WriteRow(QTextStream &stream, const SnippetPick &pick)
 
 void WriteSnippetHelp(QTextStream &out)
 {
-    out << u"Usage: vellumark snippet --list [--page PAGE]\n"
-           u"       vellumark snippet KEY [--page PAGE] [--lf]\n\n"
-           u"--list writes one line per row of the catalogue's index: the entry's id, its page and the\n"
-           u"caption of the radio button that picks it (or what a builder uses it for), separated by\n"
-           u"TABs. An entry picked by several radio buttons has a line for each.\n\n"
-           u"With a KEY, writes the entry's text as the window writes it into its output box, byte for\n"
-           u"byte (CR LF line ends, no line break added). KEY is an entry's id (content/title), a\n"
-           u"caption (文章标题) or the last part of an id (title).\n\n"
-           u"Options:\n"
-           u"  --page PAGE     only the rows of this page (首页标签, 列表标签, 内容标签, SQL调用整理, ...)\n"
-           u"  --lf            LF line ends instead of CR LF\n"
-           u"  -h, --help      this help\n"_s;
+    constexpr qsizetype kColumn = 18;
+    HelpText help(Terminal().width);
+    help.line(u"Usage: vellumark snippet --list [--page PAGE]"_s)
+        .line(u"       vellumark snippet KEY [--page PAGE] [--lf]"_s)
+        .blank()
+        .paragraph(u"--list writes one line per row of the catalogue's index: the entry's id, its page and the "
+                   u"caption of the radio button that picks it (or what a builder uses it for), separated by TABs. "
+                   u"An entry picked by several radio buttons has a line for each."_s)
+        .blank()
+        .paragraph(u"With a KEY, writes the entry's text as the window writes it into its output box, byte for "
+                   u"byte (CR LF line ends, no line break added). KEY is an entry's id (content/title), a caption "
+                   u"(文章标题) or the last part of an id (title). A KEY that several entries answer to writes "
+                   u"nothing: they are listed on stderr with their ids, pages and captions, and the exit code is "
+                   u"2. An id always picks exactly one entry (vellumark snippet content/pubdate)."_s)
+        .blank()
+        .line(u"Options:"_s)
+        .row(u"--page PAGE"_s, u"only the rows of this page (首页标签, 列表标签, 内容标签, SQL调用整理, ...)"_s, kColumn)
+        .row(u"--lf"_s, u"LF line ends instead of CR LF"_s, kColumn)
+        .row(u"-h, --help"_s, u"this help"_s, kColumn);
+    out << help.text();
 }
 
 } // namespace
@@ -65,7 +76,7 @@ SnippetMatch FindSnippet(const QList<SnippetPick> &index, const QString &key, co
 
 int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    const QString prefix = u"vellumark snippet: "_s;
+    const QString prefix = ErrorPrefix(u"vellumark snippet: "_s);
     const QString seeHelp = u"; see \"vellumark snippet --help\".\n"_s;
     bool list = false;
     bool lf = false;
@@ -127,8 +138,16 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
     if (match.ids.size() > 1) {
         err << prefix << u"\""_s << *key << u"\" names "_s << match.ids.size()
             << u" entries; give one of their ids, or --page:\n"_s;
-        for (const SnippetPick &pick : match.picks)
-            WriteRow(err, pick);
+        // A row that two radio buttons share with the same caption is written once.
+        QList<SnippetPick> written;
+        for (const SnippetPick &pick : match.picks) {
+            const bool seen = std::any_of(written.cbegin(), written.cend(), [&pick](const SnippetPick &row) {
+                return row.entryId == pick.entryId && row.page == pick.page && row.caption == pick.caption;
+            });
+            if (!seen)
+                WriteRow(err, pick);
+            written.append(pick);
+        }
         return 2;
     }
     out << WithLineEnds(catalogue.text(match.ids.first()), lf);

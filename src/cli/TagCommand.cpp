@@ -1,12 +1,14 @@
 #include "cli/TagCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/HelpText.h"
+#include "cli/Terminal.h"
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
+#include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
-#include "core/Numbers.h"
 #include "core/SlideshowComposer.h"
 
 #include <QHash>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +28,9 @@ namespace {
 struct Composed {
     std::optional<QString> text = {};
     QList<Message> messages = {};
-    QStringList readAsZero = {}; // options whose text is no number, read as 0 as the window reads it
+    // The options whose text gives no number, each with what the builder takes instead (as the
+    // window does): "rows" and "is not a number; the tag takes 0".
+    QList<std::pair<QString, QString>> unreadNumbers = {};
 };
 
 // The values given on the command line by option name: input boxes' texts as typed, choices as
@@ -60,14 +65,15 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
         kind.inputs.append(ToTagInput(input));
     return {.kind = kind, .compose = [inputs, compose](const GivenValues &given) {
                 Request request = InitialRequest(inputs);
-                QStringList readAsZero;
+                QList<std::pair<QString, QString>> unreadNumbers;
                 for (const RequestInput<Request> &input : inputs) {
                     const InputDescription &facts = input.description;
                     if (facts.kind != InputKind::Choice) {
                         if (const auto value = given.texts.constFind(facts.option); value != given.texts.cend()) {
                             input.setText(request, *value);
-                            if (facts.kind == InputKind::NumberBox && !ParseNumber(*value))
-                                readAsZero.append(facts.option);
+                            if (const std::optional<QString> taken = facts.unreadNumber ? facts.unreadNumber(*value)
+                                                                                         : std::nullopt)
+                                unreadNumbers.append({facts.option, *taken});
                         }
                     } else if (const auto index = given.choices.constFind(facts.option);
                                index != given.choices.cend()) {
@@ -75,7 +81,7 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
                     }
                 }
                 Composed composed = compose(request);
-                composed.readAsZero = readAsZero;
+                composed.unreadNumbers = unreadNumbers;
                 return composed;
             }};
 }
@@ -126,10 +132,18 @@ Builder SlideshowBuilder()
                                          });
 }
 
+Builder Html5SlideshowBuilder()
+{
+    return MakeBuilder<SlideshowRequest>(Html5SlideshowDescription(), Html5SlideshowInputs(),
+                                         [](const SlideshowRequest &request) {
+                                             return Composed{.text = ComposeHtml5Slideshow(request), .messages = {}};
+                                         });
+}
+
 const QList<Builder> &Builders()
 {
-    static const QList<Builder> builders = {ArclistBuilder(), ListBuilder(), ChannelBuilder(), AddfieldsBuilder(),
-                                            SlideshowBuilder()};
+    static const QList<Builder> builders = {ArclistBuilder(),   ListBuilder(),      ChannelBuilder(),
+                                            AddfieldsBuilder(), SlideshowBuilder(), Html5SlideshowBuilder()};
     return builders;
 }
 
@@ -147,54 +161,54 @@ bool AsksForHelp(const QString &argument)
     return argument == u"--help"_s || argument == u"-h"_s;
 }
 
-// An option and its value placeholder, padded to the column where the descriptions start.
-QString OptionColumn(const QString &option)
-{
-    constexpr qsizetype kWidth = 28;
-    const QString column = u"  "_s + option;
-    return column.size() < kWidth ? column.leftJustified(kWidth) : column + u"  "_s;
-}
-
-void WriteItems(QTextStream &out, const QStringList &items)
-{
-    for (qsizetype index = 0; index < items.size(); ++index)
-        out << QString(30, u' ') << index << u"  "_s << items[index] << u'\n';
-}
+// Where the descriptions of kinds and options start, and a choice's items.
+constexpr qsizetype kColumn = 28;
+constexpr qsizetype kItemIndent = 30;
 
 void WriteUsage(QTextStream &out)
 {
-    out << u"Usage: vellumark tag KIND [options]\n"
-           u"Writes the text a builder of the window writes into its output box, as the copy button\n"
-           u"copies it (CR LF line ends, no line break added at the end), and any message the window\n"
-           u"shows to stderr.\n\n"
-           u"Kinds:\n"_s;
+    HelpText help(Terminal().width);
+    help.line(u"Usage: vellumark tag KIND [options]"_s)
+        .paragraph(u"Writes the text a builder of the window writes into its output box, as the copy button "
+                   u"copies it (CR LF line ends, no line break added at the end), and any message the window "
+                   u"shows to stderr."_s)
+        .blank()
+        .line(u"Kinds:"_s);
     for (const Builder &builder : Builders())
-        out << OptionColumn(builder.kind.name) << builder.kind.place << u'\n';
-    out << u"\n\"vellumark tag KIND --help\" lists a kind's options.\n"_s;
+        help.row(builder.kind.name, builder.kind.place, kColumn);
+    help.blank().paragraph(u"\"vellumark tag KIND --help\" lists a kind's options."_s);
+    out << help.text();
 }
 
 void WriteKindHelp(QTextStream &out, const TagKind &kind)
 {
-    out << u"Usage: vellumark tag "_s << kind.name << u" [options]\n"_s
-        << u"Writes the text that "_s << kind.place << u" writes into its output box on \""_s << kind.button
-        << u"\",\nas the copy button copies it. An option left out keeps the form's initial value.\n\n"_s
-        << u"Options (the caption on the form, then the initial value):\n"_s;
+    HelpText help(Terminal().width);
+    help.line(u"Usage: vellumark tag "_s + kind.name + u" [options]"_s)
+        .paragraph(u"Writes the text that "_s + kind.place + u" writes into its output box on \""_s + kind.button
+                   + u"\", as the copy button copies it. An option left out keeps the form's initial value."_s)
+        .blank()
+        .line(u"Options (the caption on the form, then the initial value):"_s);
     for (const TagInput &input : kind.inputs) {
         const bool choice = !input.items.isEmpty();
-        out << OptionColumn(u"--"_s + input.option + (choice ? u" ITEM"_s : u" TEXT"_s)) << input.caption;
-        if (choice) {
-            out << u"  (initial: "_s << input.initial << u' ' << input.items.value(input.initial.toInt()) << u")\n"_s;
-            WriteItems(out, input.items);
-        } else {
-            out << u"  (initial: "_s << (input.initial.isEmpty() ? u"empty"_s : u'"' + input.initial + u'"')
-                << u")\n"_s;
+        const QString term = u"--"_s + input.option + (choice ? u" ITEM"_s : u" TEXT"_s);
+        if (!choice) {
+            help.row(term, input.caption + u"  (initial: "_s
+                         + (input.initial.isEmpty() ? u"empty"_s : u'"' + input.initial + u'"') + u')',
+                     kColumn);
+            continue;
         }
+        help.row(term, input.caption + u"  (initial: "_s + input.initial + u' '
+                     + input.items.value(input.initial.toInt()) + u')', kColumn);
+        for (qsizetype index = 0; index < input.items.size(); ++index)
+            help.line(QString(kItemIndent, u' ') + QString::number(index) + u"  "_s + input.items[index]);
     }
-    out << OptionColumn(u"--lf"_s) << u"LF line ends instead of CR LF\n"_s
-        << OptionColumn(u"-h, --help"_s) << u"this help\n\n"_s
-        << u"A TEXT is taken as typed into the box. An ITEM is an item's index or its text (white space\n"
-           u"around it aside). A value may also follow \"=\", as in --"_s
-        << kind.inputs.first().option << u"=VALUE.\n"_s;
+    help.row(u"--lf"_s, u"LF line ends instead of CR LF"_s, kColumn)
+        .row(u"-h, --help"_s, u"this help"_s, kColumn)
+        .blank()
+        .paragraph(u"A TEXT is taken as typed into the box. An ITEM is an item's index or its text (white space "
+                   u"around it aside). A value may also follow \"=\", as in --"_s
+                   + kind.inputs.first().option + u"=VALUE."_s);
+    out << help.text();
 }
 
 // The index of the item the value names: its text exactly, its index in decimal digits, or its
@@ -249,7 +263,7 @@ QList<TagKind> TagKinds()
 int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.isEmpty()) {
-        err << u"vellumark tag: name a kind: "_s << TagKindNames() << u".\n"_s;
+        err << ErrorPrefix(u"vellumark tag: "_s) << u"name a kind: "_s << TagKindNames() << u".\n"_s;
         return 2;
     }
     if (AsksForHelp(arguments.first())) {
@@ -258,12 +272,13 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     }
     const Builder *builder = FindBuilder(arguments.first());
     if (!builder) {
-        err << u"vellumark tag: unknown kind \""_s << arguments.first() << u"\"; the kinds are "_s << TagKindNames()
+        err << ErrorPrefix(u"vellumark tag: "_s) << u"unknown kind \""_s << arguments.first() << u"\"; the kinds are "_s << TagKindNames()
             << u".\n"_s;
         return 2;
     }
     const TagKind &kind = builder->kind;
-    const QString prefix = u"vellumark tag "_s + kind.name + u": "_s;
+    const QString notePrefix = u"vellumark tag "_s + kind.name + u": "_s;
+    const QString prefix = ErrorPrefix(notePrefix);
     const QString seeHelp = u"; see \"vellumark tag "_s + kind.name + u" --help\".\n"_s;
 
     bool lf = false;
@@ -320,10 +335,9 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     }
 
     const Composed composed = builder->compose(given);
-    for (const QString &option : composed.readAsZero) {
-        err << prefix << u"--"_s << option << u": \""_s << given.texts.value(option)
-            << u"\" is not a number; the tag takes 0, as the window does\n"_s;
-    }
+    for (const auto &[option, taken] : composed.unreadNumbers)
+        err << notePrefix << u"--"_s << option << u": \""_s << given.texts.value(option) << u"\" "_s << taken
+            << u", as the window does\n"_s;
     for (const Message &message : composed.messages)
         WriteMessage(err, message);
     if (!composed.text)

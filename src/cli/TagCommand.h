@@ -26,7 +26,7 @@ struct TagKind {
     QList<TagInput> inputs = {};
 };
 
-// Every builder: arclist, list, channel, addfields, slideshow.
+// Every builder: arclist, list, channel, addfields, slideshow, html5-slideshow.
 QList<TagKind> TagKinds();
 
 // The kinds' names, comma-separated, as the help and the error messages list them.

@@ -1,6 +1,10 @@
 #include "core/BuilderDescriptions.h"
 
+#include "core/Html5SlideshowComposer.h"
+#include "core/Numbers.h"
+
 #include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,12 +19,27 @@ QStringList Captions(const QList<ChoiceItem<Value>> &items)
     return captions;
 }
 
+// What a number box's text that is no number stands for: 0, as ReadNumber reads it.
+std::optional<QString> ZeroWithoutANumber(const QString &typed)
+{
+    return ParseNumber(typed) ? std::nullopt : std::optional(u"is not a number; the tag takes 0"_s);
+}
+
+// The same for a box whose empty text leaves its attribute out.
+std::optional<QString> ZeroUnlessEmpty(const QString &typed)
+{
+    return typed.isEmpty() ? std::nullopt : ZeroWithoutANumber(typed);
+}
+
 template <typename Request>
 RequestInput<Request> Box(InputKind kind, const QString &option, const QString &caption, QString Request::*member,
-                          const QString &initial = {})
+                          const QString &initial = {},
+                          std::function<std::optional<QString>(const QString &)> unreadNumber = {})
 {
+    if (kind == InputKind::NumberBox && !unreadNumber)
+        unreadNumber = ZeroWithoutANumber;
     return {.description = {.option = option, .caption = caption, .kind = kind, .items = {}, .initialText = initial,
-                            .initialItem = 0},
+                            .initialItem = 0, .unreadNumber = unreadNumber},
             .setText = [member](Request &request, const QString &text) { request.*member = text; },
             .choose = {}};
 }
@@ -34,9 +53,23 @@ RequestInput<Request> TextBox(const QString &option, const QString &caption, QSt
 
 template <typename Request>
 RequestInput<Request> NumberBox(const QString &option, const QString &caption, QString Request::*member,
-                                const QString &initial = {})
+                                const QString &initial = {},
+                                std::function<std::optional<QString>(const QString &)> unreadNumber = {})
 {
-    return Box(InputKind::NumberBox, option, caption, member, initial);
+    return Box(InputKind::NumberBox, option, caption, member, initial, std::move(unreadNumber));
+}
+
+// A box the HTML5 slideshow reads a size in pixels from (Html5SlideshowPixels); `fallback` says
+// what the block does without one.
+RequestInput<SlideshowRequest> SizeBox(const QString &option, const QString &caption,
+                                       QString SlideshowRequest::*member, const QString &initial,
+                                       const QString &fallback)
+{
+    return Box(InputKind::SizeBox, option, caption, member, initial, [fallback](const QString &typed) {
+        return Html5SlideshowPixels(typed).isEmpty()
+            ? std::optional(u"gives no size in pixels; the block "_s + fallback)
+            : std::nullopt;
+    });
 }
 
 // A choice; a position outside the items gives `none`.
@@ -70,7 +103,8 @@ RequestInput<AddfieldsRequest> FieldNameBox()
                             .kind = InputKind::TextBox,
                             .items = {},
                             .initialText = {},
-                            .initialItem = 0},
+                            .initialItem = 0,
+                            .unreadNumber = {}},
             .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
             .choose = {}};
 }
@@ -170,7 +204,8 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         Choice<R>(u"order"_s, u"排列方式"_s, ArclistOrderItems(), &R::order, 0, ArclistOrder::None),
         NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"10"_s),
         NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount, u"5"_s),
-        NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength),
+        // An empty box leaves the summary out.
+        NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength, {}, ZeroUnlessEmpty),
         TextBox<R>(u"image-height"_s, u"图片高"_s, &R::imageHeight),
         TextBox<R>(u"image-width"_s, u"图片宽"_s, &R::imageWidth),
         Choice<R>(u"date-style"_s, u"时间样式"_s, ArclistDateStyleItems(), &R::dateStyle, 0, ArclistDateStyle::None),
@@ -228,6 +263,17 @@ const QList<RequestInput<SlideshowRequest>> &SlideshowInputs()
     static const QList<RequestInput<R>> inputs = {
         TextBox<R>(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s),
         TextBox<R>(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s),
+        TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
+    };
+    return inputs;
+}
+
+const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs()
+{
+    using R = SlideshowRequest;
+    static const QList<RequestInput<R>> inputs = {
+        SizeBox(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s, u"is as wide as the place it is put in"_s),
+        SizeBox(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s, u"keeps the proportions of 280 by 192"_s),
         TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
     };
     return inputs;
@@ -302,13 +348,13 @@ BuilderDescription Html5SlideshowDescription()
                      .title = u"HTML5 幻灯片"_s,
                      .summary = u"按宽、高、数目生成 HTML5 幻灯片（无需 Flash）"_s,
                      .keywords = u"html5 幻灯片 slideshow 图片轮播 宽度 高度 <script> {dede:arclist flag"_s},
-                    SlideshowInputs());
+                    Html5SlideshowInputs());
 }
 
 QList<BuilderDescription> BuilderDescriptions()
 {
     return {ArclistDescription(), ListDescription(), ChannelDescription(), AddfieldsDescription(),
-            SlideshowDescription()};
+            SlideshowDescription(), Html5SlideshowDescription()};
 }
 
 QList<BuilderDescription> WindowBuilderDescriptions()

@@ -16,10 +16,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 enum class InputKind {
     TextBox,   // taken as typed
     NumberBox, // the tag reads a number from it; text that is no number reads as 0
+    SizeBox,   // the HTML5 slideshow reads a size in pixels from it, and falls back without one
     Choice,    // a combo box, or the arclist's style buttons
 };
 
@@ -55,6 +57,9 @@ struct InputDescription {
     QStringList items = {};  // a choice's item captions, in order; empty for a box
     QString initialText = {}; // a box's initial text
     int initialItem = 0;     // the position of a choice's initial item
+    // What the builder takes instead when it reads no number from a box's text ("the tag takes
+    // 0"), or nothing when it reads one or takes the text as typed.
+    std::function<std::optional<QString>(const QString &typed)> unreadNumber = {};
 };
 
 // An input and how a value of it goes into the builder's request.
@@ -82,8 +87,10 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs();
 const QList<RequestInput<ListRequest>> &ListInputs();
 const QList<RequestInput<ChannelRequest>> &ChannelInputs();
 const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs();
-// The Flash and the HTML5 slideshow share these inputs.
+// The Flash slideshow's inputs, taken as typed; the HTML5 slideshow's are the same boxes, from
+// whose width and height it reads sizes in pixels.
 const QList<RequestInput<SlideshowRequest>> &SlideshowInputs();
+const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs();
 
 BuilderDescription ArclistDescription();
 BuilderDescription ListDescription();
@@ -94,7 +101,7 @@ BuilderDescription SlideshowDescription();
 // The HTML5 slideshow: the window's second builder on the slideshow's inputs.
 BuilderDescription Html5SlideshowDescription();
 
-// Every builder of the command line: arclist, list, channel, addfields, slideshow.
+// Every builder of the command line: arclist, list, channel, addfields, slideshow, html5-slideshow.
 QList<BuilderDescription> BuilderDescriptions();
 // Every builder of the window, in the order of its pages.
 QList<BuilderDescription> WindowBuilderDescriptions();

@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/TemplateWalk.h"
+#include "cli/Terminal.h"
 #include "core/CheckRules.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
@@ -340,6 +341,75 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.startsWith(QString(out).replace(u"FILE"_s, path)), qPrintable(result.out));
         QCOMPARE(result.err, QString(err).replace(u"FILE"_s, path));
+    }
+
+    void cleanup() { SetTerminal({}); }
+
+    // Colours where the stream is a terminal that takes them, or where --color=always asks: the
+    // severity in its colour (error red, warning yellow, note cyan), the rule dim, a message's
+    // "vellumark check:" bold red. Piped, and with --color=never, the bytes are the plain ones.
+    void colours_data()
+    {
+        QTest::addColumn<bool>("outTerminal");
+        QTest::addColumn<bool>("errTerminal");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("colouredFindings");
+        QTest::addColumn<QString>("err");
+        const QString badFormat = u"vellumark check: unknown format \"xml\" (text or json)\n"_s;
+        const QString badFormatColoured = u"\x1b[1;31mvellumark check:\x1b[0m unknown format \"xml\" (text or json)\n"_s;
+        QTest::newRow("piped") << false << false << QStringList() << 1 << false << QString();
+        QTest::newRow("a terminal") << true << true << QStringList() << 1 << true << QString();
+        QTest::newRow("a terminal, never") << true << true << QStringList{u"--color=never"_s} << 1 << false
+                                           << QString();
+        QTest::newRow("a terminal, auto") << true << false << QStringList{u"--color"_s, u"auto"_s} << 1 << true
+                                          << QString();
+        QTest::newRow("piped, always") << false << false << QStringList{u"--color"_s, u"always"_s} << 1 << true
+                                       << QString();
+        QTest::newRow("stderr a terminal, stdout piped") << false << true << QStringList() << 1 << false << QString();
+        QTest::newRow("a message on a terminal")
+            << false << true << QStringList{u"--format"_s, u"xml"_s} << 2 << false << badFormatColoured;
+        QTest::newRow("a message on a terminal, never given after it")
+            << false << true << QStringList{u"--format"_s, u"xml"_s, u"--color=never"_s} << 2 << false << badFormat;
+        QTest::newRow("a message piped") << false << false << QStringList{u"--format"_s, u"xml"_s} << 2 << false
+                                         << badFormat;
+        QTest::newRow("no such choice")
+            << false << false << QStringList{u"--color=sometimes"_s} << 2 << false
+            << u"vellumark check: unknown colour choice \"sometimes\" (auto, always or never)\n"_s;
+    }
+
+    void colours()
+    {
+        QFETCH(bool, outTerminal);
+        QFETCH(bool, errTerminal);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(bool, colouredFindings);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        // A warning on line 1, a note on line 2, an error on line 3.
+        const QString path = writeFile(dir, u"index.htm"_s,
+                                       "{dede:list row='10'}[field:title/]{/dede:list}\n"
+                                       "{dede:mywidget row='5'/}\n"
+                                       "{dede:field.description}\n");
+        const Run plain = run({u"check"_s, path});
+        const QStringList lines = plain.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].contains(u": warning: "_s) && lines[0].endsWith(u" [unknown-attribute]"_s), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(u": note: "_s) && lines[1].endsWith(u" [custom-tag]"_s), qPrintable(lines[1]));
+        QVERIFY2(lines[2].contains(u": error: "_s) && lines[2].endsWith(u" [missing-slash]"_s), qPrintable(lines[2]));
+        QString coloured = plain.out;
+        coloured.replace(u": warning: "_s, u": \x1b[33mwarning\x1b[0m: "_s)
+            .replace(u": note: "_s, u": \x1b[36mnote\x1b[0m: "_s)
+            .replace(u": error: "_s, u": \x1b[31merror\x1b[0m: "_s);
+        for (const QString &rule : {u"unknown-attribute"_s, u"custom-tag"_s, u"missing-slash"_s})
+            coloured.replace(u" ["_s + rule + u"]\n"_s, u" \x1b[2m["_s + rule + u"]\x1b[0m\n"_s);
+
+        SetTerminal({.outTakesColour = outTerminal, .errTakesColour = errTerminal, .width = 80});
+        const Run result = run(QStringList{u"check"_s} + options + QStringList{path});
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, exitCode == 2 ? QString() : colouredFindings ? coloured : plain.out);
+        QCOMPARE(result.err, err);
     }
 
     // "vellumark rules" lists every rule; --explain tells one, and a mistyped one is refused

@@ -8,6 +8,7 @@
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
 #include "core/ChannelComposer.h"
+#include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
 #include "core/SlideshowComposer.h"
 #include "core/SnippetCatalogue.h"
@@ -157,6 +158,15 @@ void SlideshowRow(const char *name, const QStringList &options, const std::funct
     SlideshowRequest request;
     change(request);
     QTest::newRow(name) << (QStringList{u"tag"_s, u"slideshow"_s} + options) << ComposeSlideshow(request)
+                        << QStringList();
+}
+
+void Html5SlideshowRow(const char *name, const QStringList &options,
+                       const std::function<void(SlideshowRequest &)> &change)
+{
+    SlideshowRequest request;
+    change(request);
+    QTest::newRow(name) << (QStringList{u"tag"_s, u"html5-slideshow"_s} + options) << ComposeHtml5Slideshow(request)
                         << QStringList();
 }
 
@@ -432,6 +442,17 @@ private slots:
                          r.height = u"360"_s;
                          r.pictureCount = u"8"_s;
                      });
+
+        Html5SlideshowRow("html5 slideshow as the form starts", {}, [](SlideshowRequest &) {});
+        Html5SlideshowRow("html5 slideshow all three",
+                          {u"--width"_s, u"640"_s, u"--height=360px"_s, u"--pictures"_s, u"8"_s},
+                          [](SlideshowRequest &r) {
+                              r.width = u"640"_s;
+                              r.height = u"360px"_s;
+                              r.pictureCount = u"8"_s;
+                          });
+        Html5SlideshowRow("html5 slideshow without a width", {u"--width"_s, u""_s},
+                          [](SlideshowRequest &r) { r.width.clear(); });
     }
 
     // The text on stdout, UTF-8 bytes with nothing added; each message the window would show on
@@ -445,9 +466,9 @@ private slots:
         const Run run = Vellumark(arguments);
         QCOMPARE(run.code, 0);
         QCOMPARE(run.out, expected.toUtf8());
-        // The notes on numbers read as 0 are tested on their own (numberReadAsZeroIsSaid).
+        // The notes on numbers not read are tested on their own (unreadNumberIsSaid).
         QStringList said = run.errText().split(u'\n', Qt::SkipEmptyParts);
-        said.removeIf([](const QString &line) { return line.contains(u"is not a number; the tag takes 0"_s); });
+        said.removeIf([](const QString &line) { return line.endsWith(u", as the window does"_s); });
         QCOMPARE(said, messages);
     }
 
@@ -686,9 +707,18 @@ private slots:
         const Run run = Vellumark({u"snippet"_s, u"pubdate"_s});
         QCOMPARE(run.code, 2);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(run.errText().contains(u"\"pubdate\" names 2 entries"_s));
-        QVERIFY(run.errText().contains(u"list/pubdate\t列表标签\t上架日期\n"_s));
-        QVERIFY(run.errText().contains(u"content/pubdate\t内容标签\t发布时间\n"_s));
+        // Each row once, though two radio buttons of 内容标签 carry the caption 发布时间.
+        QCOMPARE(run.errText(), u"vellumark snippet: \"pubdate\" names 2 entries; give one of their ids, or --page:\n"
+                                u"list/pubdate\t列表标签\t上架日期\n"
+                                u"list/pubdate\t列表标签\t上传日期\n"
+                                u"content/pubdate\t内容标签\t发布时间\n"
+                                u"content/pubdate\t内容标签\t更新时间\n"_s);
+        // The id picks one exactly, and the help says so.
+        QCOMPARE(Vellumark({u"snippet"_s, u"content/pubdate"_s}).out,
+                 SnippetCatalogue::instance().text(u"content/pubdate").toUtf8());
+        QVERIFY(Vellumark({u"snippet"_s, u"--help"_s})
+                    .outText()
+                    .contains(u"An id always picks\nexactly one entry (vellumark snippet content/pubdate)."_s));
     }
 
     // A caption that two entries carry, in an index made for the test (the program's captions
@@ -709,37 +739,57 @@ private slots:
         QVERIFY(FindSnippet(index, u" "_s).ids.isEmpty());
     }
 
-    // A box the tag takes a number from reads text that is no number as 0, as the window does;
+    // A box the tag takes a number from reads text that is no number as 0 (the HTML5 slideshow's
+    // sizes fall back to the place's width and to the initial proportions), as the window does;
     // the command line says so on stderr, naming the option, and still writes the tag.
-    void numberReadAsZeroIsSaid_data()
+    void unreadNumberIsSaid_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("said"); // empty: nothing said
+        QTest::addColumn<QString>("said"); // the whole of stderr
         QTest::newRow("letters") << QStringList{u"arclist"_s, u"--rows"_s, u"abc"_s}
-                                 << u"--rows: \"abc\" is not a number"_s;
+                                 << u"vellumark tag arclist: --rows: \"abc\" is not a number; the tag takes 0, as "
+                                    u"the window does\n"_s;
         QTest::newRow("empty") << QStringList{u"arclist"_s, u"--column-id"_s, u""_s}
-                               << u"--column-id: \"\" is not a number"_s;
+                               << u"vellumark tag arclist: --column-id: \"\" is not a number; the tag takes 0, as "
+                                  u"the window does\n"_s;
         QTest::newRow("exponent") << QStringList{u"arclist"_s, u"--title-length=1e3"_s}
-                                  << u"--title-length: \"1e3\" is not a number"_s;
+                                  << u"vellumark tag arclist: --title-length: \"1e3\" is not a number; the tag takes "
+                                     u"0, as the window does\n"_s;
+        QTest::newRow("two options") << QStringList{u"arclist"_s, u"--rows"_s, u"x"_s, u"--summary-length"_s, u"y"_s}
+                                     << u"vellumark tag arclist: --rows: \"x\" is not a number; the tag takes 0, as "
+                                        u"the window does\n"
+                                        u"vellumark tag arclist: --summary-length: \"y\" is not a number; the tag "
+                                        u"takes 0, as the window does\n"_s;
         QTest::newRow("list title") << QStringList{u"list"_s, u"--title-length"_s, u"x"_s}
-                                    << u"--title-length: \"x\" is not a number"_s;
+                                    << u"vellumark tag list: --title-length: \"x\" is not a number; the tag takes 0, "
+                                       u"as the window does\n"_s;
+        QTest::newRow("html5 width") << QStringList{u"html5-slideshow"_s, u"--width"_s, u"abc"_s}
+                                     << u"vellumark tag html5-slideshow: --width: \"abc\" gives no size in pixels; "
+                                        u"the block is as wide as the place it is put in, as the window does\n"_s;
+        QTest::newRow("html5 height of zero")
+            << QStringList{u"html5-slideshow"_s, u"--height"_s, u"0"_s}
+            << u"vellumark tag html5-slideshow: --height: \"0\" gives no size in pixels; the block keeps the "
+               u"proportions of 280 by 192, as the window does\n"_s;
+        QTest::newRow("html5 size with its unit") << QStringList{u"html5-slideshow"_s, u"--width"_s, u"300px"_s}
+                                                  << QString();
         QTest::newRow("zero") << QStringList{u"arclist"_s, u"--rows"_s, u"0"_s} << QString();
         QTest::newRow("zero written otherwise") << QStringList{u"arclist"_s, u"--rows"_s, u" -0.0 "_s} << QString();
         QTest::newRow("a number") << QStringList{u"arclist"_s, u"--summary-length"_s, u" 12.5"_s} << QString();
+        QTest::newRow("an empty summary leaves it out")
+            << QStringList{u"arclist"_s, u"--summary-length"_s, u""_s} << QString();
         QTest::newRow("a box written as typed") << QStringList{u"channel"_s, u"--count"_s, u"abc"_s} << QString();
+        QTest::newRow("the flash sizes written as typed")
+            << QStringList{u"slideshow"_s, u"--width"_s, u"abc"_s} << QString();
     }
 
-    void numberReadAsZeroIsSaid()
+    void unreadNumberIsSaid()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, said);
         const Run run = Vellumark(QStringList{u"tag"_s} + arguments);
         QCOMPARE(run.code, 0);
         QVERIFY(!run.out.isEmpty());
-        if (said.isEmpty())
-            QVERIFY2(!run.errText().contains(u"is not a number"_s), qPrintable(run.errText()));
-        else
-            QVERIFY2(run.errText().contains(said + u"; the tag takes 0, as the window does\n"_s), qPrintable(run.errText()));
+        QCOMPARE(run.errText(), said);
     }
 
     // One line per row of the index: id, page and caption between TABs, in the index's order.
@@ -803,7 +853,7 @@ private slots:
     void kindHelp()
     {
         const QList<TagKind> kinds = TagKinds();
-        QCOMPARE(kinds.size(), 5);
+        QCOMPARE(kinds.size(), 6);
         for (const TagKind &kind : kinds) {
             const Run run = Vellumark({u"tag"_s, kind.name, u"--help"_s});
             QCOMPARE(run.code, 0);
@@ -852,6 +902,7 @@ private slots:
                  (QStringList{u"channel-type-id"_s, u"column-id"_s, u"field1"_s, u"field2"_s, u"field3"_s, u"field4"_s,
                               u"field5"_s, u"sort"_s, u"rows"_s}));
         QCOMPARE(names(u"slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
+        QCOMPARE(names(u"html5-slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
     }
 
     // No command: the window starts. Decided before any application object is made.

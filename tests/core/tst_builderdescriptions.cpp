@@ -32,6 +32,7 @@ private slots:
         QVERIFY(InitialRequest(ChannelInputs()) == ChannelRequest());
         QVERIFY(InitialRequest(AddfieldsInputs()) == AddfieldsRequest());
         QVERIFY(InitialRequest(SlideshowInputs()) == SlideshowRequest());
+        QVERIFY(InitialRequest(Html5SlideshowInputs()) == SlideshowRequest());
     }
 
     void itemValuesInTheFormsOrder()
@@ -104,7 +105,8 @@ private slots:
                 }
             }
         }
-        QCOMPARE(names, (QStringList{u"arclist"_s, u"list"_s, u"channel"_s, u"addfields"_s, u"slideshow"_s}));
+        QCOMPARE(names, (QStringList{u"arclist"_s, u"list"_s, u"channel"_s, u"addfields"_s, u"slideshow"_s,
+                                     u"html5-slideshow"_s}));
     }
 };
 

@@ -56,7 +56,8 @@ check_layout() {
   local prefix=$1 missing=0 file
   local files=(bin/vellumark lib/vellumark/vellumark-window "share/applications/$app_id.desktop"
     "share/metainfo/$app_id.metainfo.xml"
-    "share/icons/hicolor/scalable/apps/$app_id.svg")
+    "share/icons/hicolor/scalable/apps/$app_id.svg" share/bash-completion/completions/vellumark
+    share/man/man1/vellumark.1)
   for size in "${icon_sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
   for file in "${files[@]}"; do
     [ -f "$prefix/$file" ] || { fail "$file is not installed"; missing=1; }
