@@ -4,7 +4,15 @@
 #include "cli/CommandLine.h"
 #include "cli/lsp/LanguageServer.h"
 #include "cli/lsp/MessageFraming.h"
+#include "cli/lsp/InsertItems.h"
+#include "core/AddfieldsComposer.h"
+#include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
+#include "core/ChannelComposer.h"
 #include "core/CheckSettings.h"
+#include "core/ListComposer.h"
+#include "core/SlideshowComposer.h"
+#include "core/SnippetCatalogue.h"
 #include "core/TagRules.h"
 
 #include <QElapsedTimer>
@@ -134,6 +142,48 @@ QString asCheckLine(const QString &file, const QJsonObject &diagnostic)
         .arg(before.toUcs4().size() + 1)
         .arg(severities.value(diagnostic[u"severity"_s].toInt()), diagnostic[u"message"_s].toString(),
              diagnostic[u"code"_s].toString());
+}
+
+// The text an LSP snippet inserts when every placeholder keeps its default.
+QString expandedSnippet(QStringView snippet)
+{
+    QString text;
+    for (qsizetype index = 0; index < snippet.size(); ++index) {
+        const QChar c = snippet[index];
+        if (c == u'\\' && index + 1 < snippet.size()) {
+            text += snippet[++index];
+        } else if (c == u'$' && snippet.sliced(index).startsWith(u"${")) {
+            index += 2;
+            while (snippet[index].isDigit())
+                ++index;
+            if (snippet[index] == u':')
+                ++index;
+            for (; snippet[index] != u'}'; ++index)
+                text += snippet[index] == u'\\' ? snippet[++index] : snippet[index];
+        } else if (c == u'$' || c == u'}') {
+            qFatal("an unescaped %c in a snippet", char(c.unicode()));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+QJsonObject snippetCapabilities(bool snippetSupport)
+{
+    return {{u"capabilities"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"completion"_s, QJsonObject{
+                {u"completionItem"_s, QJsonObject{{u"snippetSupport"_s, snippetSupport}}}}}}}}}};
+}
+
+// The picks of the catalogue, as captions.
+QStringList pickCaptions()
+{
+    QStringList captions;
+    for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
+        if (pick.isPick)
+            captions.append(pick.caption.trimmed());
+    }
+    return captions;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -482,9 +532,11 @@ private slots:
                                                << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
         QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
                                  << int(CommonFieldNames().size());
-        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QStringList() << 0;
+        const int inserts = int(pickCaptions().size()) + 5;
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << pickCaptions().first(3) << inserts;
         QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
-        QTest::newRow("outside tags") << u"<p>text "_s << QStringList() << 0;
+        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QStringList() << 0;
+        QTest::newRow("outside tags") << u"<p>text "_s << pickCaptions().first(3) << inserts;
     }
 
     void completion()
@@ -502,6 +554,110 @@ private slots:
             labels.append(item[u"label"_s].toString());
         QCOMPARE(labels.first(std::min<qsizetype>(3, labels.size())), firstLabels);
         QCOMPARE(labels.size(), count);
+    }
+
+    // Every pick of the catalogue where a tag may start: its caption, its page, its text byte for
+    // byte (CR LF kept), found by its id as well.
+    void snippetCompletion()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<div>\n</div>"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 5)).toArray();
+        const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
+        qsizetype picks = 0;
+        bool crLf = false;
+        for (const SnippetPick &pick : catalogue.picks()) {
+            if (!pick.isPick)
+                continue;
+            const QJsonObject item = items[picks++].toObject();
+            const QString text = catalogue.text(pick.entryId);
+            crLf = crLf || text.contains(u"\r\n"_s);
+            QCOMPARE(compact(item), compact(QJsonObject{
+                {u"label"_s, pick.caption.trimmed()},
+                {u"kind"_s, 15},
+                {u"detail"_s, pick.page.trimmed() + u" › "_s + pick.entryId},
+                {u"filterText"_s, pick.caption.trimmed() + u' ' + pick.entryId},
+                {u"insertText"_s, text},
+                {u"insertTextFormat"_s, 1},
+            }));
+        }
+        QVERIFY(crLf);
+        QCOMPARE(items.size(), picks + 5);
+        QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
+        QCOMPARE(items[0][u"insertText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
+    }
+
+    // A trigger character outside a header (a space in the page's text) brings up nothing.
+    void noInsertsOnTriggerCharacters()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>text </p>"_s);
+        QJsonObject params = at(u"untitled:a"_s, 0, 8);
+        params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 2}, {u"triggerCharacter"_s, u" "_s}});
+        QCOMPARE(client.request(u"textDocument/completion"_s, params), QJsonValue(QJsonArray()));
+        params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 1}});
+        QCOMPARE(client.request(u"textDocument/completion"_s, params).toArray().size(), pickCaptions().size() + 5);
+    }
+
+    void builderCompletion_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("arclist") << u"文章列表（首页内容区）"_s << ComposeArclist(InitialRequest(ArclistInputs())).text << 4;
+        QTest::newRow("list") << u"列表页文章列表（list）"_s << ComposeList(InitialRequest(ListInputs())) << 3;
+        QTest::newRow("channel") << u"导航栏目（channel）"_s << *ComposeChannel(InitialRequest(ChannelInputs())).text << 1;
+        QTest::newRow("addfields") << u"自定义字段（addfields）"_s << ComposeAddfields(InitialRequest(AddfieldsInputs())).text << 4;
+        QTest::newRow("slideshow") << u"Flash 幻灯片"_s << ComposeSlideshow(InitialRequest(SlideshowInputs())) << 2;
+    }
+
+    // A builder's item: with the placeholders at their defaults, the text of the builder's initial
+    // values; that text as it stands for a client without snippets.
+    void builderCompletion()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, composed);
+        QFETCH(int, stops);
+        for (const bool snippets : {true, false}) {
+            LanguageServer server;
+            Client client(server);
+            client.request(u"initialize"_s, snippetCapabilities(snippets));
+            client.notify(u"initialized"_s);
+            client.open(u"untitled:a"_s, QString());
+            QJsonObject item;
+            for (const QJsonValue found : client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 0)).toArray()) {
+                if (found[u"label"_s] == label)
+                    item = found.toObject();
+            }
+            QCOMPARE(item[u"kind"_s].toInt(), 15);
+            QCOMPARE(item[u"insertTextFormat"_s].toInt(), snippets ? 2 : 1);
+            const QString text = item[u"insertText"_s].toString();
+            QCOMPARE(snippets ? expandedSnippet(text) : text, composed);
+            QCOMPARE(text.count(u"${"_s), snippets ? stops : 0);
+        }
+    }
+
+    void snippetPlaceholders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("snippet");
+        QTest::newRow("quoted, bare and empty values")
+            << u"{dede:arclist typeid=1 row='5' addfields=''}[field:title function='a(@me)'/]{/dede:arclist}"_s
+            << u"{dede:arclist typeid=${1:1} row='${2:5}' addfields='${3}'\\}[field:title function='a(@me)'/]{/dede:arclist\\}"_s;
+        QTest::newRow("dollars, braces and backslashes") << u"$x = {a}; {dede:sql sql='a\\}$b'/} \\n"_s
+            << u"\\$x = {a\\}; {dede:sql sql='${1:a\\\\\\}\\$b}'/\\} \\\\n"_s;
+    }
+
+    void snippetPlaceholders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, snippet);
+        QCOMPARE(SnippetWithPlaceholders(text), snippet);
+        QCOMPARE(expandedSnippet(snippet), text);
     }
 
     void symbolsAndFolding()

@@ -121,6 +121,8 @@ Reply LanguageServer::initialize(const QJsonObject &params)
         return RequestError{RpcError::InvalidRequest, u"initialize came already"_s};
     const QJsonArray offered = params[u"capabilities"_s][u"general"_s][u"positionEncodings"_s].toArray();
     m_encoding = offered.contains(u"utf-8"_s) ? PositionEncoding::Utf8 : PositionEncoding::Utf16;
+    m_clientTakesSnippets = params[u"capabilities"_s][u"textDocument"_s][u"completion"_s][u"completionItem"_s]
+                                  [u"snippetSupport"_s].toBool();
     m_state = State::Running;
     return QJsonObject{
         {u"capabilities"_s, serverCapabilities(m_encoding)},
@@ -142,17 +144,17 @@ Reply LanguageServer::documentRequest(const QString &method, const QJsonObject &
     static const QHash<QString, Handler> handlers = {
         {u"textDocument/codeAction"_s, CodeActions},
         {u"textDocument/hover"_s, Hover},
-        {u"textDocument/completion"_s, Completion},
         {u"textDocument/documentSymbol"_s, [](OpenDocument &document, const QJsonObject &) { return DocumentSymbols(document); }},
         {u"textDocument/foldingRange"_s, [](OpenDocument &document, const QJsonObject &) { return FoldingRanges(document); }},
     };
+    const bool completion = method == u"textDocument/completion";
     const Handler handler = handlers.value(method);
-    if (!handler)
+    if (!handler && !completion)
         return RequestError{RpcError::MethodNotFound, u"no such method: "_s + method};
     OpenDocument *document = findDocument(params);
     if (!document)
         return notOpen(params);
-    return handler(*document, params);
+    return completion ? Completion(*document, params, m_clientTakesSnippets) : handler(*document, params);
 }
 
 void LanguageServer::handleNotification(const QString &method, const QJsonObject &params)

@@ -62,6 +62,7 @@ private:
     enum class State { Uninitialized, Running, ShutDown, Finished };
     State m_state = State::Uninitialized;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
+    bool m_clientTakesSnippets = false; // completionItem.snippetSupport
     MessageReader m_reader;
     std::map<QString, OpenDocument> m_documents; // by URI
     QSet<QString> m_pending;                     // URIs whose diagnostics wait for the timer
