@@ -9,6 +9,7 @@
 #include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"
 #include "core/ChannelComposer.h"
+#include "core/CheckRules.h"
 #include "core/CheckSettings.h"
 #include "core/ListComposer.h"
 #include "core/SlideshowComposer.h"
@@ -282,6 +283,28 @@ private slots:
         QCOMPARE(client.received, QList<QJsonObject>());
     }
 
+    // A cancellation that comes after its request, in the same piece of input or later, changes
+    // nothing: the request was answered when it was read.
+    void cancellationAfterTheAnswer()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:field.title/}"_s);
+        client.takeDiagnostics();
+        const auto frame = [](const QJsonObject &message) {
+            return FrameMessage(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        };
+        server.receive(frame({{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, 7}, {u"method"_s, u"textDocument/foldingRange"_s},
+                              {u"params"_s, textDocument(u"untitled:a"_s)}})
+                       + frame({{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"$/cancelRequest"_s},
+                                {u"params"_s, QJsonObject{{u"id"_s, 7}}}}));
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.received.takeFirst()), u"{\"id\":7,\"jsonrpc\":\"2.0\",\"result\":[]}"_s);
+        client.notify(u"$/cancelRequest"_s, {{u"id"_s, 7}});
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
     void exitCodes_data()
     {
         QTest::addColumn<bool>("shutdown");
@@ -430,6 +453,33 @@ private slots:
                  u"\"severity\":1,\"source\":\"vellumark\"}],\"uri\":\"untitled:a\",\"version\":3}"_s);
         client.notify(u"textDocument/didClose"_s, textDocument(u"untitled:a"_s));
         QCOMPARE(compact(client.takeDiagnostics().value(0)), u"{\"diagnostics\":[],\"uri\":\"untitled:a\"}"_s);
+    }
+
+    // Code actions and hovers take the findings of the last check: while the changes have not
+    // paused, none; once the diagnostics are out, those.
+    void codeActionsWaitForTheCheck()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(20);
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>\n"_s);
+        client.takeDiagnostics();
+        client.notify(u"textDocument/didChange"_s,
+                      {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:a"_s}, {u"version"_s, 2}}},
+                       {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u"{dede:field.title}\n"_s}}}}});
+        QJsonObject params = at(u"untitled:a"_s, 0, 8);
+        params.insert(u"range"_s, QJsonObject{{u"start"_s, params[u"position"_s]}, {u"end"_s, params[u"position"_s]}});
+        params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+        QCOMPARE(client.request(u"textDocument/codeAction"_s, params), QJsonValue(QJsonArray()));
+        const QString tagHover = client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString();
+        QVERIFY(tagHover.startsWith(u"**{dede:field.title}**"_s));
+        QTRY_COMPARE(client.received.size(), 1);
+        QCOMPARE(client.takeDiagnostics().size(), 1);
+        QCOMPARE(client.request(u"textDocument/codeAction"_s, params).toArray().size(), 1);
+        QCOMPARE(client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString(),
+                 tagHover + u"\n\n---\n\nmissing-slash：%1（`vellumark check --explain missing-slash`）"_s
+                                .arg(FindCheckRule(u"missing-slash"_s)->title));
     }
 
     void codeActions_data()
@@ -709,6 +759,49 @@ private slots:
                  u"{\"end\":{\"character\":21,\"line\":5},\"start\":{\"character\":10,\"line\":5}}"_s);
         qInfo("10 MB document: diagnostics and a hover in %lld ms", qint64(timer.elapsed()));
         QVERIFY(timer.elapsed() < 30000);
+    }
+
+    // A burst of changes to a 10 MB document, each followed by the requests a client sends as
+    // the user types: every request is answered at once and in order, without a check of the
+    // text; the one check comes when the changes pause, for the last version.
+    void burstOnLargeDocument()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(50);
+        Client client(server);
+        client.initialize();
+        QElapsedTimer timer;
+        timer.start();
+        client.open(u"untitled:big"_s, u"<li>{dede:field.title/} 中文😀</li>\n"_s.repeated(10 * 1024 * 1024 / 40));
+        QCOMPARE(client.takeDiagnostics().size(), 1);
+        const qint64 opening = timer.restart();
+        QList<int> answered;
+        for (int version = 2; version <= 6; ++version) {
+            const QJsonObject position{{u"line"_s, 3}, {u"character"_s, 4}};
+            client.notify(u"textDocument/didChange"_s,
+                          {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:big"_s}, {u"version"_s, version}}},
+                           {u"contentChanges"_s, QJsonArray{QJsonObject{
+                                {u"range"_s, QJsonObject{{u"start"_s, position}, {u"end"_s, position}}}, {u"text"_s, u"x"_s}}}}});
+            QJsonObject params = at(u"untitled:big"_s, 3, 5);
+            params.insert(u"range"_s, QJsonObject{{u"start"_s, position}, {u"end"_s, position}});
+            params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+            for (const QString &method : {u"textDocument/codeAction"_s, u"textDocument/completion"_s}) {
+                client.send({{u"id"_s, 100 + int(answered.size())}, {u"method"_s, method}, {u"params"_s, params}});
+                answered.append(client.received.isEmpty() ? -1 : client.received.takeFirst()[u"id"_s].toInt());
+            }
+        }
+        const qint64 burst = timer.restart();
+        QCOMPARE(answered, (QList<int>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+        QCOMPARE(client.received, QList<QJsonObject>());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.received.isEmpty(), 30000);
+        const qint64 check = timer.elapsed();
+        const QList<QJsonObject> published = client.takeDiagnostics();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first()[u"version"_s].toInt(), 6);
+        QCOMPARE(published.first()[u"diagnostics"_s].toArray().size(), 0);
+        qInfo("10 MB document: opened and checked in %lld ms; 5 changes and 10 requests answered in %lld ms; "
+              "the one check after them in %lld ms", opening, burst, check);
+        QVERIFY(burst < opening);
     }
 };
 

@@ -171,7 +171,10 @@ void LanguageServer::handleNotification(const QString &method, const QJsonObject
         didChange(params);
     else if (method == u"textDocument/didClose")
         didClose(params);
-    // initialized, $/cancelRequest, $/setTrace and the rest need nothing
+    // $/cancelRequest needs nothing: every request is answered as soon as it is read, in order,
+    // so none waits to be cancelled when the notification comes after it. Diagnostics are the
+    // only work put off, and that is no request. initialized, $/setTrace and the rest need
+    // nothing either.
 }
 
 OpenDocument *LanguageServer::findDocument(const QJsonObject &params)

@@ -34,6 +34,10 @@ public:
     // Header lengths in UTF-8 bytes, unless the settings say the site is GBK.
     HeaderBytes headerBytes();
     const QList<Finding> &findings();
+    // The findings when the text was checked since its last change; none otherwise. Code actions
+    // and hovers take these: a client asks for them at every keystroke, and a large document is
+    // checked only once the changes pause (the client asks again when the diagnostics come).
+    const QList<Finding> &checkedFindings() const;
     const QList<TemplateToken> &tokens();
     const TextPositions &positions();
 
