@@ -25,8 +25,10 @@ void printLspHelp(QTextStream &out)
         << u"A language server (Language Server Protocol 3.17) on standard input and output, for\n"_s
         << u"editors: the findings of \"vellumark check\" as the template is typed (with the same\n"_s
         << u".vellumark.ini settings and inline comments), quick fixes, hover on tag and attribute\n"_s
-        << u"names, completion of tag names, attributes, values and fields, symbols and folding of\n"_s
-        << u"{dede:} blocks. The editor starts it; see the README for the settings of each editor.\n\n"_s
+        << u"names, completion of tag names, attributes, values and fields, of the snippet\n"_s
+        << u"catalogue's texts and the builders' blocks where a tag may start, symbols and folding of\n"_s
+        << u"{dede:} blocks. Documents are checked again when a .vellumark.ini they use changes. The\n"_s
+        << u"editor starts it; see the README for the settings of each editor.\n\n"_s
         << u"Exit code 0 after the client's shutdown request, 1 when the input ends without it.\n"_s;
 }
 

@@ -220,7 +220,7 @@ private slots:
                  u"{\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\"]},"
                  u"\"completionProvider\":{\"triggerCharacters\":[\":\",\" \",\"'\",\"\\\"\",\"=\",\",\"]},"
                  u"\"documentSymbolProvider\":true,\"foldingRangeProvider\":true,\"hoverProvider\":true,"
-                 u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true}}"_s.arg(encoding));
+                 u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true,\"save\":true}}"_s.arg(encoding));
     }
 
     void errorAnswers_data()
@@ -393,6 +393,97 @@ private slots:
         QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
                  file + u": "_s + ReadCheckSettings(file).problems.join(QString()));
         QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
+    }
+
+    // The server asks for a watcher on settings files when the client can register one.
+    void settingsWatcherRegistered_data()
+    {
+        QTest::addColumn<bool>("dynamicRegistration");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("the client registers watchers") << true
+            << u"{\"id\":\"vellumark-watch-settings\",\"jsonrpc\":\"2.0\",\"method\":\"client/registerCapability\","
+               u"\"params\":{\"registrations\":[{\"id\":\"vellumark-settings-files\",\"method\":\"workspace/didChangeWatchedFiles\","
+               u"\"registerOptions\":{\"watchers\":[{\"globPattern\":\"**/.vellumark.ini\"}]}}]}}"_s;
+        QTest::newRow("it does not") << false << QString();
+    }
+
+    void settingsWatcherRegistered()
+    {
+        QFETCH(bool, dynamicRegistration);
+        QFETCH(QString, sent);
+        LanguageServer server;
+        Client client(server);
+        client.request(u"initialize"_s, {{u"capabilities"_s, QJsonObject{{u"workspace"_s, QJsonObject{
+                           {u"didChangeWatchedFiles"_s, QJsonObject{{u"dynamicRegistration"_s, dynamicRegistration}}}}}}}});
+        QCOMPARE(client.received, QList<QJsonObject>());
+        client.notify(u"initialized"_s);
+        QCOMPARE(client.received.isEmpty() ? QString() : compact(client.received.takeFirst()), sent);
+        QCOMPARE(client.received, QList<QJsonObject>());
+        client.sendRaw("{\"jsonrpc\":\"2.0\",\"id\":\"vellumark-watch-settings\",\"result\":null}");
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    // A settings file written anew: the documents in its folder and below are checked again with
+    // it, and its mistakes told again; a document elsewhere is left alone.
+    void settingsFileChanges_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("republished"); // file names, each with its first finding's severity
+        QTest::newRow("the client's watcher") << u"workspace/didChangeWatchedFiles"_s << u"index.htm:3"_s;
+        QTest::newRow("saved as an open document") << u"textDocument/didSave"_s << u".vellumark.ini:0 index.htm:3"_s;
+        QTest::newRow("changed as an open document") << u"textDocument/didChange"_s << u".vellumark.ini:0 index.htm:3"_s;
+    }
+
+    void settingsFileChanges()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, republished);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(u"site/templets/default"_s));
+        QVERIFY(QDir(dir.path()).mkpath(u"other"_s));
+        const QString settings = dir.filePath(u"site/.vellumark.ini"_s);
+        const QString settingsUri = QUrl::fromLocalFile(settings).toString();
+        writeFile(settings, "[rules]\nmissing-slash=warning\n");
+        LanguageServer server;
+        server.setDiagnosticsDelay(10);
+        Client client(server);
+        client.initialize();
+        const QString inside = QUrl::fromLocalFile(dir.filePath(u"site/templets/default/index.htm"_s)).toString();
+        const QString elsewhere = QUrl::fromLocalFile(dir.filePath(u"other/index.htm"_s)).toString();
+        client.open(inside, u"{dede:field.title}"_s);
+        client.open(elsewhere, u"{dede:field.title}"_s);
+        const auto severities = [&client] {
+            QStringList found;
+            for (const QJsonObject &published : client.takeDiagnostics()) {
+                found.append(QFileInfo(QUrl(published[u"uri"_s].toString()).toLocalFile()).fileName() + u':'
+                             + QString::number(published[u"diagnostics"_s][0][u"severity"_s].toInt()));
+            }
+            return found;
+        };
+        QCOMPARE(severities(), (QStringList{u"index.htm:2"_s, u"index.htm:1"_s}));
+        if (how != u"workspace/didChangeWatchedFiles")
+            client.notify(u"textDocument/didOpen"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, settingsUri}, {u"languageId"_s, u"ini"_s},
+                                                                                      {u"version"_s, 1}, {u"text"_s, u"[rules]\nmissing-slash=warning\n"_s}}}});
+        client.takeDiagnostics();
+        writeFile(settings, "[rules]\nmissing-slash=note\nno-such-rule=off\n");
+        if (how == u"workspace/didChangeWatchedFiles") {
+            client.notify(how, {{u"changes"_s, QJsonArray{QJsonObject{{u"uri"_s, settingsUri}, {u"type"_s, 2}}}}});
+        } else if (how == u"textDocument/didSave") {
+            client.notify(how, textDocument(settingsUri));
+        } else {
+            client.notify(how, {{u"textDocument"_s, QJsonObject{{u"uri"_s, settingsUri}, {u"version"_s, 2}}},
+                                {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u"[rules]\nmissing-slash=note\nno-such-rule=off\n"_s}}}}});
+        }
+        QTRY_VERIFY(!client.received.isEmpty());
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
+        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
+                 QFileInfo(settings).absoluteFilePath() + u": "_s + ReadCheckSettings(settings).problems.join(QString()));
+        client.received.removeFirst();
+        QStringList found = severities();
+        found.sort();
+        QCOMPARE(found.join(u' '), republished);
+        QCOMPARE(client.received, QList<QJsonObject>());
     }
 
     // Ranges: from the finding to the end of its token, in the encoding agreed.

@@ -29,6 +29,8 @@ public:
     // False when the entry is neither.
     bool applyChange(const QJsonObject &change);
     void setVersion(int version) { m_version = version; }
+    // A settings file changed: the settings are read again, and the text checked again with them.
+    void reloadSettings() { changed(); }
 
     const CheckSettings &settings();
     // Header lengths in UTF-8 bytes, unless the settings say the site is GBK.
