@@ -10,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kItemSnippet = 15;
-constexpr int kFormatPlainText = 1;
-constexpr int kFormatSnippet = 2;
+constexpr int kSnippetItemKind = 15;
+constexpr int kPlainTextFormat = 1;
+constexpr int kSnippetFormat = 2;
 
 // The characters a snippet's text and a placeholder's default escape with a backslash.
-QString escaped(QStringView text)
+QString snippetEscaped(QStringView text)
 {
     QString result;
     result.reserve(text.size());
@@ -27,12 +27,12 @@ QString escaped(QStringView text)
     return result;
 }
 
-struct Builder {
+struct ComposedBuilder {
     BuilderDescription description;
     QString text; // what the builder writes for its initial values
 };
 
-QList<Builder> builders()
+QList<ComposedBuilder> composedBuilders()
 {
     return {
         {ArclistDescription(), ComposeArclist(InitialRequest(ArclistInputs())).text},
@@ -43,19 +43,19 @@ QList<Builder> builders()
     };
 }
 
-QJsonArray builderItems(bool snippets)
+QJsonArray builderCompletionItems(bool snippets)
 {
     QJsonArray items;
-    for (const Builder &builder : builders()) {
+    for (const ComposedBuilder &builder : composedBuilders()) {
         const BuilderDescription &description = builder.description;
         items.append(QJsonObject{
             {u"label"_s, description.title},
-            {u"kind"_s, kItemSnippet},
+            {u"kind"_s, kSnippetItemKind},
             {u"detail"_s, description.place},
             {u"documentation"_s, description.summary},
             {u"filterText"_s, description.title + u' ' + description.keywords},
             {u"insertText"_s, snippets ? SnippetWithPlaceholders(builder.text) : builder.text},
-            {u"insertTextFormat"_s, snippets ? kFormatSnippet : kFormatPlainText},
+            {u"insertTextFormat"_s, snippets ? kSnippetFormat : kPlainTextFormat},
         });
     }
     return items;
@@ -73,14 +73,14 @@ QString SnippetWithPlaceholders(QStringView text)
             return true;
         const qsizetype start = token.start + (token.quote ? 1 : 0);
         const qsizetype end = token.end() - (token.quote && !token.has(Unterminated) ? 1 : 0);
-        snippet += escaped(text.sliced(copied, start - copied));
+        snippet += snippetEscaped(text.sliced(copied, start - copied));
         const QStringView value = text.sliced(start, end - start);
         ++stop;
-        snippet += value.isEmpty() ? u"${%1}"_s.arg(stop) : u"${%1:%2}"_s.arg(QString::number(stop), escaped(value));
+        snippet += value.isEmpty() ? u"${%1}"_s.arg(stop) : u"${%1:%2}"_s.arg(QString::number(stop), snippetEscaped(value));
         copied = end;
         return true;
     });
-    return snippet + escaped(text.sliced(copied));
+    return snippet + snippetEscaped(text.sliced(copied));
 }
 
 const QJsonArray &SnippetItems()
@@ -94,11 +94,11 @@ const QJsonArray &SnippetItems()
             const QString caption = pick.caption.trimmed();
             array.append(QJsonObject{
                 {u"label"_s, caption},
-                {u"kind"_s, kItemSnippet},
+                {u"kind"_s, kSnippetItemKind},
                 {u"detail"_s, pick.page.trimmed() + u" › "_s + pick.entryId},
                 {u"filterText"_s, caption + u' ' + pick.entryId},
                 {u"insertText"_s, catalogue.text(pick.entryId)},
-                {u"insertTextFormat"_s, kFormatPlainText},
+                {u"insertTextFormat"_s, kPlainTextFormat},
             });
         }
         return array;
@@ -108,7 +108,7 @@ const QJsonArray &SnippetItems()
 
 const QJsonArray &BuilderItems(bool snippets)
 {
-    static const QJsonArray withStops = builderItems(true);
-    static const QJsonArray plain = builderItems(false);
+    static const QJsonArray withStops = builderCompletionItems(true);
+    static const QJsonArray plain = builderCompletionItems(false);
     return snippets ? withStops : plain;
 }
