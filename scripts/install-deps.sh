@@ -5,7 +5,8 @@
 # start-up benchmark watches the window with; the packaging tools;
 # Chromium and Python for the HTML5 slideshow's browser test and the language server's; Neovim for
 # its built-in LSP client on the language server; Clang and its runtime libraries,
-# libFuzzer among them, for the fuzz programs; lld, the linker the test command's builds use).
+# libFuzzer among them, for the fuzz programs; lld, the linker the test command's builds use;
+# npm, to pack the VS Code extension, unless an npm is already on PATH from elsewhere).
 # Installs nothing when all is there.
 set -euo pipefail
 
@@ -17,7 +18,10 @@ wanted=()
 for group in "$@"; do
   case "$group" in
     build) wanted+=("${build_packages[@]}") ;;
-    test) wanted+=("${test_packages[@]}") ;;
+    test)
+      wanted+=("${test_packages[@]}")
+      command -v npm >/dev/null || wanted+=(npm)
+      ;;
     *) echo "install-deps.sh: unknown group '$group' (build or test)" >&2; exit 2 ;;
   esac
 done

@@ -29,8 +29,10 @@ void printLspHelp(QTextStream &out)
         .paragraph(u"A language server (Language Server Protocol 3.17) on standard input and output, for editors: "
                    u"the findings of \"vellumark check\" as the template is typed (with the same .vellumark.ini "
                    u"settings and inline comments), quick fixes, hover on tag and attribute names, completion of "
-                   u"tag names, attributes, values and fields, symbols and folding of {dede:} blocks. The editor "
-                   u"starts it; see the README for the settings of each editor."_s)
+                   u"tag names, attributes, values and fields, of the snippet catalogue's texts and the builders' "
+                   u"blocks where a tag may start, symbols and folding of {dede:} blocks. Documents are checked "
+                   u"again when a .vellumark.ini they use changes. The editor starts it; see the README for the "
+                   u"settings of each editor."_s)
         .blank()
         .paragraph(u"Exit code 0 after the client's shutdown request, 1 when the input ends without it."_s);
     out << help.text();

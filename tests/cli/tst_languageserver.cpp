@@ -4,7 +4,16 @@
 #include "cli/CommandLine.h"
 #include "cli/lsp/LanguageServer.h"
 #include "cli/lsp/MessageFraming.h"
+#include "cli/lsp/InsertItems.h"
+#include "core/AddfieldsComposer.h"
+#include "core/ArclistComposer.h"
+#include "core/BuilderDescriptions.h"
+#include "core/ChannelComposer.h"
+#include "core/CheckRules.h"
 #include "core/CheckSettings.h"
+#include "core/ListComposer.h"
+#include "core/SlideshowComposer.h"
+#include "core/SnippetCatalogue.h"
 #include "core/TagRules.h"
 
 #include <QElapsedTimer>
@@ -136,6 +145,48 @@ QString asCheckLine(const QString &file, const QJsonObject &diagnostic)
              diagnostic[u"code"_s].toString());
 }
 
+// The text an LSP snippet inserts when every placeholder keeps its default.
+QString expandedSnippet(QStringView snippet)
+{
+    QString text;
+    for (qsizetype index = 0; index < snippet.size(); ++index) {
+        const QChar c = snippet[index];
+        if (c == u'\\' && index + 1 < snippet.size()) {
+            text += snippet[++index];
+        } else if (c == u'$' && snippet.sliced(index).startsWith(u"${")) {
+            index += 2;
+            while (snippet[index].isDigit())
+                ++index;
+            if (snippet[index] == u':')
+                ++index;
+            for (; snippet[index] != u'}'; ++index)
+                text += snippet[index] == u'\\' ? snippet[++index] : snippet[index];
+        } else if (c == u'$' || c == u'}') {
+            qFatal("an unescaped %c in a snippet", char(c.unicode()));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+QJsonObject snippetCapabilities(bool snippetSupport)
+{
+    return {{u"capabilities"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"completion"_s, QJsonObject{
+                {u"completionItem"_s, QJsonObject{{u"snippetSupport"_s, snippetSupport}}}}}}}}}};
+}
+
+// The picks of the catalogue, as captions.
+QStringList pickCaptions()
+{
+    QStringList captions;
+    for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
+        if (pick.isPick)
+            captions.append(pick.caption.trimmed());
+    }
+    return captions;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -169,7 +220,7 @@ private slots:
                  u"{\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\"]},"
                  u"\"completionProvider\":{\"triggerCharacters\":[\":\",\" \",\"'\",\"\\\"\",\"=\",\",\"]},"
                  u"\"documentSymbolProvider\":true,\"foldingRangeProvider\":true,\"hoverProvider\":true,"
-                 u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true}}"_s.arg(encoding));
+                 u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true,\"save\":true}}"_s.arg(encoding));
     }
 
     void errorAnswers_data()
@@ -229,6 +280,28 @@ private slots:
         client.notify(u"$/cancelRequest"_s, {{u"id"_s, 1}});
         client.notify(u"workspace/didChangeConfiguration"_s);
         client.sendRaw("{\"jsonrpc\":\"2.0\",\"id\":5,\"result\":null}");
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    // A cancellation that comes after its request, in the same piece of input or later, changes
+    // nothing: the request was answered when it was read.
+    void cancellationAfterTheAnswer()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"{dede:field.title/}"_s);
+        client.takeDiagnostics();
+        const auto frame = [](const QJsonObject &message) {
+            return FrameMessage(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        };
+        server.receive(frame({{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, 7}, {u"method"_s, u"textDocument/foldingRange"_s},
+                              {u"params"_s, textDocument(u"untitled:a"_s)}})
+                       + frame({{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"$/cancelRequest"_s},
+                                {u"params"_s, QJsonObject{{u"id"_s, 7}}}}));
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.received.takeFirst()), u"{\"id\":7,\"jsonrpc\":\"2.0\",\"result\":[]}"_s);
+        client.notify(u"$/cancelRequest"_s, {{u"id"_s, 7}});
         QCOMPARE(client.received, QList<QJsonObject>());
     }
 
@@ -322,6 +395,97 @@ private slots:
         QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
     }
 
+    // The server asks for a watcher on settings files when the client can register one.
+    void settingsWatcherRegistered_data()
+    {
+        QTest::addColumn<bool>("dynamicRegistration");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("the client registers watchers") << true
+            << u"{\"id\":\"vellumark-watch-settings\",\"jsonrpc\":\"2.0\",\"method\":\"client/registerCapability\","
+               u"\"params\":{\"registrations\":[{\"id\":\"vellumark-settings-files\",\"method\":\"workspace/didChangeWatchedFiles\","
+               u"\"registerOptions\":{\"watchers\":[{\"globPattern\":\"**/.vellumark.ini\"}]}}]}}"_s;
+        QTest::newRow("it does not") << false << QString();
+    }
+
+    void settingsWatcherRegistered()
+    {
+        QFETCH(bool, dynamicRegistration);
+        QFETCH(QString, sent);
+        LanguageServer server;
+        Client client(server);
+        client.request(u"initialize"_s, {{u"capabilities"_s, QJsonObject{{u"workspace"_s, QJsonObject{
+                           {u"didChangeWatchedFiles"_s, QJsonObject{{u"dynamicRegistration"_s, dynamicRegistration}}}}}}}});
+        QCOMPARE(client.received, QList<QJsonObject>());
+        client.notify(u"initialized"_s);
+        QCOMPARE(client.received.isEmpty() ? QString() : compact(client.received.takeFirst()), sent);
+        QCOMPARE(client.received, QList<QJsonObject>());
+        client.sendRaw("{\"jsonrpc\":\"2.0\",\"id\":\"vellumark-watch-settings\",\"result\":null}");
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    // A settings file written anew: the documents in its folder and below are checked again with
+    // it, and its mistakes told again; a document elsewhere is left alone.
+    void settingsFileChanges_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("republished"); // file names, each with its first finding's severity
+        QTest::newRow("the client's watcher") << u"workspace/didChangeWatchedFiles"_s << u"index.htm:3"_s;
+        QTest::newRow("saved as an open document") << u"textDocument/didSave"_s << u".vellumark.ini:0 index.htm:3"_s;
+        QTest::newRow("changed as an open document") << u"textDocument/didChange"_s << u".vellumark.ini:0 index.htm:3"_s;
+    }
+
+    void settingsFileChanges()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, republished);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(u"site/templets/default"_s));
+        QVERIFY(QDir(dir.path()).mkpath(u"other"_s));
+        const QString settings = dir.filePath(u"site/.vellumark.ini"_s);
+        const QString settingsUri = QUrl::fromLocalFile(settings).toString();
+        writeFile(settings, "[rules]\nmissing-slash=warning\n");
+        LanguageServer server;
+        server.setDiagnosticsDelay(10);
+        Client client(server);
+        client.initialize();
+        const QString inside = QUrl::fromLocalFile(dir.filePath(u"site/templets/default/index.htm"_s)).toString();
+        const QString elsewhere = QUrl::fromLocalFile(dir.filePath(u"other/index.htm"_s)).toString();
+        client.open(inside, u"{dede:field.title}"_s);
+        client.open(elsewhere, u"{dede:field.title}"_s);
+        const auto severities = [&client] {
+            QStringList found;
+            for (const QJsonObject &published : client.takeDiagnostics()) {
+                found.append(QFileInfo(QUrl(published[u"uri"_s].toString()).toLocalFile()).fileName() + u':'
+                             + QString::number(published[u"diagnostics"_s][0][u"severity"_s].toInt()));
+            }
+            return found;
+        };
+        QCOMPARE(severities(), (QStringList{u"index.htm:2"_s, u"index.htm:1"_s}));
+        if (how != u"workspace/didChangeWatchedFiles")
+            client.notify(u"textDocument/didOpen"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, settingsUri}, {u"languageId"_s, u"ini"_s},
+                                                                                      {u"version"_s, 1}, {u"text"_s, u"[rules]\nmissing-slash=warning\n"_s}}}});
+        client.takeDiagnostics();
+        writeFile(settings, "[rules]\nmissing-slash=note\nno-such-rule=off\n");
+        if (how == u"workspace/didChangeWatchedFiles") {
+            client.notify(how, {{u"changes"_s, QJsonArray{QJsonObject{{u"uri"_s, settingsUri}, {u"type"_s, 2}}}}});
+        } else if (how == u"textDocument/didSave") {
+            client.notify(how, textDocument(settingsUri));
+        } else {
+            client.notify(how, {{u"textDocument"_s, QJsonObject{{u"uri"_s, settingsUri}, {u"version"_s, 2}}},
+                                {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u"[rules]\nmissing-slash=note\nno-such-rule=off\n"_s}}}}});
+        }
+        QTRY_VERIFY(!client.received.isEmpty());
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
+        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
+                 QFileInfo(settings).absoluteFilePath() + u": "_s + ReadCheckSettings(settings).problems.join(QString()));
+        client.received.removeFirst();
+        QStringList found = severities();
+        found.sort();
+        QCOMPARE(found.join(u' '), republished);
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
     // Ranges: from the finding to the end of its token, in the encoding agreed.
     void diagnosticRanges_data()
     {
@@ -380,6 +544,33 @@ private slots:
                  u"\"severity\":1,\"source\":\"vellumark\"}],\"uri\":\"untitled:a\",\"version\":3}"_s);
         client.notify(u"textDocument/didClose"_s, textDocument(u"untitled:a"_s));
         QCOMPARE(compact(client.takeDiagnostics().value(0)), u"{\"diagnostics\":[],\"uri\":\"untitled:a\"}"_s);
+    }
+
+    // Code actions and hovers take the findings of the last check: while the changes have not
+    // paused, none; once the diagnostics are out, those.
+    void codeActionsWaitForTheCheck()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(20);
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>\n"_s);
+        client.takeDiagnostics();
+        client.notify(u"textDocument/didChange"_s,
+                      {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:a"_s}, {u"version"_s, 2}}},
+                       {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u"{dede:field.title}\n"_s}}}}});
+        QJsonObject params = at(u"untitled:a"_s, 0, 8);
+        params.insert(u"range"_s, QJsonObject{{u"start"_s, params[u"position"_s]}, {u"end"_s, params[u"position"_s]}});
+        params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+        QCOMPARE(client.request(u"textDocument/codeAction"_s, params), QJsonValue(QJsonArray()));
+        const QString tagHover = client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString();
+        QVERIFY(tagHover.startsWith(u"**{dede:field.title}**"_s));
+        QTRY_COMPARE(client.received.size(), 1);
+        QCOMPARE(client.takeDiagnostics().size(), 1);
+        QCOMPARE(client.request(u"textDocument/codeAction"_s, params).toArray().size(), 1);
+        QCOMPARE(client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString(),
+                 tagHover + u"\n\n---\n\nmissing-slash：%1（`vellumark check --explain missing-slash`）"_s
+                                .arg(FindCheckRule(u"missing-slash"_s)->title));
     }
 
     void codeActions_data()
@@ -482,9 +673,11 @@ private slots:
                                                << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
         QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
                                  << int(CommonFieldNames().size());
-        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QStringList() << 0;
+        const int inserts = int(pickCaptions().size()) + 5;
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << pickCaptions().first(3) << inserts;
         QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
-        QTest::newRow("outside tags") << u"<p>text "_s << QStringList() << 0;
+        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QStringList() << 0;
+        QTest::newRow("outside tags") << u"<p>text "_s << pickCaptions().first(3) << inserts;
     }
 
     void completion()
@@ -502,6 +695,110 @@ private slots:
             labels.append(item[u"label"_s].toString());
         QCOMPARE(labels.first(std::min<qsizetype>(3, labels.size())), firstLabels);
         QCOMPARE(labels.size(), count);
+    }
+
+    // Every pick of the catalogue where a tag may start: its caption, its page, its text byte for
+    // byte (CR LF kept), found by its id as well.
+    void snippetCompletion()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<div>\n</div>"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 5)).toArray();
+        const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
+        qsizetype picks = 0;
+        bool crLf = false;
+        for (const SnippetPick &pick : catalogue.picks()) {
+            if (!pick.isPick)
+                continue;
+            const QJsonObject item = items[picks++].toObject();
+            const QString text = catalogue.text(pick.entryId);
+            crLf = crLf || text.contains(u"\r\n"_s);
+            QCOMPARE(compact(item), compact(QJsonObject{
+                {u"label"_s, pick.caption.trimmed()},
+                {u"kind"_s, 15},
+                {u"detail"_s, pick.page.trimmed() + u" › "_s + pick.entryId},
+                {u"filterText"_s, pick.caption.trimmed() + u' ' + pick.entryId},
+                {u"insertText"_s, text},
+                {u"insertTextFormat"_s, 1},
+            }));
+        }
+        QVERIFY(crLf);
+        QCOMPARE(items.size(), picks + 5);
+        QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
+        QCOMPARE(items[0][u"insertText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
+    }
+
+    // A trigger character outside a header (a space in the page's text) brings up nothing.
+    void noInsertsOnTriggerCharacters()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>text </p>"_s);
+        QJsonObject params = at(u"untitled:a"_s, 0, 8);
+        params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 2}, {u"triggerCharacter"_s, u" "_s}});
+        QCOMPARE(client.request(u"textDocument/completion"_s, params), QJsonValue(QJsonArray()));
+        params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 1}});
+        QCOMPARE(client.request(u"textDocument/completion"_s, params).toArray().size(), pickCaptions().size() + 5);
+    }
+
+    void builderCompletion_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("arclist") << u"文章列表（首页内容区）"_s << ComposeArclist(InitialRequest(ArclistInputs())).text << 4;
+        QTest::newRow("list") << u"列表页文章列表（list）"_s << ComposeList(InitialRequest(ListInputs())) << 3;
+        QTest::newRow("channel") << u"导航栏目（channel）"_s << *ComposeChannel(InitialRequest(ChannelInputs())).text << 1;
+        QTest::newRow("addfields") << u"自定义字段（addfields）"_s << ComposeAddfields(InitialRequest(AddfieldsInputs())).text << 4;
+        QTest::newRow("slideshow") << u"Flash 幻灯片"_s << ComposeSlideshow(InitialRequest(SlideshowInputs())) << 2;
+    }
+
+    // A builder's item: with the placeholders at their defaults, the text of the builder's initial
+    // values; that text as it stands for a client without snippets.
+    void builderCompletion()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, composed);
+        QFETCH(int, stops);
+        for (const bool snippets : {true, false}) {
+            LanguageServer server;
+            Client client(server);
+            client.request(u"initialize"_s, snippetCapabilities(snippets));
+            client.notify(u"initialized"_s);
+            client.open(u"untitled:a"_s, QString());
+            QJsonObject item;
+            for (const QJsonValue found : client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 0)).toArray()) {
+                if (found[u"label"_s] == label)
+                    item = found.toObject();
+            }
+            QCOMPARE(item[u"kind"_s].toInt(), 15);
+            QCOMPARE(item[u"insertTextFormat"_s].toInt(), snippets ? 2 : 1);
+            const QString text = item[u"insertText"_s].toString();
+            QCOMPARE(snippets ? expandedSnippet(text) : text, composed);
+            QCOMPARE(text.count(u"${"_s), snippets ? stops : 0);
+        }
+    }
+
+    void snippetPlaceholders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("snippet");
+        QTest::newRow("quoted, bare and empty values")
+            << u"{dede:arclist typeid=1 row='5' addfields=''}[field:title function='a(@me)'/]{/dede:arclist}"_s
+            << u"{dede:arclist typeid=${1:1} row='${2:5}' addfields='${3}'\\}[field:title function='a(@me)'/]{/dede:arclist\\}"_s;
+        QTest::newRow("dollars, braces and backslashes") << u"$x = {a}; {dede:sql sql='a\\}$b'/} \\n"_s
+            << u"\\$x = {a\\}; {dede:sql sql='${1:a\\\\\\}\\$b}'/\\} \\\\n"_s;
+    }
+
+    void snippetPlaceholders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, snippet);
+        QCOMPARE(SnippetWithPlaceholders(text), snippet);
+        QCOMPARE(expandedSnippet(snippet), text);
     }
 
     void symbolsAndFolding()
@@ -553,6 +850,49 @@ private slots:
                  u"{\"end\":{\"character\":21,\"line\":5},\"start\":{\"character\":10,\"line\":5}}"_s);
         qInfo("10 MB document: diagnostics and a hover in %lld ms", qint64(timer.elapsed()));
         QVERIFY(timer.elapsed() < 30000);
+    }
+
+    // A burst of changes to a 10 MB document, each followed by the requests a client sends as
+    // the user types: every request is answered at once and in order, without a check of the
+    // text; the one check comes when the changes pause, for the last version.
+    void burstOnLargeDocument()
+    {
+        LanguageServer server;
+        server.setDiagnosticsDelay(50);
+        Client client(server);
+        client.initialize();
+        QElapsedTimer timer;
+        timer.start();
+        client.open(u"untitled:big"_s, u"<li>{dede:field.title/} 中文😀</li>\n"_s.repeated(10 * 1024 * 1024 / 40));
+        QCOMPARE(client.takeDiagnostics().size(), 1);
+        const qint64 opening = timer.restart();
+        QList<int> answered;
+        for (int version = 2; version <= 6; ++version) {
+            const QJsonObject position{{u"line"_s, 3}, {u"character"_s, 4}};
+            client.notify(u"textDocument/didChange"_s,
+                          {{u"textDocument"_s, QJsonObject{{u"uri"_s, u"untitled:big"_s}, {u"version"_s, version}}},
+                           {u"contentChanges"_s, QJsonArray{QJsonObject{
+                                {u"range"_s, QJsonObject{{u"start"_s, position}, {u"end"_s, position}}}, {u"text"_s, u"x"_s}}}}});
+            QJsonObject params = at(u"untitled:big"_s, 3, 5);
+            params.insert(u"range"_s, QJsonObject{{u"start"_s, position}, {u"end"_s, position}});
+            params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+            for (const QString &method : {u"textDocument/codeAction"_s, u"textDocument/completion"_s}) {
+                client.send({{u"id"_s, 100 + int(answered.size())}, {u"method"_s, method}, {u"params"_s, params}});
+                answered.append(client.received.isEmpty() ? -1 : client.received.takeFirst()[u"id"_s].toInt());
+            }
+        }
+        const qint64 burst = timer.restart();
+        QCOMPARE(answered, (QList<int>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+        QCOMPARE(client.received, QList<QJsonObject>());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.received.isEmpty(), 30000);
+        const qint64 check = timer.elapsed();
+        const QList<QJsonObject> published = client.takeDiagnostics();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first()[u"version"_s].toInt(), 6);
+        QCOMPARE(published.first()[u"diagnostics"_s].toArray().size(), 0);
+        qInfo("10 MB document: opened and checked in %lld ms; 5 changes and 10 requests answered in %lld ms; "
+              "the one check after them in %lld ms", opening, burst, check);
+        QVERIFY(burst < opening);
     }
 };
 

@@ -1,6 +1,7 @@
 // What may be written at the cursor in a tag: read from the text just before the cursor, since
 // the tag being typed is seldom whole.
 #include "cli/lsp/DocumentRequests.h"
+#include "cli/lsp/InsertItems.h"
 #include "cli/lsp/OpenDocument.h"
 #include "core/TagRules.h"
 
@@ -14,6 +15,7 @@ constexpr int kItemProperty = 10;
 constexpr int kItemValue = 12;
 constexpr int kItemKeyword = 14;
 constexpr int kItemField = 5;
+constexpr int kTriggeredByCharacter = 2; // CompletionTriggerKind.TriggerCharacter
 
 // How far back a tag's opening is looked for: a header DedeCMS reads is at most this long.
 constexpr qsizetype kLookBack = 2 * kMaxHeaderBytes;
@@ -127,18 +129,30 @@ QJsonArray tagNameItems(const CheckSettings &settings)
     return array;
 }
 
+// Where a tag may start: the snippets and the builders. Not when a trigger character asked:
+// those are typed in headers, and a space in the page's text should bring up nothing.
+QJsonArray insertItems(const QJsonObject &params, bool clientTakesSnippets)
+{
+    if (params[u"context"_s][u"triggerKind"_s].toInt() == kTriggeredByCharacter)
+        return {};
+    QJsonArray items = SnippetItems();
+    for (const QJsonValue item : BuilderItems(clientTakesSnippets))
+        items.append(item);
+    return items;
+}
+
 } // namespace
 
-QJsonValue Completion(OpenDocument &document, const QJsonObject &params)
+QJsonValue Completion(OpenDocument &document, const QJsonObject &params, bool clientTakesSnippets)
 {
     const qsizetype offset = document.offset(params[u"position"_s]);
     const QStringView before = QStringView(document.text()).first(offset).last(std::min(offset, kLookBack));
     const qsizetype field = headerStart(before, kFieldOpen, u']');
     const qsizetype tag = headerStart(before, kTagOpen, u'}');
-    if (field >= 0 && field > tag && allNameChars(before.sliced(field)))
-        return items(CommonFieldNames(), kItemField, u"字段"_s);
+    if (field >= 0 && field > tag)
+        return allNameChars(before.sliced(field)) ? items(CommonFieldNames(), kItemField, u"字段"_s) : QJsonArray();
     if (tag < 0)
-        return QJsonArray();
+        return insertItems(params, clientTakesSnippets);
     const QStringView header = before.sliced(tag);
     if (allNameChars(header))
         return tagNameItems(document.settings());

@@ -93,7 +93,7 @@ QJsonValue CodeActions(OpenDocument &document, const QJsonObject &params)
     const qsizetype end = document.offset(params[u"range"_s][u"end"_s]);
     QJsonArray actions;
     QList<Finding> fixable;
-    for (const Finding &finding : document.findings()) {
+    for (const Finding &finding : document.checkedFindings()) {
         if (finding.fix.isEmpty())
             continue;
         fixable.append(finding);

@@ -17,8 +17,10 @@ QJsonValue CodeActions(OpenDocument &document, const QJsonObject &params);
 QJsonValue Hover(OpenDocument &document, const QJsonObject &params);
 
 // textDocument/completion: tag names after "{dede:", a tag's attributes in its header, an
-// attribute's values after "=", field names after "[field:".
-QJsonValue Completion(OpenDocument &document, const QJsonObject &params);
+// attribute's values after "=", field names after "[field:"; elsewhere, unless a trigger
+// character asked, the catalogue's snippets and the builders (with tab stops when the client
+// takes snippets).
+QJsonValue Completion(OpenDocument &document, const QJsonObject &params, bool clientTakesSnippets);
 
 // textDocument/documentSymbol and textDocument/foldingRange: the {dede:} tags, blocks holding
 // the tags in their bodies.

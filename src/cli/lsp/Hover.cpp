@@ -135,7 +135,7 @@ QString attributeText(const QString &tagName, const QString &name)
 QString findingsText(OpenDocument &document, qsizetype offset)
 {
     QStringList lines;
-    for (const Finding &finding : document.findings()) {
+    for (const Finding &finding : document.checkedFindings()) {
         if (finding.offset <= offset && offset < document.findingEnd(finding)) {
             if (const CheckRule *rule = FindCheckRule(finding.rule))
                 lines.append(u"%1：%2（`vellumark check --explain %1`）"_s.arg(finding.rule, rule->title));

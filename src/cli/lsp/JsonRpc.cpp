@@ -14,6 +14,12 @@ QByteArray ResponseBody(const QJsonValue &id, const Reply &reply)
     return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
+QByteArray RequestBody(const QJsonValue &id, const QString &method, const QJsonObject &params)
+{
+    const QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
 QByteArray NotificationBody(const QString &method, const QJsonObject &params)
 {
     const QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}};

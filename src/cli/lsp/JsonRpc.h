@@ -28,3 +28,5 @@ using Reply = std::variant<QJsonValue, RequestError>;
 
 QByteArray ResponseBody(const QJsonValue &id, const Reply &reply);
 QByteArray NotificationBody(const QString &method, const QJsonObject &params);
+// A request of the server's to the client.
+QByteArray RequestBody(const QJsonValue &id, const QString &method, const QJsonObject &params);

@@ -3,6 +3,8 @@
 #include "cli/lsp/DocumentRequests.h"
 #include "core/Version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -17,13 +19,19 @@ QJsonObject serverCapabilities(PositionEncoding encoding)
 {
     return {
         {u"positionEncoding"_s, encoding == PositionEncoding::Utf8 ? u"utf-8"_s : u"utf-16"_s},
-        {u"textDocumentSync"_s, QJsonObject{{u"openClose"_s, true}, {u"change"_s, 2}}}, // 2: incremental
+        {u"textDocumentSync"_s, QJsonObject{{u"openClose"_s, true}, {u"change"_s, 2}, {u"save"_s, true}}}, // 2: incremental
         {u"codeActionProvider"_s, QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}}},
         {u"hoverProvider"_s, true},
         {u"completionProvider"_s, QJsonObject{{u"triggerCharacters"_s, QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u"="_s, u","_s}}}},
         {u"documentSymbolProvider"_s, true},
         {u"foldingRangeProvider"_s, true},
     };
+}
+
+// Whether a document's URI names a settings file.
+bool isSettingsFile(const QString &uri)
+{
+    return QStringView(uri).endsWith(u'/' + QString::fromUtf16(kSettingsFileName));
 }
 
 RequestError notOpen(const QJsonObject &params)
@@ -121,6 +129,10 @@ Reply LanguageServer::initialize(const QJsonObject &params)
         return RequestError{RpcError::InvalidRequest, u"initialize came already"_s};
     const QJsonArray offered = params[u"capabilities"_s][u"general"_s][u"positionEncodings"_s].toArray();
     m_encoding = offered.contains(u"utf-8"_s) ? PositionEncoding::Utf8 : PositionEncoding::Utf16;
+    m_clientTakesSnippets = params[u"capabilities"_s][u"textDocument"_s][u"completion"_s][u"completionItem"_s]
+                                  [u"snippetSupport"_s].toBool();
+    m_clientWatchesFiles = params[u"capabilities"_s][u"workspace"_s][u"didChangeWatchedFiles"_s]
+                                 [u"dynamicRegistration"_s].toBool();
     m_state = State::Running;
     return QJsonObject{
         {u"capabilities"_s, serverCapabilities(m_encoding)},
@@ -142,17 +154,17 @@ Reply LanguageServer::documentRequest(const QString &method, const QJsonObject &
     static const QHash<QString, Handler> handlers = {
         {u"textDocument/codeAction"_s, CodeActions},
         {u"textDocument/hover"_s, Hover},
-        {u"textDocument/completion"_s, Completion},
         {u"textDocument/documentSymbol"_s, [](OpenDocument &document, const QJsonObject &) { return DocumentSymbols(document); }},
         {u"textDocument/foldingRange"_s, [](OpenDocument &document, const QJsonObject &) { return FoldingRanges(document); }},
     };
+    const bool completion = method == u"textDocument/completion";
     const Handler handler = handlers.value(method);
-    if (!handler)
+    if (!handler && !completion)
         return RequestError{RpcError::MethodNotFound, u"no such method: "_s + method};
     OpenDocument *document = findDocument(params);
     if (!document)
         return notOpen(params);
-    return handler(*document, params);
+    return completion ? Completion(*document, params, m_clientTakesSnippets) : handler(*document, params);
 }
 
 void LanguageServer::handleNotification(const QString &method, const QJsonObject &params)
@@ -163,13 +175,21 @@ void LanguageServer::handleNotification(const QString &method, const QJsonObject
     }
     if (m_state != State::Running)
         return;
-    if (method == u"textDocument/didOpen")
+    if (method == u"initialized")
+        watchSettingsFiles();
+    else if (method == u"textDocument/didOpen")
         didOpen(params);
     else if (method == u"textDocument/didChange")
         didChange(params);
     else if (method == u"textDocument/didClose")
         didClose(params);
-    // initialized, $/cancelRequest, $/setTrace and the rest need nothing
+    else if (method == u"textDocument/didSave")
+        didSave(params);
+    else if (method == u"workspace/didChangeWatchedFiles")
+        didChangeWatchedFiles(params);
+    // $/cancelRequest needs nothing: every request is answered as soon as it is read, in order,
+    // so none waits to be cancelled when the notification comes after it. Diagnostics are the
+    // only work put off, and that is no request. $/setTrace and the rest need nothing either.
 }
 
 OpenDocument *LanguageServer::findDocument(const QJsonObject &params)
@@ -199,6 +219,60 @@ void LanguageServer::didChange(const QJsonObject &params)
     document->setVersion(params[u"textDocument"_s][u"version"_s].toInt(document->version()));
     m_pending.insert(document->uri());
     m_publishTimer.start();
+    // A client that saves as the user types may send no didSave.
+    if (isSettingsFile(document->uri()))
+        settingsFileChanged(document->uri());
+}
+
+void LanguageServer::didSave(const QJsonObject &params)
+{
+    const QString uri = params[u"textDocument"_s][u"uri"_s].toString();
+    if (isSettingsFile(uri))
+        settingsFileChanged(uri);
+}
+
+void LanguageServer::didChangeWatchedFiles(const QJsonObject &params)
+{
+    for (const QJsonValue change : params[u"changes"_s].toArray()) {
+        const QString uri = change[u"uri"_s].toString();
+        if (isSettingsFile(uri))
+            settingsFileChanged(uri);
+    }
+}
+
+// Asks the client to report changes to settings files anywhere in the workspace; the answer says
+// nothing the server needs.
+void LanguageServer::watchSettingsFiles()
+{
+    if (!m_clientWatchesFiles)
+        return;
+    const QJsonObject watcher{{u"globPattern"_s, u"**/"_s + QString::fromUtf16(kSettingsFileName)}};
+    const QJsonObject registration{{u"id"_s, u"vellumark-settings-files"_s},
+                                   {u"method"_s, u"workspace/didChangeWatchedFiles"_s},
+                                   {u"registerOptions"_s, QJsonObject{{u"watchers"_s, QJsonArray{watcher}}}}};
+    sendBody(RequestBody(u"vellumark-watch-settings"_s, u"client/registerCapability"_s,
+                         {{u"registrations"_s, QJsonArray{registration}}}));
+}
+
+// A settings file was written, created or deleted: the documents in its folder and below read
+// their settings again and are checked again once the changes pause; its mistakes are told anew.
+void LanguageServer::settingsFileChanged(const QString &uri)
+{
+    const QString path = LocalPath(uri);
+    if (path.isEmpty())
+        return;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    m_toldProblems.remove(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
+    for (auto &[documentUri, document] : m_documents) {
+        if (document.path().isEmpty() || !QDir::cleanPath(document.path()).startsWith(inside))
+            continue;
+        document.reloadSettings();
+        m_pending.insert(documentUri);
+    }
+    if (!m_pending.isEmpty())
+        m_publishTimer.start();
 }
 
 void LanguageServer::didClose(const QJsonObject &params)

@@ -6,7 +6,10 @@
 // Lifecycle: initialize, then initialized; shutdown, then exit (exit code 0; 1 when exit comes
 // without shutdown, or the input ends). Documents are synchronised incrementally; diagnostics
 // are sent on open and, while the client types, once the changes pause (diagnosticsDelay). The
-// mistakes in a document's settings file go to the client's log, once a file.
+// mistakes in a document's settings file go to the client's log, once a file. When a settings
+// file changes (the client's file watcher, which the server asks for when the client lets it, or
+// the file saved or changed as an open document), the documents in its folder and below are
+// checked again.
 
 #include "cli/lsp/JsonRpc.h"
 #include "cli/lsp/MessageFraming.h"
@@ -55,6 +58,10 @@ private:
     void didOpen(const QJsonObject &params);
     void didChange(const QJsonObject &params);
     void didClose(const QJsonObject &params);
+    void didSave(const QJsonObject &params);
+    void didChangeWatchedFiles(const QJsonObject &params);
+    void watchSettingsFiles();
+    void settingsFileChanged(const QString &uri);
     void publishPending();
     void publish(OpenDocument &document);
     OpenDocument *findDocument(const QJsonObject &params);
@@ -62,6 +69,8 @@ private:
     enum class State { Uninitialized, Running, ShutDown, Finished };
     State m_state = State::Uninitialized;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
+    bool m_clientTakesSnippets = false; // completionItem.snippetSupport
+    bool m_clientWatchesFiles = false;  // didChangeWatchedFiles.dynamicRegistration
     MessageReader m_reader;
     std::map<QString, OpenDocument> m_documents; // by URI
     QSet<QString> m_pending;                     // URIs whose diagnostics wait for the timer

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A header longer than this is not a header: the stream is out of step and is dropped.
-constexpr qsizetype kMaxHeaderBytes = 8 * 1024;
+constexpr qsizetype kMaxFramingHeaderBytes = 8 * 1024;
 
 const QByteArray kHeaderEnd = "\r\n\r\n"_ba;
 
@@ -55,7 +55,7 @@ std::optional<FramedMessage> MessageReader::readHeader()
     const qsizetype end = m_buffer.indexOf(kHeaderEnd, std::max(m_position, m_searched));
     if (end < 0) {
         m_searched = std::max(m_position, m_buffer.size() - (kHeaderEnd.size() - 1));
-        if (m_buffer.size() - m_position <= kMaxHeaderBytes)
+        if (m_buffer.size() - m_position <= kMaxFramingHeaderBytes)
             return std::nullopt;
         m_buffer.clear();
         m_position = m_searched = 0;

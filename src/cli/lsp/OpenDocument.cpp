@@ -70,6 +70,12 @@ const QList<Finding> &OpenDocument::findings()
     return *m_findings;
 }
 
+const QList<Finding> &OpenDocument::checkedFindings() const
+{
+    static const QList<Finding> none;
+    return m_findings ? *m_findings : none;
+}
+
 const QList<TemplateToken> &OpenDocument::tokens()
 {
     if (!m_tokens) {

@@ -29,11 +29,17 @@ public:
     // False when the entry is neither.
     bool applyChange(const QJsonObject &change);
     void setVersion(int version) { m_version = version; }
+    // A settings file changed: the settings are read again, and the text checked again with them.
+    void reloadSettings() { changed(); }
 
     const CheckSettings &settings();
     // Header lengths in UTF-8 bytes, unless the settings say the site is GBK.
     HeaderBytes headerBytes();
     const QList<Finding> &findings();
+    // The findings when the text was checked since its last change; none otherwise. Code actions
+    // and hovers take these: a client asks for them at every keystroke, and a large document is
+    // checked only once the changes pause (the client asks again when the diagnostics come).
+    const QList<Finding> &checkedFindings() const;
     const QList<TemplateToken> &tokens();
     const TextPositions &positions();
 

@@ -1,0 +1,19 @@
+#pragma once
+// Completion items that write whole texts where a tag may start: each pick of the snippet
+// catalogue, its text byte for byte, and each builder of the command line with the text its
+// initial values give.
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringView>
+
+// One item per pick of the catalogue: its caption as the label, its page as the detail.
+const QJsonArray &SnippetItems();
+
+// One item per builder of "vellumark tag". With snippets, the tag attributes' values are tab
+// stops whose defaults are the initial values; without, the text as it stands.
+const QJsonArray &BuilderItems(bool snippets);
+
+// A composed text as an LSP snippet: the value of every {dede:} attribute a placeholder holding
+// it, numbered in order, and "$", "}" and "\" escaped everywhere else.
+QString SnippetWithPlaceholders(QStringView text);
