@@ -11,9 +11,8 @@ CustomFieldsPage::CustomFieldsPage(QWidget *parent)
     , m_ui(std::make_unique<Ui::CustomFieldsPage>())
 {
     m_ui->setupUi(this);
-    setMainBuilder(*m_ui->generateAddfieldsButton);
     setOutput(*m_ui->addfieldsOutput, MessageIcon::Information);
-    addBuilder(u"addfields"_s, *m_ui->addfieldsChannelTypeEdit);
+    addBuilder(u"addfields"_s, *m_ui->addfieldsChannelTypeEdit, *m_ui->generateAddfieldsButton);
     SetItemValues(*m_ui->addfieldsSortCombo, AddfieldsSortItems());
     connect(m_ui->generateAddfieldsButton, &QPushButton::clicked, this, &CustomFieldsPage::buildBlock);
 }

@@ -13,10 +13,9 @@ HomePage::HomePage(QWidget *parent)
     , m_ui(std::make_unique<Ui::HomePage>())
 {
     m_ui->setupUi(this);
-    setMainBuilder(*m_ui->generateArclistButton);
     setOutput(*m_ui->arclistOutput, MessageIcon::Information);
-    addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit);
-    addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit);
+    addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit, *m_ui->generateArclistButton);
+    addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit, *m_ui->generateChannelButton);
     SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
     SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());

@@ -10,9 +10,8 @@ ListPage::ListPage(QWidget *parent)
     , m_ui(std::make_unique<Ui::ListPage>())
 {
     m_ui->setupUi(this);
-    setMainBuilder(*m_ui->generateListButton);
     setOutput(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
-    addBuilder(u"list"_s, *m_ui->listRowsEdit);
+    addBuilder(u"list"_s, *m_ui->listRowsEdit, *m_ui->generateListButton);
     connectPicks(*m_ui->listGroup, *m_ui->listOutput);
     connectPicks(*m_ui->classifiedListGroup, *m_ui->listOutput);
     connectPicks(*m_ui->softwareListGroup, *m_ui->softwareListOutput);

@@ -5,7 +5,10 @@
 #include "core/SnippetCatalogue.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -13,10 +16,51 @@ using namespace Qt::StringLiterals;
 
 bool Page::generate()
 {
-    if (!m_generate)
+    if (m_builders.isEmpty())
         return false;
-    m_generate->click();
+    const QWidget *focus = window()->focusWidget();
+    QAbstractButton *button = focus && isAncestorOf(focus) ? generateButtonFor(*focus) : nullptr;
+    (button ? button : m_builders.first().generate)->click();
     return true;
+}
+
+void Page::keyPressEvent(QKeyEvent *event)
+{
+    const bool returnKey = event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier;
+    const bool enterKey = event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0;
+    // An input box lets Return go on to its parents; a box for output only is no builder's input.
+    const QWidget *focus = window()->focusWidget();
+    const auto *line = qobject_cast<const QLineEdit *>(focus);
+    const bool inputBox = (line && !line->isReadOnly()) || qobject_cast<const QComboBox *>(focus);
+    QAbstractButton *button = nullptr;
+    if ((returnKey || enterKey) && inputBox && isAncestorOf(focus))
+        button = generateButtonFor(*focus);
+    if (button)
+        button->click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+const QWidget *Page::groupOf(const QWidget &widget) const
+{
+    for (const QWidget *ancestor = widget.parentWidget(); ancestor && ancestor != this;
+         ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<const QGroupBox *>(ancestor))
+            return ancestor;
+    }
+    return this;
+}
+
+QAbstractButton *Page::generateButtonFor(const QWidget &widget) const
+{
+    const QWidget *group = groupOf(widget);
+    if (QAbstractButton *last = m_lastGenerated.value(group))
+        return last;
+    for (const Builder &builder : m_builders) {
+        if (groupOf(*builder.firstInput) == group)
+            return builder.generate;
+    }
+    return nullptr;
 }
 
 void Page::copyOutput()
@@ -33,10 +77,10 @@ void Page::copyMainOutput()
 
 bool Page::focusFirstInput(QStringView builder)
 {
-    for (const auto &[name, input] : std::as_const(m_builders)) {
-        if (name == builder) {
-            input->setFocus(Qt::ShortcutFocusReason);
-            if (auto *box = qobject_cast<QLineEdit *>(input))
+    for (const Builder &declared : std::as_const(m_builders)) {
+        if (declared.name == builder) {
+            declared.firstInput->setFocus(Qt::ShortcutFocusReason);
+            if (auto *box = qobject_cast<QLineEdit *>(declared.firstInput))
                 box->selectAll();
             return true;
         }
@@ -64,10 +108,13 @@ bool Page::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Page::addBuilder(const QString &name, QWidget &firstInput)
+void Page::addBuilder(const QString &name, QWidget &firstInput, QAbstractButton &generate)
 {
-    m_builders.append({name, &firstInput});
+    m_builders.append({name, &firstInput, &generate});
+    connect(&generate, &QAbstractButton::clicked, this,
+            [this, &generate, group = groupOf(firstInput)] { m_lastGenerated.insert(group, &generate); });
 }
+
 
 bool Page::pick(QStringView entryId, QStringView caption)
 {

@@ -7,6 +7,7 @@
 #include "core/Message.h"
 #include "core/TemplateChecker.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -19,8 +20,8 @@ class Page : public QWidget {
 public:
     using QWidget::QWidget;
 
-    // Ctrl+Return: runs the page's main builder, as its generate button does; false when the page
-    // has no builder.
+    // Ctrl+Return: presses the generate button of the builder that holds the focus, or of the page's
+    // main builder when the focus is in none; false when the page has no builder.
     bool generate();
     // The box that Ctrl+Shift+C copies: the output box last written into or focused, at first the
     // page's main one; null when the page has none.
@@ -46,12 +47,13 @@ signals:
     void messageRequested(const Message &message);
 
 protected:
-    // The generate button that Ctrl+Return presses.
-    void setMainBuilder(QAbstractButton &generate) { m_generate = &generate; }
     // The box that Ctrl+Shift+C copies, and how its copy is confirmed.
     void setOutput(QWidget &box, MessageIcon copyIcon, const QString &copyTitle = QString());
-    // A builder of the page by its command-line name, and its first input box.
-    void addBuilder(const QString &name, QWidget &firstInput);
+    // A builder of the page by its command-line name, its first input box and the button that
+    // generates its text; the first one added is the page's main builder. A builder's boxes are
+    // those of the group box that holds its first input (the page's, outside any group box). Two
+    // builders of one group share its boxes: Return presses the button of the one used last.
+    void addBuilder(const QString &name, QWidget &firstInput, QAbstractButton &generate);
 
     // Writes the text into the output box, whole, and reports its findings.
     void writeOutput(QWidget &box, const QString &text);
@@ -61,18 +63,31 @@ protected:
     // click replaces the whole content of the output box with the entry's text.
     void connectPicks(const QWidget &container, QWidget &output);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Return in an input box presses the generate button of the box's builder.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    struct Builder {
+        QString name;
+        QWidget *firstInput;
+        QAbstractButton *generate;
+    };
+
+    // The group box that holds the widget, or the page when none does.
+    const QWidget *groupOf(const QWidget &widget) const;
+    // The generate button of the builder whose group holds the widget: the one used last in that
+    // group, else the group's first; null when the group has no builder.
+    QAbstractButton *generateButtonFor(const QWidget &widget) const;
     QList<QRadioButton *> picks() const;
     // Follows the box's focus, so that Ctrl+Shift+C copies the box the user is in.
     void watchOutput(QWidget &box);
 
-    QAbstractButton *m_generate = nullptr;
     QWidget *m_output = nullptr;
     QPointer<QWidget> m_lastOutput;
     MessageIcon m_copyIcon = MessageIcon::Information;
     QString m_copyTitle;
-    QList<std::pair<QString, QWidget *>> m_builders; // by name, each with its first input box
+    QList<Builder> m_builders;
+    QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
 };
 
 // The catalogue entry a pick's radio button writes; empty for any other button.

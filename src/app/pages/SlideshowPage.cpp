@@ -14,10 +14,9 @@ SlideshowPage::SlideshowPage(QWidget *parent)
     , m_html5Serial(int(QDateTime::currentSecsSinceEpoch() % 1000000))
 {
     m_ui->setupUi(this);
-    setMainBuilder(*m_ui->generateFlashButton);
     setOutput(*m_ui->slideshowOutput, MessageIcon::Information);
-    addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit);
-    addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit);
+    addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateFlashButton);
+    addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateHtml5Button);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
     connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
     connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyMainOutput);
