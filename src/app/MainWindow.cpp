@@ -194,8 +194,8 @@ void MainWindow::copyText(const QString &text, const Message &confirmation)
     QGuiApplication::clipboard()->setText(text);
     if (quietCopies())
         statusBar()->showMessage(confirmation.text, 3000);
-    else
-        m_messages->present(confirmation);
+    else if (m_messages->confirmCopy(confirmation))
+        setQuietCopies(true); // as the menu's "复制后不再提示" does, and shown there
 }
 
 void MainWindow::openFinder()

@@ -1,5 +1,9 @@
 #include "app/Messages.h"
 
+#include <QCheckBox>
+
+using namespace Qt::StringLiterals;
+
 QMessageBox::Icon BoxIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -32,9 +36,19 @@ MessagePresenter::MessagePresenter(QWidget *window)
 
 void MessagePresenter::present(const Message &message)
 {
+    show(message, false);
+}
+
+bool MessagePresenter::confirmCopy(const Message &message)
+{
+    return show(message, true);
+}
+
+bool MessagePresenter::show(const Message &message, bool offerQuiet)
+{
     if (!m_showsBoxes) {
         emit presented(message);
-        return;
+        return false;
     }
     if (!m_box) {
         m_box = MakeMessageBox(message, m_window).release();
@@ -43,6 +57,13 @@ void MessagePresenter::present(const Message &message)
         m_box->setWindowTitle(message.title.isNull() ? kProgramName : message.title);
         m_box->setText(message.text);
     }
+    // The box keeps its check box between copies, hidden for other messages, so that a tick
+    // never carries over from one confirmation to the next.
+    if (!m_box->checkBox())
+        m_box->setCheckBox(new QCheckBox(u"不再提示"_s));
+    m_box->checkBox()->setChecked(false);
+    m_box->checkBox()->setVisible(offerQuiet);
     emit presented(message);
     m_box->exec();
+    return offerQuiet && m_box && m_box->checkBox()->isChecked();
 }

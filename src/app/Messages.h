@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes: a composer's messages and the copy confirmations, shown modally with one OK
-// button, parented to the main window.
+// button, parented to the main window. A copy confirmation offers to stop them: "不再提示".
 
 #include "core/Message.h"
 
@@ -27,6 +27,9 @@ public:
     explicit MessagePresenter(QWidget *window);
 
     void present(const Message &message);
+    // Shows a copy confirmation, with the check box "不再提示"; true when the user ticked it and
+    // wants no more confirmations.
+    bool confirmCopy(const Message &message);
 
     // Without boxes, a message is only announced (presented) and present() returns at once, as
     // if the user had pressed OK: for tests and benchmarks.
@@ -37,6 +40,10 @@ signals:
     void presented(const Message &message);
 
 private:
+    // Shows the message in the box, with the check box "不再提示" or without; true when it was
+    // there and ticked.
+    bool show(const Message &message, bool offerQuiet);
+
     QWidget *m_window;
     QPointer<QMessageBox> m_box;
     bool m_showsBoxes = true;

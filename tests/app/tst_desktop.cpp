@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
 
@@ -427,6 +429,30 @@ private slots:
         f.click(u"copyListButton");
         QCOMPARE(f.messages.messages.size(), 1);
         QVERIFY(MenuAction(*f.widget<QMenu>(u"programMenu"), u"复制后不再提示"_s)->isCheckable());
+    }
+
+    // Ticking "不再提示" in a copy confirmation does what the menu's "复制后不再提示" does, and the
+    // menu shows it: the next copy is confirmed in the status bar.
+    void tickingTheConfirmationsCheckBoxQuietsCopies()
+    {
+        MainWindowFixture f;
+        f.window().messages().setShowsBoxes(true);
+        const QAction *menuEntry = MenuAction(*f.widget<QMenu>(u"programMenu"), u"复制后不再提示"_s);
+        QVERIFY(!menuEntry->isChecked());
+        f.click(u"generateListButton");
+        QTimer::singleShot(0, this, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->checkBox()->click();
+            box->button(QMessageBox::Ok)->click();
+        });
+        f.click(u"copyListButton");
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(f.window().quietCopies());
+        QVERIFY(menuEntry->isChecked());
+        f.click(u"copyListButton");
+        QCOMPARE(f.messages.messages.size(), 1);
+        QCOMPARE(f.window().statusBar()->currentMessage(), u"复制成功！");
     }
 
     void qtsOwnWordsAreChinese()

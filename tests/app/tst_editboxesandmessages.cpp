@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,6 +166,44 @@ private slots:
         QCOMPARE(seen[0].icon, MessageIcon::Information);
         QCOMPARE(seen[1].title, u"复制");
         QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
+    }
+
+    // A copy confirmation offers "不再提示", unticked each time; the answer is whether it was
+    // ticked. A message after it comes without the check box.
+    void copyConfirmationOffersToStopThem_data()
+    {
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("left alone") << false;
+    }
+
+    void copyConfirmationOffersToStopThem()
+    {
+        QFETCH(bool, tick);
+        QWidget window;
+        window.show();
+        QStringList seen;
+        const auto answer = [&](bool tickIt) {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const QCheckBox *check = box->checkBox();
+            seen << box->text() + u' '
+                        + (check && check->isVisible() ? check->text() + (check->isChecked() ? u" ☑"_s : u" ☐"_s)
+                                                       : u"-"_s);
+            if (tickIt)
+                box->checkBox()->click();
+            box->button(QMessageBox::Ok)->click();
+        };
+        MessagePresenter presenter(&window);
+        QTimer::singleShot(0, this, [&] { answer(tick); });
+        const bool quiet = presenter.confirmCopy({u"复制成功！"_s, MessageIcon::Information, QString()});
+        QTimer::singleShot(0, this, [&] { answer(false); });
+        const bool quietAgain = presenter.confirmCopy({u"复制成功！"_s, MessageIcon::Information, QString()});
+        QTimer::singleShot(0, this, [&] { answer(true); });
+        presenter.present({u"请选择样式。"_s, MessageIcon::None, QString()});
+        QCOMPARE(quiet, tick);
+        QCOMPARE(quietAgain, false);
+        QCOMPARE(seen, QStringList({u"复制成功！ 不再提示 ☐"_s, u"复制成功！ 不再提示 ☐"_s, u"请选择样式。 -"_s}));
     }
 
     void clipboardKeepsCrLf()
