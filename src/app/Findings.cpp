@@ -1,5 +1,8 @@
 #include "app/Findings.h"
 
+#include "app/FormWidgets.h"
+
+#include <QEvent>
 #include <QFontMetrics>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +34,8 @@ constexpr qsizetype kLongestLine = 1000;
 // The tooltip lists this many findings at most, each cut to this many characters.
 constexpr qsizetype kTooltipFindings = 30;
 constexpr qsizetype kTooltipLine = 300;
+// The hue of an error, as the output boxes underline one.
+const QColor kErrorColour(220, 0, 0);
 
 QString cut(const QString &text, qsizetype length)
 {
@@ -54,21 +59,55 @@ void FindingsLine::show(const QList<Finding> &findings)
         if (finding.severity != Severity::Note)
             shown.append(finding);
     }
-    if (shown.isEmpty()) {
-        m_line.clear();
-        clear();
-        setToolTip(QString());
-        return;
+    m_findingsLine.clear();
+    m_findingsTip.clear();
+    if (!shown.isEmpty()) {
+        const QString first = cut(describe(shown.first()), kLongestLine);
+        m_findingsLine = shown.size() == 1 ? first : u"%1（共 %2 条）"_s.arg(first).arg(shown.size());
+        QStringList all;
+        for (const Finding &finding : findings.first(std::min(findings.size(), kTooltipFindings)))
+            all.append(cut(describe(finding), kTooltipLine));
+        if (findings.size() > kTooltipFindings)
+            all.append(u"……（共 %1 条）"_s.arg(findings.size()));
+        m_findingsTip = all.join(u'\n');
     }
-    const QString first = cut(describe(shown.first()), kLongestLine);
-    m_line = shown.size() == 1 ? first : u"%1（共 %2 条）"_s.arg(first).arg(shown.size());
-    fitText();
-    QStringList all;
-    for (const Finding &finding : findings.first(std::min(findings.size(), kTooltipFindings)))
-        all.append(cut(describe(finding), kTooltipLine));
-    if (findings.size() > kTooltipFindings)
-        all.append(u"……（共 %1 条）"_s.arg(findings.size()));
-    setToolTip(all.join(u'\n'));
+    showCurrent();
+}
+
+void FindingsLine::showInputProblem(const QString &message)
+{
+    m_inputProblem = message;
+    showCurrent();
+    applyColour();
+}
+
+void FindingsLine::showCurrent()
+{
+    m_line = m_inputProblem.isEmpty() ? m_findingsLine : m_inputProblem;
+    setToolTip(m_inputProblem.isEmpty() ? m_findingsTip : m_inputProblem);
+    if (m_line.isEmpty())
+        clear();
+    else
+        fitText();
+}
+
+void FindingsLine::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_applyingColour)
+        applyColour();
+}
+
+void FindingsLine::applyColour()
+{
+    // Only the text colour is the line's own, and only while it says an input's message: every
+    // other role follows the theme.
+    QPalette colours;
+    if (!m_inputProblem.isEmpty())
+        colours.setColor(QPalette::WindowText, ReadableOn(kErrorColour, palette().color(QPalette::Window)));
+    m_applyingColour = true;
+    setPalette(colours);
+    m_applyingColour = false;
 }
 
 QSize FindingsLine::sizeHint() const

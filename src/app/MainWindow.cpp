@@ -129,6 +129,7 @@ Page &MainWindow::page(int index)
         m_ui->pageTabs->widget(index)->layout()->addWidget(scroller);
         scroller->show();
         connect(page, &Page::outputChanged, m_findings, &FindingsLine::show);
+        connect(page, &Page::inputProblemChanged, m_findings, &FindingsLine::showInputProblem);
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
     }

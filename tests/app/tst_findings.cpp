@@ -1,6 +1,7 @@
 // What DedeCMS would make of each output, in the window's status bar after every generate and
 // every pick, on the real widgets.
 #include "app/Findings.h"
+#include "app/FormWidgets.h"
 #include "core/Html5SlideshowComposer.h"
 #include "support/MainWindowFixture.h"
 
@@ -28,6 +29,7 @@ private slots:
         MainWindowFixture f;
         f.type(u"arclistKeywordEdit", u"it's"_s);
         f.click(u"generateArclistButton");
+        f.type(u"arclistKeywordEdit", u"its"_s); // the box's own message gone, the output's finding shows
         const QString output = f.content(u"arclistOutput");
         QVERIFY(output.contains(u"keyword='it's'")); // the check never changes the text
         QLabel *line = findingsLine(f);
@@ -43,7 +45,74 @@ private slots:
         QCOMPARE(line->text(), QString());
     }
 
-    // A finding that quotes a long keyword: the line ends in "…" within the status bar, and the
+    // A value that would cut its builder's tag is said in the status line as it is typed, with the
+    // box's caption, before any finding of the output and until the value is gone.
+    void aValueThatCutsTheTagIsSaidWithTheBoxsCaption_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("generate");
+        QTest::addColumn<QString>("shown");
+        const QString quote = u"会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s;
+        const QString brace = u"会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s;
+        QTest::newRow("quote in the keyword") << u"arclistKeywordEdit"_s << u"it's"_s << u"generateArclistButton"_s
+                                              << u"错误：「关键词」里的 ' "_s + quote;
+        QTest::newRow("brace in the channel count") << u"channelCountEdit"_s << u"5}"_s << u"generateChannelButton"_s
+                                                    << u"错误：「栏目数」里的 } "_s + brace;
+        QTest::newRow("brace before a quote") << u"listPageSizeEdit"_s << u"a}b'"_s << u"generateListButton"_s
+                                              << u"错误：「分页大小」里的 } "_s + brace;
+        QTest::newRow("quote in a field name") << u"fieldName2Edit"_s << u"o'k"_s << u"generateAddfieldsButton"_s
+                                               << u"错误：「字段名2」里的 ' "_s + quote;
+        QTest::newRow("quote in the slideshow count") << u"slideshowCountEdit"_s << u"5'"_s
+                                                      << u"generateFlashButton"_s << u"错误：「数目」里的 ' "_s + quote;
+    }
+
+    void aValueThatCutsTheTagIsSaidWithTheBoxsCaption()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, generate);
+        QFETCH(QString, shown);
+        MainWindowFixture f;
+        f.window().resize(2000, f.window().height()); // the whole message fits
+        QLabel *line = findingsLine(f);
+        f.type(box, value);
+        QCOMPARE(line->text(), shown);
+        QCOMPARE(line->toolTip(), shown);
+        f.click(generate);
+        QCOMPARE(line->text(), shown);
+        f.type(box, u"5"_s);
+        QVERIFY2(!line->text().startsWith(u"错误："), qPrintable(line->text()));
+        QCOMPARE(line->palette().color(QPalette::WindowText), f.window().statusBar()->palette().color(QPalette::WindowText));
+    }
+
+    // The message's red reads on the status bar, light theme or dark, and follows a change of theme.
+    void theMessageIsRedAndReadable_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(240, 240, 240) << QColor(Qt::black);
+        QTest::newRow("dark") << QColor(40, 40, 40) << QColor(Qt::white);
+    }
+
+    void theMessageIsRedAndReadable()
+    {
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        MainWindowFixture f;
+        f.type(u"arclistKeywordEdit", u"it's"_s);
+        QPalette theme = f.window().palette();
+        theme.setColor(QPalette::Window, background);
+        theme.setColor(QPalette::WindowText, text);
+        f.window().setPalette(theme);
+        QLabel *line = findingsLine(f);
+        const QColor shown = line->palette().color(QPalette::WindowText);
+        QCOMPARE(line->palette().color(QPalette::Window), background);
+        QVERIFY2(ContrastRatio(shown, background) >= 4.5, qPrintable(shown.name()));
+        QVERIFY2(shown.red() > 2 * std::max(shown.green(), shown.blue()), qPrintable(shown.name()));
+    }
+
+    // A finding that quotes a long value: the line ends in "…" within the status bar, and the
     // window and its pages keep their sizes (their layout is not redone, so no box is drawn again
     // for it).
     void aLongMessageNeverWidensTheWindow()
@@ -51,7 +120,7 @@ private slots:
         MainWindowFixture f;
         const QSize before = f.window().size();
         const QSize page = f.window().centralWidget()->size();
-        f.type(u"arclistKeywordEdit", u"it's"_s + QString(3000, u'新'));
+        f.type(u"arclistColumnsEdit", u"5 "_s + QString(3000, u'新'));
         f.click(u"generateArclistButton");
         QLabel *line = findingsLine(f);
         QVERIFY2(line->text().startsWith(u"错误 第1行"), qPrintable(line->text()));

@@ -14,6 +14,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What the value would do to the tag it is written into, in the words of the status line; empty
+// when nothing. The builders write every quoted value in single quotes, and DedeCMS ends a quoted
+// value at its next quote of that kind and a tag's header at its first }, quoted or not.
+QString InputProblem(const QString &caption, const QString &value)
+{
+    for (const QChar character : value) {
+        if (character == u'\'')
+            return u"错误：「%1」里的 ' 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(caption);
+        if (character == u'}')
+            return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
+    }
+    return {};
+}
+
+} // namespace
+
 bool Page::generate()
 {
     if (m_builders.isEmpty())
@@ -113,8 +131,32 @@ void Page::addBuilder(const QString &name, QWidget &firstInput, QAbstractButton 
     m_builders.append({name, &firstInput, &generate});
     connect(&generate, &QAbstractButton::clicked, this,
             [this, &generate, group = groupOf(firstInput)] { m_lastGenerated.insert(group, &generate); });
+    watchInputs(*groupOf(firstInput));
 }
 
+void Page::watchInputs(const QWidget &group)
+{
+    for (QLineEdit *box : group.findChildren<QLineEdit *>()) {
+        if (box->isReadOnly() || m_inputs.contains(box))
+            continue;
+        m_inputs.append(box);
+        connect(box, &QLineEdit::textChanged, this, &Page::checkInputs);
+    }
+}
+
+void Page::checkInputs()
+{
+    QString problem;
+    for (const QLineEdit *box : std::as_const(m_inputs)) {
+        problem = InputProblem(box->accessibleName(), box->text());
+        if (!problem.isEmpty())
+            break;
+    }
+    if (problem == m_inputProblem)
+        return;
+    m_inputProblem = problem;
+    emit inputProblemChanged(problem);
+}
 
 bool Page::pick(QStringView entryId, QStringView caption)
 {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QLineEdit;
 class QRadioButton;
 
 class Page : public QWidget {
@@ -45,6 +46,9 @@ signals:
     void copyRequested(const QString &text, const Message &confirmation);
     // A message for the user, shown before the page goes on.
     void messageRequested(const Message &message);
+    // What an input box's value would do to its builder's tag, said with the box's caption: the
+    // first such box of the page; empty when no box holds such a value (any more).
+    void inputProblemChanged(const QString &message);
 
 protected:
     // The box that Ctrl+Shift+C copies, and how its copy is confirmed.
@@ -78,6 +82,9 @@ private:
     // The generate button of the builder whose group holds the widget: the one used last in that
     // group, else the group's first; null when the group has no builder.
     QAbstractButton *generateButtonFor(const QWidget &widget) const;
+    // Checks the values of the group's input boxes as they change.
+    void watchInputs(const QWidget &group);
+    void checkInputs();
     QList<QRadioButton *> picks() const;
     // Follows the box's focus, so that Ctrl+Shift+C copies the box the user is in.
     void watchOutput(QWidget &box);
@@ -88,6 +95,8 @@ private:
     QString m_copyTitle;
     QList<Builder> m_builders;
     QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
+    QList<QLineEdit *> m_inputs; // of every builder, in the order of the form
+    QString m_inputProblem;
 };
 
 // The catalogue entry a pick's radio button writes; empty for any other button.
