@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,6 +42,31 @@ QString startOf(const QString &text)
     return lines.join(u'\n') + (cut ? u"\n…"_s : QString());
 }
 
+// Words authors use for the same thing as a caption or a tag's own word: a query of one of them
+// also finds what the others find.
+const QList<QStringList> &synonyms()
+{
+    static const QList<QStringList> groups = {
+        {u"翻页"_s, u"分页"_s, u"pagelist"_s, u"pagebreak"_s},
+        {u"日期"_s, u"时间"_s, u"pubdate"_s},
+        {u"缩略图"_s, u"图片"_s, u"litpic"_s},
+        {u"栏目"_s, u"typeid"_s, u"typename"_s},
+        {u"导航"_s, u"channel"_s},
+        {u"点击"_s, u"浏览"_s, u"人气"_s, u"click"_s},
+        {u"摘要"_s, u"简介"_s, u"description"_s},
+        {u"作者"_s, u"writer"_s},
+        {u"来源"_s, u"source"_s},
+        {u"轮播"_s, u"幻灯"_s, u"slideshow"_s},
+        {u"正文"_s, u"主体"_s, u"body"_s},
+    };
+    return groups;
+}
+
+bool answers(const FinderEntry &entry, QStringView word)
+{
+    return entry.caption.contains(word, Qt::CaseInsensitive) || entry.text.contains(word, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QList<FinderEntry> FinderEntries()
@@ -51,9 +77,12 @@ QList<FinderEntry> FinderEntries()
         if (!pick.isPick)
             continue; // a builder's piece: found through its builder
         const QString text = catalogue.text(pick.entryId);
+        const QString page = pick.page.trimmed();
         entries.append({.kind = FinderEntry::Kind::Pick,
                         .caption = pick.caption,
                         .page = pick.page,
+                        .group = pick.group,
+                        .place = pick.group.isEmpty() ? page : page + u" › "_s + pick.group,
                         .preview = firstLine(text),
                         .text = text,
                         .entryId = pick.entryId,
@@ -63,6 +92,8 @@ QList<FinderEntry> FinderEntries()
         entries.append({.kind = FinderEntry::Kind::Builder,
                         .caption = builder.title,
                         .page = builder.page,
+                        .group = {},
+                        .place = builder.place,
                         .preview = builder.summary,
                         .text = builder.keywords,
                         .entryId = {},
@@ -73,8 +104,16 @@ QList<FinderEntry> FinderEntries()
 
 bool FinderMatches(const FinderEntry &entry, QStringView query)
 {
-    return query.isEmpty() || entry.caption.contains(query, Qt::CaseInsensitive)
-        || entry.text.contains(query, Qt::CaseInsensitive);
+    if (query.isEmpty() || answers(entry, query))
+        return true;
+    for (const QStringList &group : synonyms()) {
+        const bool named = std::any_of(group.cbegin(), group.cend(), [query](const QString &word) {
+            return word.compare(query, Qt::CaseInsensitive) == 0;
+        });
+        if (named)
+            return std::any_of(group.cbegin(), group.cend(), [&entry](const QString &word) { return answers(entry, word); });
+    }
+    return false;
 }
 
 Finder::Finder(QList<FinderEntry> entries, QWidget *parent)
@@ -82,6 +121,7 @@ Finder::Finder(QList<FinderEntry> entries, QWidget *parent)
     , m_entries(std::move(entries))
     , m_query(new QLineEdit(this))
     , m_results(new QTreeWidget(this))
+    , m_nothing(new QLabel(this))
 {
     setObjectName(u"查找"_s);
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -106,11 +146,18 @@ Finder::Finder(QList<FinderEntry> entries, QWidget *parent)
     m_results->setFocusPolicy(Qt::NoFocus);
     m_results->header()->setStretchLastSection(true);
 
+    m_nothing->setObjectName(u"没有找到"_s);
+    m_nothing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_nothing->setWordWrap(true);
+    m_nothing->setTextFormat(Qt::PlainText);
+    m_nothing->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addWidget(m_query);
     layout->addWidget(m_results);
+    layout->addWidget(m_nothing, 1);
 
     connect(m_query, &QLineEdit::textChanged, this, &Finder::filter);
     connect(m_results, &QTreeWidget::itemClicked, this, &Finder::choose);
@@ -151,15 +198,26 @@ QList<FinderEntry> Finder::listed() const
     return entries;
 }
 
+// As wide as some 46 Chinese characters and as tall as some 16 rows of the font in use, within
+// the window; the name and place columns as wide as their longest texts, within a share of it.
 void Finder::place()
 {
     const QRect area = parentWidget()->rect();
     const int margin = 8;
-    const int width = std::min(area.width() - 2 * margin, 600);
-    const int height = std::min(area.height() - 2 * margin, 380);
+    const QFontMetrics metrics = m_results->fontMetrics();
+    const int character = metrics.horizontalAdvance(u'汉');
+    const int width = std::min(area.width() - 2 * margin, 46 * character);
+    const int height = std::min(area.height() - 2 * margin, m_query->sizeHint().height() + 16 * metrics.height() * 3 / 2);
     setGeometry(area.left() + (area.width() - width) / 2, area.top() + margin, width, height);
-    m_results->setColumnWidth(0, width * 34 / 100);
-    m_results->setColumnWidth(1, width * 16 / 100);
+    int caption = 0;
+    int where = 0;
+    for (const FinderEntry &entry : std::as_const(m_entries)) {
+        caption = std::max(caption, metrics.horizontalAdvance(entry.caption));
+        where = std::max(where, metrics.horizontalAdvance(entry.place));
+    }
+    const int padding = 2 * character;
+    m_results->setColumnWidth(0, std::min(caption + padding, width * 36 / 100));
+    m_results->setColumnWidth(1, std::min(where + padding, width * 30 / 100));
 }
 
 // Lists the entries that answer the query: those whose caption holds it first, then those whose
@@ -180,7 +238,7 @@ void Finder::filter(const QString &query)
     QList<QTreeWidgetItem *> items;
     for (const int index : byCaption + byText) {
         const FinderEntry &entry = m_entries[index];
-        auto *item = new QTreeWidgetItem(QStringList{entry.caption, entry.page.trimmed(), entry.preview});
+        auto *item = new QTreeWidgetItem(QStringList{entry.caption, entry.place, entry.preview});
         item->setData(0, Qt::UserRole, index);
         item->setToolTip(2, entry.kind == FinderEntry::Kind::Pick ? startOf(entry.text) : entry.preview);
         items.append(item);
@@ -188,6 +246,10 @@ void Finder::filter(const QString &query)
     m_results->addTopLevelItems(items);
     if (!items.isEmpty())
         m_results->setCurrentItem(items.first());
+    m_results->setVisible(!items.isEmpty());
+    m_nothing->setVisible(items.isEmpty());
+    m_nothing->setText(items.isEmpty() ? u"没有找到“%1”：试试名称的一部分、标签里的词（如 pubdate、typeid）或 翻页、栏目 这样的说法"_s.arg(trimmed)
+                                       : QString());
 }
 
 void Finder::moveSelection(int rows)

@@ -2,8 +2,10 @@
 // The finder: a search field over the top of the main window that finds any pick or builder of
 // any page by its caption or by the text it writes, and performs the one chosen.
 //
-// Typing filters the list (case-insensitive, a substring of the caption or of the text); an empty
-// query lists everything, so that the finder doubles as an index of the window. Up and Down (and
+// Typing filters the list (case-insensitive, a substring of the caption or of the text, or of a
+// word authors use for the same thing: 翻页 finds the paging tags); an empty query lists
+// everything, so that the finder doubles as an index of the window, and a query that finds
+// nothing says so. Up and Down (and
 // Page Up, Page Down) move the selection, Return or a click performs it, Escape closes with
 // nothing done, and so does moving the focus out of the finder.
 
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,6 +25,8 @@ struct FinderEntry {
     Kind kind = Kind::Pick;
     QString caption;    // the radio button's caption, or a builder's name
     QString page;       // the caption of the tab page it is on
+    QString group;      // a pick's group box on the page; empty outside one and for a builder
+    QString place;      // where it is: the page and the group, as the list shows it
     QString preview;    // the first line of the text it writes, or a builder's short description
     QString text;       // what else a query is matched against: the text, or a builder's keywords
     QString entryId;    // a pick's catalogue entry
@@ -32,7 +37,8 @@ struct FinderEntry {
 // window's builders.
 QList<FinderEntry> FinderEntries();
 
-// Whether the entry answers the query: an empty query answers everything.
+// Whether the entry answers the query, or one of the words authors use for what the query names:
+// an empty query answers everything.
 bool FinderMatches(const FinderEntry &entry, QStringView query);
 
 class Finder : public QFrame {
@@ -48,6 +54,8 @@ public:
 
     QLineEdit *queryBox() const { return m_query; }
     QTreeWidget *results() const { return m_results; }
+    // "没有找到…", shown in place of the list when the query finds nothing.
+    QLabel *nothingFound() const { return m_nothing; }
     // The entries listed now, in list order.
     QList<FinderEntry> listed() const;
 
@@ -67,5 +75,6 @@ private:
     QList<FinderEntry> m_entries;
     QLineEdit *m_query;
     QTreeWidget *m_results;
+    QLabel *m_nothing;
     QPointer<QWidget> m_focusBefore;
 };

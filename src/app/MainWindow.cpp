@@ -218,7 +218,7 @@ void MainWindow::performFinderEntry(const FinderEntry &entry)
         Page &chosen = page(index);
         setCurrentPage(index);
         if (entry.kind == FinderEntry::Kind::Pick)
-            chosen.pick(entry.entryId, entry.caption);
+            chosen.pick(entry.entryId, entry.caption, entry.group);
         else
             chosen.focusFirstInput(entry.builder);
         return;

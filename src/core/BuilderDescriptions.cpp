@@ -287,7 +287,7 @@ BuilderDescription ArclistDescription()
                      .button = u"*生 成*"_s,
                      .title = u"文章列表（首页内容区）"_s,
                      .summary = u"按样式、栏目、条数生成 {dede:arclist} 文章列表"_s,
-                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 {dede:arclist"_s},
+                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 typeid row titlelen infolen orderby flag channelid keyword imgwidth imgheight col subday {dede:arclist"_s},
                     ArclistInputs());
 }
 
@@ -299,7 +299,7 @@ BuilderDescription ListDescription()
                      .button = u"生 成"_s,
                      .title = u"列表页文章列表（list）"_s,
                      .summary = u"按条数、分页大小、标题字数生成 {dede:list} 列表"_s,
-                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 pagesize titlelen {dede:list"_s},
+                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 row pagesize titlelen {dede:list"_s},
                     ListInputs());
 }
 
@@ -323,7 +323,7 @@ BuilderDescription AddfieldsDescription()
                      .button = u"生成"_s,
                      .title = u"自定义字段（addfields）"_s,
                      .summary = u"按频道类型与字段名生成带 addfields 的 {dede:arclist}"_s,
-                     .keywords = u"addfields 自定义字段 频道类型 channelid 字段名 排序 {dede:arclist"_s},
+                     .keywords = u"addfields 自定义字段 频道类型 栏目 typeid channelid row orderby 字段名 排序 {dede:arclist"_s},
                     AddfieldsInputs());
 }
 
@@ -335,7 +335,7 @@ BuilderDescription SlideshowDescription()
                      .button = u"生成FLASH"_s,
                      .title = u"Flash 幻灯片"_s,
                      .summary = u"按宽、高、数目生成 Flash 幻灯片脚本"_s,
-                     .keywords = u"flash 幻灯片 swf bcastr 图片轮播 宽度 高度 {dede:arclist flag"_s},
+                     .keywords = u"flash 幻灯片 swf bcastr 图片轮播 宽度 高度 flag row {dede:arclist flag"_s},
                     SlideshowInputs());
 }
 
@@ -347,7 +347,7 @@ BuilderDescription Html5SlideshowDescription()
                      .button = u"生成HTML5幻灯片"_s,
                      .title = u"HTML5 幻灯片"_s,
                      .summary = u"按宽、高、数目生成 HTML5 幻灯片（无需 Flash）"_s,
-                     .keywords = u"html5 幻灯片 slideshow 图片轮播 宽度 高度 <script> {dede:arclist flag"_s},
+                     .keywords = u"html5 幻灯片 slideshow 图片轮播 宽度 高度 flag row <script> {dede:arclist flag"_s},
                     Html5SlideshowInputs());
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 const QString kRoot = u":/snippets/"_s;
 const QString kTextSuffix = u".txt"_s;
-const QString kIndexHeader = u"id\tpage\tkind\tcaption"_s;
+const QString kIndexHeader = u"id\tpage\tkind\tcaption\tgroup"_s;
 
 QByteArray readResource(const QString &path)
 {
@@ -65,10 +65,14 @@ void SnippetCatalogue::loadIndex()
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(u'\t');
-        if (fields.size() != 4 || (fields[2] != u"pick" && fields[2] != u"piece"))
-            qFatal("Line %lld of the snippet index is not an id, a page, pick or piece, and a caption",
+        if (fields.size() != 5 || (fields[2] != u"pick" && fields[2] != u"piece"))
+            qFatal("Line %lld of the snippet index is not an id, a page, pick or piece, a caption and a group",
                    static_cast<long long>(number + 1));
-        m_picks.append({.entryId = fields[0], .page = fields[1], .isPick = fields[2] == u"pick", .caption = fields[3]});
+        m_picks.append({.entryId = fields[0],
+                        .page = fields[1],
+                        .isPick = fields[2] == u"pick",
+                        .caption = fields[3],
+                        .group = fields[4]});
     }
 }
 

@@ -13,6 +13,7 @@ struct SnippetPick {
     QString page;        // the tab page's caption
     bool isPick = false; // false for a builder's piece
     QString caption;     // the radio button's caption, or a description of a builder's piece
+    QString group = {};  // the title of the group box around a pick's radio button; empty outside one
 };
 
 // The ready-made texts, compiled in from resources/snippets: one file per entry, bytes exact.

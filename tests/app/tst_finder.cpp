@@ -74,11 +74,11 @@ int currentRow(QWidget &window)
 }
 
 // Moves the selection down to the entry with this caption and page; false when it is not listed.
-bool selectListed(QWidget &window, QLineEdit *query, const QString &caption, const QString &page)
+bool selectListed(QWidget &window, QLineEdit *query, const QString &caption, const QString &place)
 {
     const QList<FinderEntry> listed = finder(window)->listed();
     int row = 0;
-    while (row < listed.size() && (listed[row].caption != caption || listed[row].page != page))
+    while (row < listed.size() && (listed[row].caption != caption || listed[row].place != place))
         ++row;
     if (row == listed.size())
         return false;
@@ -205,12 +205,12 @@ private slots:
         const QStringList captions = listedCaptions(f.window());
         QVERIFY2(captions.contains(u"文章摘要"), qPrintable(captions.join(u", ")));
 
-        // The list shows the caption, the page and the first line of the text.
-        QVERIFY(selectListed(f.window(), query, u"文章摘要"_s, u"内容标签"_s));
+        // The list shows the caption, the page and group, and the first line of the text.
+        QVERIFY(selectListed(f.window(), query, u"文章摘要"_s, u"内容标签 › 内容通用"_s));
         const QTreeWidgetItem *item = finder(f.window())->results()->currentItem();
         const QString text = SnippetCatalogue::instance().text(u"content/description");
         QCOMPARE(item->text(0), u"文章摘要");
-        QCOMPARE(item->text(1), u"内容标签");
+        QCOMPARE(item->text(1), u"内容标签 › 内容通用");
         QCOMPARE(item->text(2), text.split(u"\r\n"_s).first().trimmed());
 
         QTest::keyClick(query, Qt::Key_Return);
@@ -252,15 +252,20 @@ private slots:
         QCOMPARE(box->text(), query);
         const QList<FinderEntry> listed = finder(f.window())->listed();
         QVERIFY2(listedCaptions(f.window()).contains(expected), qPrintable(listedCaptions(f.window()).join(u", ")));
-        // Everything listed answers the query (without the spaces around it), and everything that
-        // answers it is listed; entries whose caption holds it come before those whose text does.
+        // Everything listed answers the query (without the spaces around it) or a word for the
+        // same thing, and everything that holds the query is listed; entries whose caption holds
+        // it come before the others.
         const QString words = query.trimmed();
-        qsizetype answering = 0;
+        QStringList answering;
         for (const FinderEntry &entry : FinderEntries()) {
-            const bool answers = entry.caption.contains(words, Qt::CaseInsensitive)
-                || entry.text.contains(words, Qt::CaseInsensitive);
-            answering += answers ? 1 : 0;
+            if (entry.caption.contains(words, Qt::CaseInsensitive) || entry.text.contains(words, Qt::CaseInsensitive))
+                answering.append(entry.place + u' ' + entry.caption);
         }
+        QStringList shown;
+        for (const FinderEntry &entry : listed)
+            shown.append(entry.place + u' ' + entry.caption);
+        for (const QString &entry : std::as_const(answering))
+            QVERIFY2(shown.contains(entry), qPrintable(entry));
         bool pastCaptions = false;
         for (const FinderEntry &entry : listed) {
             QVERIFY(FinderMatches(entry, words));
@@ -268,8 +273,92 @@ private slots:
             QVERIFY2(!(pastCaptions && byCaption), qPrintable(u"caption match after a text match: "_s + entry.caption));
             pastCaptions = pastCaptions || !byCaption;
         }
-        QCOMPARE(listed.size(), answering);
         QCOMPARE(currentRow(f.window()), 0);
+    }
+
+    // The words authors use: a query names what the tags call otherwise.
+    void findsByTheWordsAuthorsUse_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected"); // captions that must be listed
+        QTest::newRow("翻页: the paging tags") << u"翻页"_s << QStringList{u"分页标签"_s, u"内容分页"_s};
+        QTest::newRow("typeid: the builders that write it")
+            << u"typeid"_s << QStringList{u"文章列表（首页内容区）"_s, u"导航栏目（channel）"_s, u"自定义字段（addfields）"_s};
+        QTest::newRow("时间: the dates") << u"时间"_s << QStringList{u"上传日期"_s, u"截止日期"_s};
+        QTest::newRow("轮播: the slideshows") << u"轮播"_s << QStringList{u"Flash 幻灯片"_s, u"HTML5 幻灯片"_s};
+    }
+
+    void findsByTheWordsAuthorsUse()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        MainWindowFixture f;
+        QLineEdit *box = openQuery(f.window(), tabs(f.window())->currentWidget());
+        QVERIFY(box);
+        typeKeys(box, query);
+        const QStringList captions = listedCaptions(f.window());
+        for (const QString &caption : std::as_const(expected))
+            QVERIFY2(captions.contains(caption), qPrintable(caption + u" not in "_s + captions.join(u", ")));
+        QVERIFY(finder(f.window())->nothingFound()->isHidden());
+    }
+
+    // The same pick in two groups of a page writes into two boxes: the list tells them apart, and
+    // each performs its own.
+    void duplicatePicksAreToldApart()
+    {
+        MainWindowFixture f;
+        QLineEdit *query = openQuery(f.window(), tabs(f.window())->currentWidget());
+        QVERIFY(query);
+        typeKeys(query, u"浏览次数"_s);
+        QStringList places;
+        for (const FinderEntry &entry : finder(f.window())->listed())
+            places.append(entry.place);
+        QCOMPARE(places, (QStringList{u"列表标签 › 软件常用"_s, u"列表标签 › 商品常用"_s}));
+        QTest::keyClick(query, Qt::Key_Down);
+        QTest::keyClick(query, Qt::Key_Return);
+        QVERIFY(f.checked(u"productClickPick"));
+        QVERIFY(!f.checked(u"softwareClickPick"));
+    }
+
+    // A query that finds nothing says so, in place of an empty list; the next query lists again.
+    void nothingFoundSaysSo()
+    {
+        MainWindowFixture f;
+        QLineEdit *query = openQuery(f.window(), tabs(f.window())->currentWidget());
+        QVERIFY(query);
+        typeKeys(query, u"zzqq"_s);
+        QVERIFY(finder(f.window())->nothingFound()->isVisible());
+        QVERIFY(finder(f.window())->nothingFound()->text().startsWith(u"没有找到“zzqq”"));
+        QVERIFY(finder(f.window())->results()->isHidden());
+        QTest::keyClick(query, Qt::Key_Return); // nothing to perform: the finder stays
+        QVERIFY(finder(f.window())->isVisible());
+        query->clear();
+        QVERIFY(finder(f.window())->nothingFound()->isHidden());
+        QVERIFY(finder(f.window())->results()->isVisible());
+    }
+
+    // The finder's size and its columns follow the font: at a font half as large again, the
+    // finder and its name and place columns are about half as wide again.
+    void widthFollowsTheFont()
+    {
+        MainWindowFixture f;
+        f.window().resize(1600, 1000);
+        QLineEdit *query = openQuery(f.window(), tabs(f.window())->currentWidget());
+        QVERIFY(query);
+        Finder *open = finder(f.window());
+        const QList<int> before = {open->width(), open->results()->columnWidth(0), open->results()->columnWidth(1)};
+        open->dismiss();
+        QFont font = f.window().font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        f.window().setFont(font);
+        QVERIFY(openQuery(f.window(), tabs(f.window())->currentWidget()));
+        const QList<int> after = {open->width(), open->results()->columnWidth(0), open->results()->columnWidth(1)};
+        for (int index = 0; index < before.size(); ++index)
+            QVERIFY2(after[index] >= before[index] * 14 / 10, qPrintable(u"%1 -> %2"_s.arg(before[index]).arg(after[index])));
+        // Every place fits its column.
+        const QFontMetrics metrics = open->results()->fontMetrics();
+        for (const FinderEntry &entry : FinderEntries())
+            QVERIFY2(metrics.horizontalAdvance(entry.place) < open->results()->columnWidth(1), qPrintable(entry.place));
     }
 
     void chineseFromAnInputMethod()
@@ -377,7 +466,7 @@ private slots:
         QVERIFY(builder != listed.cend());
         QCOMPARE(int(builder->kind), int(FinderEntry::Kind::Builder));
         QVERIFY(!builder->preview.isEmpty()); // a short description in place of a first line
-        QVERIFY(selectListed(f.window(), box, caption, builder->page));
+        QVERIFY(selectListed(f.window(), box, caption, builder->place));
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!finder(f.window())->isVisible());
         QCOMPARE(tabs(f.window())->currentIndex(), page);

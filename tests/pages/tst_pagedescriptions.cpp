@@ -122,8 +122,8 @@ private slots:
         }
     }
 
-    // Every pick's radio button writes an entry the index lists for its page and caption, and
-    // every pick of the index has its radio button.
+    // Every pick's radio button writes an entry the index lists for its page, caption and group
+    // box, and every pick of the index has its radio button.
     void picksAreIndexed()
     {
         MainWindowFixture f;
@@ -135,7 +135,11 @@ private slots:
                 if (entry.isEmpty())
                     continue;
                 QVERIFY2(SnippetCatalogue::instance().contains(entry), qPrintable(entry));
-                found.append({.entryId = entry, .page = tabs->tabText(index), .isPick = true, .caption = radio->text()});
+                found.append({.entryId = entry,
+                              .page = tabs->tabText(index),
+                              .isPick = true,
+                              .caption = radio->text(),
+                              .group = PickGroup(*radio)});
             }
         }
         QList<SnippetPick> indexed;
@@ -143,7 +147,7 @@ private slots:
             if (pick.isPick)
                 indexed.append(pick);
         }
-        const auto key = [](const SnippetPick &pick) { return pick.page + u'\t' + pick.entryId + u'\t' + pick.caption; };
+        const auto key = [](const SnippetPick &pick) { return pick.page + u'\t' + pick.entryId + u'\t' + pick.caption + u'\t' + pick.group; };
         QStringList foundKeys, indexedKeys;
         for (const SnippetPick &pick : std::as_const(found))
             foundKeys << key(pick);

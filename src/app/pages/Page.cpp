@@ -158,10 +158,10 @@ void Page::checkInputs()
     emit inputProblemChanged(problem);
 }
 
-bool Page::pick(QStringView entryId, QStringView caption)
+bool Page::pick(QStringView entryId, QStringView caption, QStringView group)
 {
     for (QRadioButton *radio : picks()) {
-        if (PickEntry(*radio) == entryId && radio->text() == caption) {
+        if (PickEntry(*radio) == entryId && radio->text() == caption && PickGroup(*radio) == group) {
             radio->setFocus(Qt::MouseFocusReason);
             radio->click();
             return true;
@@ -209,4 +209,13 @@ QList<QRadioButton *> Page::picks() const
 QString PickEntry(const QRadioButton &radio)
 {
     return radio.property("snippet").toString();
+}
+
+QString PickGroup(const QRadioButton &radio)
+{
+    for (const QWidget *widget = radio.parentWidget(); widget; widget = widget->parentWidget()) {
+        if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            return group->title();
+    }
+    return {};
 }

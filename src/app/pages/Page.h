@@ -36,8 +36,9 @@ public:
     bool focusFirstInput(QStringView builder);
 
     // Performs a pick as a click on its radio button would: the button that writes the entry and
-    // has this caption. False when the page has no such button.
-    bool pick(QStringView entryId, QStringView caption);
+    // has this caption, in the group box of that title (the same pick may sit in two groups, each
+    // writing into its own box). False when the page has no such button.
+    bool pick(QStringView entryId, QStringView caption, QStringView group);
 
 signals:
     // An output box has a new text; the findings are what the checker finds in it.
@@ -101,3 +102,6 @@ private:
 
 // The catalogue entry a pick's radio button writes; empty for any other button.
 QString PickEntry(const QRadioButton &radio);
+
+// The title of the group box around a pick's radio button; empty outside one.
+QString PickGroup(const QRadioButton &radio);
