@@ -132,6 +132,7 @@ Page &MainWindow::page(int index)
         connect(page, &Page::inputProblemChanged, m_findings, &FindingsLine::showInputProblem);
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
+        page->restoreInputs(m_pendingInputs);
     }
     return *page;
 }
@@ -246,6 +247,34 @@ bool MainWindow::quietCopies() const
 void MainWindow::setQuietCopies(bool quiet)
 {
     m_ui->quietCopiesAction->setChecked(quiet);
+}
+
+QHash<QString, QString> MainWindow::changedInputs() const
+{
+    QHash<QString, QString> values = m_pendingInputs;
+    for (const Page *page : m_pages) {
+        if (page)
+            values.insert(page->changedInputs());
+    }
+    return values;
+}
+
+void MainWindow::restoreInputs(const QHash<QString, QString> &values)
+{
+    m_pendingInputs = values;
+    for (Page *page : m_pages) {
+        if (page)
+            page->restoreInputs(m_pendingInputs);
+    }
+}
+
+void MainWindow::resetInputs()
+{
+    m_pendingInputs.clear();
+    for (Page *page : m_pages) {
+        if (page)
+            page->resetInputs();
+    }
 }
 
 bool MainWindow::event(QEvent *event)

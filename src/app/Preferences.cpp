@@ -38,6 +38,7 @@ void RestorePreferences(MainWindow &window)
     if (preferences.page >= 0 && preferences.page < MainWindow::kPageCount)
         window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
+    window.restoreInputs(preferences.inputs);
 }
 
 void SavePreferences(const MainWindow &window)
@@ -46,6 +47,7 @@ void SavePreferences(const MainWindow &window)
     preferences.position = window.pos();
     preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
+    preferences.inputs = window.changedInputs();
     if (!WritePreferences(PreferencesPath(), preferences))
         qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));
 }

@@ -4,6 +4,7 @@
 // again, a file larger than any the program writes is neither read nor kept, and a value out of
 // its range reads as not set.
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -13,6 +14,9 @@ struct SavedPreferences {
     std::optional<QPoint> position; // where the window was closed: its frame's top-left corner
     int page = 0;                   // the page shown last, 0 for the first
     bool quietCopies = false;       // copies confirmed in the status bar instead of a box
+    // The builders' inputs that hold other than their initial value, by "builder/option" (the
+    // builder descriptions' names); an input described nowhere is not kept.
+    QHash<QString, QString> inputs;
 };
 
 // The file's path: Vellumark/Vellumark.conf in the user's configuration folder.

@@ -132,6 +132,38 @@ void Page::addBuilder(const QString &name, QWidget &firstInput, QAbstractButton 
     connect(&generate, &QAbstractButton::clicked, this,
             [this, &generate, group = groupOf(firstInput)] { m_lastGenerated.insert(group, &generate); });
     watchInputs(*groupOf(firstInput));
+    // Builders on the same boxes (the two slideshows) share their inputs, keyed by the first.
+    const bool shared = std::any_of(m_builderInputs.cbegin(), m_builderInputs.cend(),
+                                    [&](const BuilderInput &known) { return known.holds(firstInput); });
+    if (!shared)
+        m_builderInputs.append(BuilderInput::find(name, *groupOf(firstInput)));
+}
+
+QHash<QString, QString> Page::changedInputs() const
+{
+    QHash<QString, QString> values;
+    for (const BuilderInput &input : m_builderInputs) {
+        if (input.value() != input.initialValue())
+            values.insert(input.key(), input.value());
+    }
+    return values;
+}
+
+void Page::restoreInputs(QHash<QString, QString> &values)
+{
+    for (BuilderInput &input : m_builderInputs) {
+        const auto value = values.constFind(input.key());
+        if (value == values.cend())
+            continue;
+        input.setValue(*value);
+        values.erase(value);
+    }
+}
+
+void Page::resetInputs()
+{
+    for (BuilderInput &input : m_builderInputs)
+        input.setValue(input.initialValue());
 }
 
 void Page::watchInputs(const QWidget &group)

@@ -4,6 +4,7 @@
 // its signals: putting a text on the clipboard, showing a message, reporting what the checker
 // finds in a text just written.
 
+#include "app/pages/BuilderInput.h"
 #include "core/Message.h"
 #include "core/TemplateChecker.h"
 
@@ -38,6 +39,15 @@ public:
     // Performs a pick as a click on its radio button would: the button that writes the entry and
     // has this caption. False when the page has no such button.
     bool pick(QStringView entryId, QStringView caption);
+
+    // The inputs of the page's builders that hold other than their initial value, by their key
+    // ("builder/option").
+    QHash<QString, QString> changedInputs() const;
+    // Gives each input of the page's builders its value among the values, as the user could set
+    // it, and takes those values out. Nothing is generated and no output box changes.
+    void restoreInputs(QHash<QString, QString> &values);
+    // Puts every input of the page's builders back to its initial value.
+    void resetInputs();
 
 signals:
     // An output box has a new text; the findings are what the checker finds in it.
@@ -96,6 +106,7 @@ private:
     QList<Builder> m_builders;
     QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
     QList<QLineEdit *> m_inputs; // of every builder, in the order of the form
+    QList<BuilderInput> m_builderInputs; // each once, where two builders share a box
     QString m_inputProblem;
 };
 
