@@ -66,6 +66,7 @@ MainWindow::MainWindow()
     connect(m_ui->hideAction, &QAction::triggered, this, &MainWindow::hideWindow);
     connect(m_ui->closeAction, &QAction::triggered, this, &MainWindow::close);
     connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
+    connect(m_ui->resetInputsAction, &QAction::triggered, this, &MainWindow::resetInputs);
 
     addShortcuts();
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -129,7 +130,7 @@ private slots:
 
     // Every input the builders describe is found on its page and takes a value other than its
     // initial one.
-    void everyDescribedInputIsRemembered()
+    static QHash<QString, QString> otherThanInitialValues()
     {
         QHash<QString, QString> values;
         for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
@@ -142,10 +143,66 @@ private slots:
                 values.insert(builder.name + u'/' + input.option, other);
             }
         }
+        return values;
+    }
+
+    void everyDescribedInputIsRemembered()
+    {
+        const QHash<QString, QString> values = otherThanInitialValues();
         QCOMPARE(values.size(), 33);
         MainWindowFixture f;
         f.window().restoreInputs(values);
         QCOMPARE(f.window().changedInputs(), values);
+    }
+
+    // "恢复默认值" puts every input of every page back as the form opens, and leaves the output
+    // boxes as they are.
+    void resetPutsEveryInputBack()
+    {
+        MainWindowFixture f;
+        const QHash<QString, QString> initial = fullState(f);
+        f.window().restoreInputs(otherThanInitialValues());
+        f.click(u"generateArclistButton");
+        f.click(u"generateListButton");
+        f.click(u"titlePick");
+        QHash<QString, QString> expected = initial;
+        for (const QString &output : {u"arclistOutput"_s, u"listOutput"_s, u"contentOutput"_s}) {
+            QVERIFY(!f.content(output).isEmpty());
+            expected.insert(output, f.content(output));
+        }
+        SetClipboardText(u"before"_s);
+        f.messages.messages.clear();
+        QAction *reset = MenuAction(*f.widget<QMenu>(u"programMenu"), u"恢复默认值(&D)");
+        QVERIFY(reset);
+        reset->trigger();
+        QCOMPARE(fullState(f), expected);
+        QCOMPARE(f.window().changedInputs(), (QHash<QString, QString>()));
+        QCOMPARE(ClipboardText(), u"before"_s);
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // The values remembered for a page not built yet are forgotten too.
+    void resetForgetsWhatPagesNotBuiltWouldTake()
+    {
+        MainWindow window;
+        window.restoreInputs({{u"addfields/field1"_s, u"price"_s}});
+        window.resetInputs();
+        QCOMPARE(window.changedInputs(), (QHash<QString, QString>()));
+        window.setCurrentPage(4);
+        QCOMPARE(window.findChild<QLineEdit *>(u"fieldName1Edit"_s)->text(), QString());
+    }
+
+    // In the open menu, D chooses "恢复默认值": no other item has that letter.
+    void dResetsFromTheMenu()
+    {
+        MainWindowFixture f;
+        f.window().restoreInputs({{u"list/rows"_s, u"8"_s}});
+        auto *menu = f.widget<QMenu>(u"programMenu");
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_D);
+        QCOMPARE(f.content(u"listRowsEdit"), u"20"_s);
+        QVERIFY(!menu->isVisible());
     }
 
     // A value from the file is what a paste of it into the box would leave there.
