@@ -134,6 +134,7 @@ Page &MainWindow::page(int index)
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
         page->restoreInputs(m_pendingInputs);
+        page->setAppends(m_pendingAppends.removeAll(m_ui->pageTabs->widget(index)->objectName()) > 0);
     }
     return *page;
 }
@@ -275,6 +276,30 @@ void MainWindow::resetInputs()
     for (Page *page : m_pages) {
         if (page)
             page->resetInputs();
+    }
+}
+
+QStringList MainWindow::appendingPages() const
+{
+    QStringList tabs;
+    for (int index = 0; index < kPageCount; ++index) {
+        const QString tab = m_ui->pageTabs->widget(index)->objectName();
+        const Page *page = m_pages[std::size_t(index)];
+        if (page ? page->appends() : m_pendingAppends.contains(tab))
+            tabs.append(tab);
+    }
+    return tabs;
+}
+
+void MainWindow::setAppendingPages(const QStringList &tabs)
+{
+    m_pendingAppends.clear();
+    for (int index = 0; index < kPageCount; ++index) {
+        const QString tab = m_ui->pageTabs->widget(index)->objectName();
+        if (Page *page = m_pages[std::size_t(index)])
+            page->setAppends(tabs.contains(tab));
+        else if (tabs.contains(tab))
+            m_pendingAppends.append(tab);
     }
 }
 

@@ -72,8 +72,14 @@ public:
     // Sets the inputs of the pages built; the other pages set theirs when they are built.
     void restoreInputs(const QHash<QString, QString> &values);
     // "恢复默认值": every builder's inputs back to their initial values, on every page, and none
-    // remembered. No output box changes.
+    // remembered. No output box changes, nor any page's "追加".
     void resetInputs();
+
+    // The tabs whose page has "追加" on, by the tab's object name.
+    QStringList appendingPages() const;
+    // Turns "追加" on for the pages of these tabs and off for the others; a page not built yet
+    // takes it when it is built.
+    void setAppendingPages(const QStringList &tabs);
 
 signals:
     // The window is about to close for good.
@@ -101,4 +107,5 @@ private:
     QTimer *m_trayWatch;
     Finder *m_finder = nullptr;
     QHash<QString, QString> m_pendingInputs; // for the pages not built yet
+    QStringList m_pendingAppends;            // the same
 };

@@ -39,6 +39,7 @@ void RestorePreferences(MainWindow &window)
         window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
     window.restoreInputs(preferences.inputs);
+    window.setAppendingPages(preferences.appendingPages);
 }
 
 void SavePreferences(const MainWindow &window)
@@ -48,6 +49,7 @@ void SavePreferences(const MainWindow &window)
     preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
     preferences.inputs = window.changedInputs();
+    preferences.appendingPages = window.appendingPages();
     if (!WritePreferences(PreferencesPath(), preferences))
         qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));
 }

@@ -16,6 +16,7 @@ const QString kPositionKey = u"window/position"_s;
 const QString kPageKey = u"window/page"_s;
 const QString kQuietCopiesKey = u"copy/quiet"_s;
 const QString kInputsGroup = u"inputs/"_s;
+const QString kAppendGroup = u"append"_s;
 
 // The program's own file is a few hundred bytes, some 100 KiB with every input box full (a box
 // takes 1,024 characters, up to 3 bytes each); anything far larger is not its own.
@@ -60,6 +61,19 @@ QHash<QString, QString> inputs(const QSettings &settings)
     return values;
 }
 
+// The tabs whose "追加" the file says is on.
+QStringList appendingPages(QSettings &settings)
+{
+    QStringList tabs;
+    settings.beginGroup(kAppendGroup);
+    for (const QString &tab : settings.childKeys()) {
+        if (settings.value(tab).toBool())
+            tabs.append(tab);
+    }
+    settings.endGroup();
+    return tabs;
+}
+
 } // namespace
 
 QString PreferencesPath()
@@ -73,13 +87,14 @@ SavedPreferences ReadPreferences(const QString &path)
     SavedPreferences preferences;
     if (!readable(path))
         return preferences;
-    const QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(path, QSettings::IniFormat);
     preferences.position = position(settings);
     bool isNumber = false;
     const int page = settings.value(kPageKey).toInt(&isNumber);
     preferences.page = isNumber && page >= 0 ? page : 0;
     preferences.quietCopies = settings.value(kQuietCopiesKey).toBool();
     preferences.inputs = inputs(settings);
+    preferences.appendingPages = appendingPages(settings);
     return preferences;
 }
 
@@ -98,6 +113,8 @@ bool WritePreferences(const QString &path, const SavedPreferences &preferences)
     settings.setValue(kQuietCopiesKey, preferences.quietCopies);
     for (auto value = preferences.inputs.cbegin(); value != preferences.inputs.cend(); ++value)
         settings.setValue(kInputsGroup + value.key(), value.value());
+    for (const QString &tab : preferences.appendingPages)
+        settings.setValue(kAppendGroup + u'/' + tab, true);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,8 @@ struct SavedPreferences {
     // The builders' inputs that hold other than their initial value, by "builder/option" (the
     // builder descriptions' names); an input described nowhere is not kept.
     QHash<QString, QString> inputs;
+    // The tabs whose page has "追加" on, by the tab's object name.
+    QStringList appendingPages;
 };
 
 // The file's path: Vellumark/Vellumark.conf in the user's configuration folder.

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,6 +30,14 @@ QString InputProblem(const QString &caption, const QString &value)
             return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
     }
     return {};
+}
+
+// The text after the box's text, on a line of its own.
+QString Appended(const QString &before, const QString &text)
+{
+    if (before.isEmpty() || before.endsWith(u"\r\n"_s))
+        return before + text;
+    return before + u"\r\n"_s + text;
 }
 
 } // namespace
@@ -202,15 +212,43 @@ bool Page::pick(QStringView entryId, QStringView caption)
     return false;
 }
 
+bool Page::appends() const
+{
+    return m_appendToggle && m_appendToggle->isChecked();
+}
+
+void Page::setAppends(bool appends)
+{
+    if (m_appendToggle)
+        m_appendToggle->setChecked(appends);
+}
+
+bool Page::appendsTo(const QWidget &box) const
+{
+    return &box == m_output && appends();
+}
+
+void Page::showWhileMessages(QWidget &box, const QString &text)
+{
+    if (!appendsTo(box)) {
+        SetBoxText(box, text);
+        return;
+    }
+    m_textBeforeMessages = BoxText(box);
+    SetBoxText(box, Appended(*m_textBeforeMessages, text));
+}
+
 void Page::writeOutput(QWidget &box, const QString &text)
 {
     m_lastOutput = &box;
-    SetBoxText(box, text);
+    const std::optional<QString> before = std::exchange(m_textBeforeMessages, std::nullopt);
+    const QString written = appendsTo(box) ? Appended(before ? *before : BoxText(box), text) : text;
+    SetBoxText(box, written);
     // A multi-line box's colours have read its text with the checker already.
     if (const auto *edit = qobject_cast<const FormTextEdit *>(&box))
         emit outputChanged(edit->findings());
     else
-        emit outputChanged(CheckTemplate(text));
+        emit outputChanged(CheckTemplate(written));
 }
 
 void Page::requestCopy(const QWidget &box, MessageIcon icon, const QString &title)
