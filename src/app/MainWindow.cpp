@@ -66,6 +66,7 @@ MainWindow::MainWindow()
     connect(m_ui->hideAction, &QAction::triggered, this, &MainWindow::hideWindow);
     connect(m_ui->closeAction, &QAction::triggered, this, &MainWindow::close);
     connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
+    connect(m_ui->resetInputsAction, &QAction::triggered, this, &MainWindow::resetInputs);
 
     addShortcuts();
 
@@ -132,6 +133,8 @@ Page &MainWindow::page(int index)
         connect(page, &Page::inputProblemChanged, m_findings, &FindingsLine::showInputProblem);
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
+        page->restoreInputs(m_pendingInputs);
+        page->setAppends(m_pendingAppends.removeAll(m_ui->pageTabs->widget(index)->objectName()) > 0);
     }
     return *page;
 }
@@ -246,6 +249,58 @@ bool MainWindow::quietCopies() const
 void MainWindow::setQuietCopies(bool quiet)
 {
     m_ui->quietCopiesAction->setChecked(quiet);
+}
+
+QHash<QString, QString> MainWindow::changedInputs() const
+{
+    QHash<QString, QString> values = m_pendingInputs;
+    for (const Page *page : m_pages) {
+        if (page)
+            values.insert(page->changedInputs());
+    }
+    return values;
+}
+
+void MainWindow::restoreInputs(const QHash<QString, QString> &values)
+{
+    m_pendingInputs = values;
+    for (Page *page : m_pages) {
+        if (page)
+            page->restoreInputs(m_pendingInputs);
+    }
+}
+
+void MainWindow::resetInputs()
+{
+    m_pendingInputs.clear();
+    for (Page *page : m_pages) {
+        if (page)
+            page->resetInputs();
+    }
+}
+
+QStringList MainWindow::appendingPages() const
+{
+    QStringList tabs;
+    for (int index = 0; index < kPageCount; ++index) {
+        const QString tab = m_ui->pageTabs->widget(index)->objectName();
+        const Page *page = m_pages[std::size_t(index)];
+        if (page ? page->appends() : m_pendingAppends.contains(tab))
+            tabs.append(tab);
+    }
+    return tabs;
+}
+
+void MainWindow::setAppendingPages(const QStringList &tabs)
+{
+    m_pendingAppends.clear();
+    for (int index = 0; index < kPageCount; ++index) {
+        const QString tab = m_ui->pageTabs->widget(index)->objectName();
+        if (Page *page = m_pages[std::size_t(index)])
+            page->setAppends(tabs.contains(tab));
+        else if (tabs.contains(tab))
+            m_pendingAppends.append(tab);
+    }
 }
 
 bool MainWindow::event(QEvent *event)

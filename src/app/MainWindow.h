@@ -3,6 +3,7 @@
 // (Ctrl+K) and the notification-area icon. It owns what the pages ask for: the clipboard and the
 // copy confirmations, the message boxes and the line of findings in the status bar.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
@@ -65,6 +66,21 @@ public:
     bool quietCopies() const;
     void setQuietCopies(bool quiet);
 
+    // The builders' inputs that hold other than their initial value, by their key
+    // ("builder/option"): those of the pages built as they are now, the others as remembered.
+    QHash<QString, QString> changedInputs() const;
+    // Sets the inputs of the pages built; the other pages set theirs when they are built.
+    void restoreInputs(const QHash<QString, QString> &values);
+    // "恢复默认值": every builder's inputs back to their initial values, on every page, and none
+    // remembered. No output box changes, nor any page's "追加".
+    void resetInputs();
+
+    // The tabs whose page has "追加" on, by the tab's object name.
+    QStringList appendingPages() const;
+    // Turns "追加" on for the pages of these tabs and off for the others; a page not built yet
+    // takes it when it is built.
+    void setAppendingPages(const QStringList &tabs);
+
 signals:
     // The window is about to close for good.
     void closing();
@@ -90,4 +106,6 @@ private:
     FindingsLine *m_findings;
     QTimer *m_trayWatch;
     Finder *m_finder = nullptr;
+    QHash<QString, QString> m_pendingInputs; // for the pages not built yet
+    QStringList m_pendingAppends;            // the same
 };

@@ -38,6 +38,8 @@ void RestorePreferences(MainWindow &window)
     if (preferences.page >= 0 && preferences.page < MainWindow::kPageCount)
         window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
+    window.restoreInputs(preferences.inputs);
+    window.setAppendingPages(preferences.appendingPages);
 }
 
 void SavePreferences(const MainWindow &window)
@@ -46,6 +48,8 @@ void SavePreferences(const MainWindow &window)
     preferences.position = window.pos();
     preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
+    preferences.inputs = window.changedInputs();
+    preferences.appendingPages = window.appendingPages();
     if (!WritePreferences(PreferencesPath(), preferences))
         qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));
 }

@@ -1,5 +1,7 @@
 #include "app/PreferencesFile.h"
 
+#include "core/BuilderDescriptions.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +15,12 @@ namespace {
 const QString kPositionKey = u"window/position"_s;
 const QString kPageKey = u"window/page"_s;
 const QString kQuietCopiesKey = u"copy/quiet"_s;
+const QString kInputsGroup = u"inputs/"_s;
+const QString kAppendGroup = u"append"_s;
 
-// The program's own file is a few hundred bytes; anything far larger is not its own.
-constexpr qint64 kLargestFile = 64 * 1024;
+// The program's own file is a few hundred bytes, some 100 KiB with every input box full (a box
+// takes 1,024 characters, up to 3 bytes each); anything far larger is not its own.
+constexpr qint64 kLargestFile = 256 * 1024;
 // Window coordinates beyond these are on no screen (X11 keeps them in 16 bits).
 constexpr int kFarthestCoordinate = 32767;
 
@@ -41,6 +46,34 @@ std::optional<QPoint> position(const QSettings &settings)
     return point;
 }
 
+// The inputs' values the file holds, for the inputs the builders describe.
+QHash<QString, QString> inputs(const QSettings &settings)
+{
+    QHash<QString, QString> values;
+    for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
+        for (const InputDescription &input : builder.inputs) {
+            const QString key = builder.name + u'/' + input.option;
+            const QVariant value = settings.value(kInputsGroup + key);
+            if (value.typeId() == QMetaType::QString)
+                values.insert(key, value.toString());
+        }
+    }
+    return values;
+}
+
+// The tabs whose "追加" the file says is on.
+QStringList appendingPages(QSettings &settings)
+{
+    QStringList tabs;
+    settings.beginGroup(kAppendGroup);
+    for (const QString &tab : settings.childKeys()) {
+        if (settings.value(tab).toBool())
+            tabs.append(tab);
+    }
+    settings.endGroup();
+    return tabs;
+}
+
 } // namespace
 
 QString PreferencesPath()
@@ -54,12 +87,14 @@ SavedPreferences ReadPreferences(const QString &path)
     SavedPreferences preferences;
     if (!readable(path))
         return preferences;
-    const QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(path, QSettings::IniFormat);
     preferences.position = position(settings);
     bool isNumber = false;
     const int page = settings.value(kPageKey).toInt(&isNumber);
     preferences.page = isNumber && page >= 0 ? page : 0;
     preferences.quietCopies = settings.value(kQuietCopiesKey).toBool();
+    preferences.inputs = inputs(settings);
+    preferences.appendingPages = appendingPages(settings);
     return preferences;
 }
 
@@ -76,6 +111,10 @@ bool WritePreferences(const QString &path, const SavedPreferences &preferences)
         settings.setValue(kPositionKey, *preferences.position);
     settings.setValue(kPageKey, preferences.page);
     settings.setValue(kQuietCopiesKey, preferences.quietCopies);
+    for (auto value = preferences.inputs.cbegin(); value != preferences.inputs.cend(); ++value)
+        settings.setValue(kInputsGroup + value.key(), value.value());
+    for (const QString &tab : preferences.appendingPages)
+        settings.setValue(kAppendGroup + u'/' + tab, true);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

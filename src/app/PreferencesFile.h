@@ -4,8 +4,10 @@
 // again, a file larger than any the program writes is neither read nor kept, and a value out of
 // its range reads as not set.
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +15,11 @@ struct SavedPreferences {
     std::optional<QPoint> position; // where the window was closed: its frame's top-left corner
     int page = 0;                   // the page shown last, 0 for the first
     bool quietCopies = false;       // copies confirmed in the status bar instead of a box
+    // The builders' inputs that hold other than their initial value, by "builder/option" (the
+    // builder descriptions' names); an input described nowhere is not kept.
+    QHash<QString, QString> inputs;
+    // The tabs whose page has "追加" on, by the tab's object name.
+    QStringList appendingPages;
 };
 
 // The file's path: Vellumark/Vellumark.conf in the user's configuration folder.

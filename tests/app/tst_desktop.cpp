@@ -93,7 +93,7 @@ private slots:
             f.window().move(closedAt);
             showPage(f, 4);
             f.window().setQuietCopies(true);
-            f.type(u"addfieldsChannelTypeEdit", u"7"_s); // a typed value is not remembered
+            f.type(u"addfieldsChannelTypeEdit", u"7"_s); // a typed value is remembered
             SavePreferences(f.window());
         }
         MainWindowFixture f;
@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(f.window().pos(), opensAt);
         QCOMPARE(tabs(f)->currentIndex(), 4);
         QVERIFY(f.window().quietCopies());
-        QCOMPARE(f.content(u"addfieldsChannelTypeEdit"), QString());
-        QSettings().clear();
+        QCOMPARE(f.content(u"addfieldsChannelTypeEdit"), u"7"_s);
+        QFile::remove(PreferencesPath());
     }
 
     // A remembered place is used only when the title bar can be taken hold of there: the offscreen

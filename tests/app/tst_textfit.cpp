@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -52,6 +53,13 @@ QString clipping(const QWidget *control)
             return u"radio caption needs %1 x %2, has %3 x %4"_s
                 .arg(indicator + metrics.horizontalAdvance(radio->text())).arg(metrics.height())
                 .arg(radio->width()).arg(radio->height());
+    } else if (const auto *check = qobject_cast<const QCheckBox *>(control)) {
+        const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check)
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
+        if (tooSmall(indicator + metrics.horizontalAdvance(check->text()), check->width(), check->height()))
+            return u"check box caption needs %1 x %2, has %3 x %4"_s
+                .arg(indicator + metrics.horizontalAdvance(check->text())).arg(metrics.height())
+                .arg(check->width()).arg(check->height());
     } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
         const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         if (tooSmall(metrics.horizontalAdvance(button->text()) + 2 * frame, button->width(), button->height() - 2 * frame))
@@ -128,7 +136,7 @@ private slots:
     void nothingClipsOrOverlaps_data()
     {
         QTest::addColumn<int>("points");
-        for (int points : {9, 10, 11, 12, 14})
+        for (int points : {9, 10, 11, 12, 14, 16})
             QTest::addRow("%d pt", points) << points;
     }
 

@@ -8,6 +8,7 @@ ContentPage::ContentPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->contentOutput, MessageIcon::Information);
+    setAppendToggle(*m_ui->contentAppendCheck);
     for (const QWidget *group : {m_ui->articleGroup, m_ui->softwarePageGroup, m_ui->classifiedPageGroup,
                                  m_ui->pageToolsGroup, m_ui->shopGroup})
         connectPicks(*group, *m_ui->contentOutput);

@@ -12,6 +12,7 @@ CustomFieldsPage::CustomFieldsPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->addfieldsOutput, MessageIcon::Information);
+    setAppendToggle(*m_ui->addfieldsAppendCheck);
     addBuilder(u"addfields"_s, *m_ui->addfieldsChannelTypeEdit, *m_ui->generateAddfieldsButton);
     SetItemValues(*m_ui->addfieldsSortCombo, AddfieldsSortItems());
     connect(m_ui->generateAddfieldsButton, &QPushButton::clicked, this, &CustomFieldsPage::buildBlock);

@@ -1,6 +1,5 @@
 #include "app/pages/HomePage.h"
 
-#include "app/EditBoxes.h"
 #include "app/pages/ChoiceItems.h"
 #include "core/ArclistComposer.h"
 #include "core/ChannelComposer.h"
@@ -14,6 +13,7 @@ HomePage::HomePage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->arclistOutput, MessageIcon::Information);
+    setAppendToggle(*m_ui->arclistAppendCheck);
     addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit, *m_ui->generateArclistButton);
     addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit, *m_ui->generateChannelButton);
     SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
@@ -78,7 +78,7 @@ void HomePage::buildArclist()
 {
     const ArclistResult result = ComposeArclist(arclistRequest());
     if (!result.textWhileMessages.isNull())
-        SetPlainText(*m_ui->arclistOutput, result.textWhileMessages);
+        showWhileMessages(*m_ui->arclistOutput, result.textWhileMessages);
     for (const Message &message : result.messages)
         emit messageRequested(message);
     if (result.summaryLength)

@@ -11,6 +11,7 @@ ListPage::ListPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
+    setAppendToggle(*m_ui->listAppendCheck);
     addBuilder(u"list"_s, *m_ui->listRowsEdit, *m_ui->generateListButton);
     connectPicks(*m_ui->listGroup, *m_ui->listOutput);
     connectPicks(*m_ui->classifiedListGroup, *m_ui->listOutput);

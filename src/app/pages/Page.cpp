@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,6 +30,14 @@ QString InputProblem(const QString &caption, const QString &value)
             return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
     }
     return {};
+}
+
+// The text after the box's text, on a line of its own.
+QString Appended(const QString &before, const QString &text)
+{
+    if (before.isEmpty() || before.endsWith(u"\r\n"_s))
+        return before + text;
+    return before + u"\r\n"_s + text;
 }
 
 } // namespace
@@ -132,6 +142,38 @@ void Page::addBuilder(const QString &name, QWidget &firstInput, QAbstractButton 
     connect(&generate, &QAbstractButton::clicked, this,
             [this, &generate, group = groupOf(firstInput)] { m_lastGenerated.insert(group, &generate); });
     watchInputs(*groupOf(firstInput));
+    // Builders on the same boxes (the two slideshows) share their inputs, keyed by the first.
+    const bool shared = std::any_of(m_builderInputs.cbegin(), m_builderInputs.cend(),
+                                    [&](const BuilderInput &known) { return known.holds(firstInput); });
+    if (!shared)
+        m_builderInputs.append(BuilderInput::find(name, *groupOf(firstInput)));
+}
+
+QHash<QString, QString> Page::changedInputs() const
+{
+    QHash<QString, QString> values;
+    for (const BuilderInput &input : m_builderInputs) {
+        if (input.value() != input.initialValue())
+            values.insert(input.key(), input.value());
+    }
+    return values;
+}
+
+void Page::restoreInputs(QHash<QString, QString> &values)
+{
+    for (BuilderInput &input : m_builderInputs) {
+        const auto value = values.constFind(input.key());
+        if (value == values.cend())
+            continue;
+        input.setValue(*value);
+        values.erase(value);
+    }
+}
+
+void Page::resetInputs()
+{
+    for (BuilderInput &input : m_builderInputs)
+        input.setValue(input.initialValue());
 }
 
 void Page::watchInputs(const QWidget &group)
@@ -170,15 +212,43 @@ bool Page::pick(QStringView entryId, QStringView caption, QStringView group)
     return false;
 }
 
+bool Page::appends() const
+{
+    return m_appendToggle && m_appendToggle->isChecked();
+}
+
+void Page::setAppends(bool appends)
+{
+    if (m_appendToggle)
+        m_appendToggle->setChecked(appends);
+}
+
+bool Page::appendsTo(const QWidget &box) const
+{
+    return &box == m_output && appends();
+}
+
+void Page::showWhileMessages(QWidget &box, const QString &text)
+{
+    if (!appendsTo(box)) {
+        SetBoxText(box, text);
+        return;
+    }
+    m_textBeforeMessages = BoxText(box);
+    SetBoxText(box, Appended(*m_textBeforeMessages, text));
+}
+
 void Page::writeOutput(QWidget &box, const QString &text)
 {
     m_lastOutput = &box;
-    SetBoxText(box, text);
+    const std::optional<QString> before = std::exchange(m_textBeforeMessages, std::nullopt);
+    const QString written = appendsTo(box) ? Appended(before ? *before : BoxText(box), text) : text;
+    SetBoxText(box, written);
     // A multi-line box's colours have read its text with the checker already.
     if (const auto *edit = qobject_cast<const FormTextEdit *>(&box))
         emit outputChanged(edit->findings());
     else
-        emit outputChanged(CheckTemplate(text));
+        emit outputChanged(CheckTemplate(written));
 }
 
 void Page::requestCopy(const QWidget &box, MessageIcon icon, const QString &title)

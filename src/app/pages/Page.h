@@ -4,6 +4,7 @@
 // its signals: putting a text on the clipboard, showing a message, reporting what the checker
 // finds in a text just written.
 
+#include "app/pages/BuilderInput.h"
 #include "core/Message.h"
 #include "core/TemplateChecker.h"
 
@@ -11,6 +12,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -40,6 +43,20 @@ public:
     // writing into its own box). False when the page has no such button.
     bool pick(QStringView entryId, QStringView caption, QStringView group);
 
+    // The inputs of the page's builders that hold other than their initial value, by their key
+    // ("builder/option").
+    QHash<QString, QString> changedInputs() const;
+    // Gives each input of the page's builders its value among the values, as the user could set
+    // it, and takes those values out. Nothing is generated and no output box changes.
+    void restoreInputs(QHash<QString, QString> &values);
+    // Puts every input of the page's builders back to its initial value.
+    void resetInputs();
+
+    // "追加": whether each generate or pick appends its text to the main output box instead of
+    // replacing the box's text. Always off on a page without the toggle.
+    bool appends() const;
+    void setAppends(bool appends);
+
 signals:
     // An output box has a new text; the findings are what the checker finds in it.
     void outputChanged(const QList<Finding> &findings);
@@ -54,14 +71,21 @@ signals:
 protected:
     // The box that Ctrl+Shift+C copies, and how its copy is confirmed.
     void setOutput(QWidget &box, MessageIcon copyIcon, const QString &copyTitle = QString());
+    // The toggle beside the main output box that makes writeOutput append there.
+    void setAppendToggle(QAbstractButton &toggle) { m_appendToggle = &toggle; }
     // A builder of the page by its command-line name, its first input box and the button that
     // generates its text; the first one added is the page's main builder. A builder's boxes are
     // those of the group box that holds its first input (the page's, outside any group box). Two
     // builders of one group share its boxes: Return presses the button of the one used last.
     void addBuilder(const QString &name, QWidget &firstInput, QAbstractButton &generate);
 
-    // Writes the text into the output box, whole, and reports its findings.
+    // Writes the text into the output box and reports the findings in the box's text. It replaces
+    // the box's text; in the main output box while "追加" is on, it follows the box's text, on a
+    // line of its own.
     void writeOutput(QWidget &box, const QString &text);
+    // Shows a text in the box while messages are up, where writeOutput would write it, without
+    // reporting findings; the writeOutput that follows writes in its place.
+    void showWhileMessages(QWidget &box, const QString &text);
     // Asks for the box's text to be copied, confirmed with "复制成功！".
     void requestCopy(const QWidget &box, MessageIcon icon, const QString &title = QString());
     // Connects every pick under the container (a radio button with a "snippet" property): each
@@ -89,14 +113,20 @@ private:
     QList<QRadioButton *> picks() const;
     // Follows the box's focus, so that Ctrl+Shift+C copies the box the user is in.
     void watchOutput(QWidget &box);
+    // Whether writeOutput appends to the box's text: the main output box while "追加" is on.
+    bool appendsTo(const QWidget &box) const;
 
     QWidget *m_output = nullptr;
+    QAbstractButton *m_appendToggle = nullptr;
+    // The box's text before showWhileMessages, for the writeOutput that follows.
+    std::optional<QString> m_textBeforeMessages;
     QPointer<QWidget> m_lastOutput;
     MessageIcon m_copyIcon = MessageIcon::Information;
     QString m_copyTitle;
     QList<Builder> m_builders;
     QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
     QList<QLineEdit *> m_inputs; // of every builder, in the order of the form
+    QList<BuilderInput> m_builderInputs; // each once, where two builders share a box
     QString m_inputProblem;
 };
 

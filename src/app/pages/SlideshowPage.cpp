@@ -15,6 +15,7 @@ SlideshowPage::SlideshowPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->slideshowOutput, MessageIcon::Information);
+    setAppendToggle(*m_ui->slideshowAppendCheck);
     addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateFlashButton);
     addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateHtml5Button);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);

@@ -8,6 +8,7 @@ SqlPage::SqlPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     setOutput(*m_ui->sqlOutput, MessageIcon::Information);
+    setAppendToggle(*m_ui->sqlAppendCheck);
     connectPicks(*m_ui->sqlGroup, *m_ui->sqlOutput);
 }
 

@@ -1,0 +1,107 @@
+#include "app/pages/BuilderInput.h"
+
+#include "app/pages/Page.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QValidator>
+
+using namespace Qt::StringLiterals;
+
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description)
+    : m_key(builder + u'/' + description.option)
+    , m_description(description)
+{
+}
+
+QList<BuilderInput> BuilderInput::find(const QString &builder, const QWidget &group)
+{
+    QList<BuilderInput> inputs;
+    for (const BuilderDescription &described : WindowBuilderDescriptions()) {
+        if (described.name != builder)
+            continue;
+        for (const InputDescription &description : described.inputs) {
+            BuilderInput input(builder, description);
+            const QString name = QString(description.caption).remove(u'：').trimmed();
+            for (QWidget *control : group.findChildren<QWidget *>()) {
+                if (control->accessibleName() != name)
+                    continue;
+                if (auto *box = qobject_cast<QLineEdit *>(control); box && !box->isReadOnly())
+                    input.m_box = box;
+                else if (auto *combo = qobject_cast<QComboBox *>(control))
+                    input.m_combo = combo;
+            }
+            if (!input.m_box && !input.m_combo && description.kind == InputKind::Choice) {
+                for (QRadioButton *radio : group.findChildren<QRadioButton *>()) {
+                    if (PickEntry(*radio).isEmpty())
+                        input.m_radios.append(radio);
+                }
+                if (input.m_radios.size() + 1 != description.items.size())
+                    input.m_radios.clear();
+            }
+            if (input.m_box || input.m_combo || !input.m_radios.isEmpty())
+                inputs.append(input);
+        }
+    }
+    return inputs;
+}
+
+bool BuilderInput::holds(const QWidget &control) const
+{
+    return m_box == &control || m_combo == &control;
+}
+
+QString BuilderInput::value() const
+{
+    if (m_box)
+        return m_box->text();
+    if (m_combo)
+        return m_description.items.value(m_combo->currentIndex());
+    for (qsizetype radio = 0; radio < m_radios.size(); ++radio) {
+        if (m_radios[radio]->isChecked())
+            return m_description.items.value(radio + 1);
+    }
+    return m_description.items.value(0);
+}
+
+QString BuilderInput::initialValue() const
+{
+    return m_box ? m_description.initialText : m_description.items.value(m_description.initialItem);
+}
+
+void BuilderInput::setValue(const QString &value)
+{
+    if (!m_box) {
+        const qsizetype item = m_description.items.indexOf(value);
+        if (item >= 0)
+            choose(item);
+        return;
+    }
+    // Emptied first, so that the box's check sees the whole value as what was inserted.
+    m_box->clear();
+    QString text = value.left(m_box->maxLength());
+    int position = int(text.size());
+    if (const QValidator *validator = m_box->validator();
+        validator && validator->validate(text, position) == QValidator::Invalid)
+        return;
+    m_box->setText(text);
+}
+
+void BuilderInput::choose(qsizetype item)
+{
+    if (m_combo) {
+        m_combo->setCurrentIndex(int(item));
+        return;
+    }
+    if (item > 0) {
+        m_radios[item - 1]->setChecked(true);
+        return;
+    }
+    // None checked: a button of an exclusive set cannot be unchecked while the set is exclusive.
+    for (QRadioButton *radio : std::as_const(m_radios)) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+}

@@ -1,0 +1,280 @@
+// The builders' inputs are remembered between runs with the window's other preferences: restored
+// as the user could have set them, without generating, copying or writing into any output box.
+#include "app/Preferences.h"
+#include "app/PreferencesFile.h"
+#include "app/pages/Page.h"
+#include "core/BuilderDescriptions.h"
+#include "support/MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the user sees in every control that holds a value: each edit box's text, each combo box's
+// item, whether each radio button that is no pick and each check box is on.
+QHash<QString, QString> formState(MainWindow &window)
+{
+    QHash<QString, QString> state;
+    for (int index = 0; index < MainWindow::kPageCount; ++index) {
+        for (const QWidget *control : window.page(index).findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            if (const auto *combo = qobject_cast<const QComboBox *>(control))
+                state.insert(name, combo->currentText());
+            else if (const auto *radio = qobject_cast<const QRadioButton *>(control); radio && PickEntry(*radio).isEmpty())
+                state.insert(name, radio->isChecked() ? u"on"_s : u"off"_s);
+            else if (const auto *check = qobject_cast<const QCheckBox *>(control))
+                state.insert(name, check->isChecked() ? u"on"_s : u"off"_s);
+        }
+    }
+    return state;
+}
+
+QHash<QString, QString> fullState(MainWindowFixture &f)
+{
+    QHash<QString, QString> state = formState(f.window());
+    state.insert(f.editBoxContents());
+    return state;
+}
+
+void writeFile(const QHash<QString, QVariant> &values)
+{
+    QFile::remove(PreferencesPath());
+    QSettings settings(PreferencesPath(), QSettings::IniFormat);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        settings.setValue(value.key(), value.value());
+}
+
+QStringList keysInFile()
+{
+    QStringList keys = QSettings(PreferencesPath(), QSettings::IniFormat).allKeys();
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+class RememberedInputsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Remembered settings go to a folder of the test's own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(u"Vellumark"_s);
+        QCoreApplication::setApplicationName(u"Vellumark"_s);
+    }
+
+    void cleanup() { QFile::remove(PreferencesPath()); }
+
+    void remembersEveryKindOfInput_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value"); // a box's text, a combo box's item number, "click"
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("column id") << u"arclistColumnIdEdit"_s << u"37"_s << u"arclist/column-id"_s << u"37"_s;
+        QTest::newRow("keyword") << u"arclistKeywordEdit"_s << u"新闻 公告"_s << u"arclist/keyword"_s << u"新闻 公告"_s;
+        QTest::newRow("emptied box") << u"arclistRowsEdit"_s << QString() << u"arclist/rows"_s << QString();
+        QTest::newRow("channel count") << u"channelCountEdit"_s << u"8"_s << u"channel/count"_s << u"8"_s;
+        QTest::newRow("list rows") << u"listRowsEdit"_s << u"12"_s << u"list/rows"_s << u"12"_s;
+        QTest::newRow("custom field name") << u"fieldName3Edit"_s << u"price"_s << u"addfields/field3"_s << u"price"_s;
+        QTest::newRow("slideshow width") << u"slideshowWidthEdit"_s << u"640"_s << u"slideshow/width"_s << u"640"_s;
+        QTest::newRow("channel type") << u"channelTypeCombo"_s << u"2"_s << u"channel/type"_s << u"下级栏目"_s;
+        QTest::newRow("date style") << u"arclistDateStyleCombo"_s << u"3"_s << u"arclist/date-style"_s
+                                    << u"09-03-30 18:21:30 "_s;
+        QTest::newRow("sort") << u"addfieldsSortCombo"_s << u"1"_s << u"addfields/sort"_s << u"顺序排列"_s;
+        QTest::newRow("arclist style") << u"arclistStyle4Radio"_s << u"click"_s << u"arclist/style"_s
+                                       << u"图片、标题加摘要"_s;
+    }
+
+    void remembersEveryKindOfInput()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        QFETCH(QString, key);
+        QFETCH(QString, saved);
+        QHash<QString, QString> expected;
+        {
+            MainWindowFixture f;
+            if (qobject_cast<QComboBox *>(f.widget(control)))
+                f.select(control, value.toInt());
+            else if (value == u"click")
+                f.click(control);
+            else
+                f.type(control, value);
+            expected = formState(f.window());
+            expected.insert(f.editBoxContents());
+            SavePreferences(f.window());
+        }
+        QCOMPARE(keysInFile(), QStringList({u"copy/quiet"_s, u"inputs/"_s + key, u"window/page"_s,
+                                            u"window/position"_s}));
+        QCOMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value(u"inputs/"_s + key).toString(), saved);
+
+        SetClipboardText(u"before"_s);
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(fullState(f), expected);
+        QCOMPARE(ClipboardText(), u"before"_s);
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // Every input the builders describe is found on its page and takes a value other than its
+    // initial one.
+    static QHash<QString, QString> otherThanInitialValues()
+    {
+        QHash<QString, QString> values;
+        for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
+            if (builder.name == u"html5-slideshow")
+                continue; // the slideshow's boxes, remembered as the slideshow's
+            for (const InputDescription &input : builder.inputs) {
+                const QString other = input.kind == InputKind::Choice
+                    ? input.items.value(input.initialItem == 1 ? 2 : 1)
+                    : input.initialText + u"9"_s;
+                values.insert(builder.name + u'/' + input.option, other);
+            }
+        }
+        return values;
+    }
+
+    void everyDescribedInputIsRemembered()
+    {
+        const QHash<QString, QString> values = otherThanInitialValues();
+        QCOMPARE(values.size(), 33);
+        MainWindowFixture f;
+        f.window().restoreInputs(values);
+        QCOMPARE(f.window().changedInputs(), values);
+    }
+
+    // "恢复默认值" puts every input of every page back as the form opens, and leaves the output
+    // boxes as they are.
+    void resetPutsEveryInputBack()
+    {
+        MainWindowFixture f;
+        const QHash<QString, QString> initial = fullState(f);
+        f.window().restoreInputs(otherThanInitialValues());
+        f.click(u"generateArclistButton");
+        f.click(u"generateListButton");
+        f.click(u"titlePick");
+        QHash<QString, QString> expected = initial;
+        for (const QString &output : {u"arclistOutput"_s, u"listOutput"_s, u"contentOutput"_s}) {
+            QVERIFY(!f.content(output).isEmpty());
+            expected.insert(output, f.content(output));
+        }
+        SetClipboardText(u"before"_s);
+        f.messages.messages.clear();
+        QAction *reset = MenuAction(*f.widget<QMenu>(u"programMenu"), u"恢复默认值(&D)");
+        QVERIFY(reset);
+        reset->trigger();
+        QCOMPARE(fullState(f), expected);
+        QCOMPARE(f.window().changedInputs(), (QHash<QString, QString>()));
+        QCOMPARE(ClipboardText(), u"before"_s);
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // The values remembered for a page not built yet are forgotten too.
+    void resetForgetsWhatPagesNotBuiltWouldTake()
+    {
+        MainWindow window;
+        window.restoreInputs({{u"addfields/field1"_s, u"price"_s}});
+        window.resetInputs();
+        QCOMPARE(window.changedInputs(), (QHash<QString, QString>()));
+        window.setCurrentPage(4);
+        QCOMPARE(window.findChild<QLineEdit *>(u"fieldName1Edit"_s)->text(), QString());
+    }
+
+    // In the open menu, D chooses "恢复默认值": no other item has that letter.
+    void dResetsFromTheMenu()
+    {
+        MainWindowFixture f;
+        f.window().restoreInputs({{u"list/rows"_s, u"8"_s}});
+        auto *menu = f.widget<QMenu>(u"programMenu");
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_D);
+        QCOMPARE(f.content(u"listRowsEdit"), u"20"_s);
+        QVERIFY(!menu->isVisible());
+    }
+
+    // A value from the file is what a paste of it into the box would leave there.
+    void restoredBoxesTakeWhatAPasteWouldLeave_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("as typed") << u"1'2 }"_s << u"1'2 }"_s;
+        QTest::newRow("CR LF") << u"12\r\n34"_s << u"12"_s;
+        QTest::newRow("LF") << u"12\n34"_s << u"12"_s;
+        QTest::newRow("paragraph separator") << u"12\u202934"_s << u"12"_s;
+        QTest::newRow("longer than the box takes") << QString(1100, u'7') << QString(1024, u'7');
+        QTest::newRow("a character cut at the limit") << QString(1023, u'7') + u"😀"_s << QString(1023, u'7');
+    }
+
+    void restoredBoxesTakeWhatAPasteWouldLeave()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, restored);
+        writeFile({{u"inputs/arclist/keyword"_s, saved}});
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(f.content(u"arclistKeywordEdit"), restored);
+    }
+
+    // What no input could hold, or no input of the builders, is neither restored nor kept.
+    void unknownValuesAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("saved");
+        QTest::newRow("no item of the combo box") << u"inputs/channel/type"_s << QVariant(u"旁系栏目"_s);
+        QTest::newRow("no style") << u"inputs/arclist/style"_s << QVariant(u"样式9"_s);
+        QTest::newRow("no such input") << u"inputs/arclist/colour"_s << QVariant(u"red"_s);
+        QTest::newRow("no such builder") << u"inputs/tag/rows"_s << QVariant(u"3"_s);
+        QTest::newRow("not a text") << u"inputs/list/rows"_s << QVariant(QStringList({u"1"_s, u"2"_s}));
+    }
+
+    void unknownValuesAreLeftOut()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, saved);
+        QHash<QString, QString> initial;
+        {
+            MainWindowFixture f;
+            initial = fullState(f);
+        }
+        writeFile({{key, saved}});
+        {
+            MainWindowFixture f;
+            RestorePreferences(f.window());
+            QCOMPARE(fullState(f), initial);
+            SavePreferences(f.window());
+        }
+        QCOMPARE(keysInFile(), QStringList({u"copy/quiet"_s, u"window/page"_s, u"window/position"_s}));
+    }
+
+    // The window builds a page when it is first shown: its inputs get their values then, and are
+    // remembered until then.
+    void pagesBuiltLaterTakeTheirValues()
+    {
+        writeFile({{u"inputs/addfields/field1"_s, u"price"_s}, {u"inputs/list/page-size"_s, u"30"_s}});
+        MainWindow window;
+        RestorePreferences(window);
+        SavePreferences(window);
+        QCOMPARE(QSettings(PreferencesPath(), QSettings::IniFormat).value(u"inputs/addfields/field1"_s).toString(),
+                 u"price"_s);
+        window.setCurrentPage(4);
+        QCOMPARE(window.findChild<QLineEdit *>(u"fieldName1Edit"_s)->text(), u"price"_s);
+        QCOMPARE(window.changedInputs(),
+                 (QHash<QString, QString>{{u"addfields/field1"_s, u"price"_s}, {u"list/page-size"_s, u"30"_s}}));
+    }
+};
+
+QTEST_MAIN(RememberedInputsTest)
+#include "tst_rememberedinputs.moc"
