@@ -5,6 +5,7 @@
 #include "app/PreferencesFile.h"
 #include "app/Program.h"
 #include "support/MainWindowFixture.h"
+#include "support/PrivateSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ private slots:
     void initTestCase()
     {
         // Remembered settings go to a folder of the test's own, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
+        UsePrivateSettingsFolder();
         QCoreApplication::setOrganizationName(u"Vellumark"_s);
         QCoreApplication::setApplicationName(u"Vellumark"_s);
         QSettings().clear();

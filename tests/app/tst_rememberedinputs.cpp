@@ -5,6 +5,7 @@
 #include "app/pages/Page.h"
 #include "core/BuilderDescriptions.h"
 #include "support/MainWindowFixture.h"
+#include "support/PrivateSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ private slots:
     void initTestCase()
     {
         // Remembered settings go to a folder of the test's own, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
+        UsePrivateSettingsFolder();
         QCoreApplication::setOrganizationName(u"Vellumark"_s);
         QCoreApplication::setApplicationName(u"Vellumark"_s);
     }
