@@ -795,12 +795,14 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
     }
 }
 
-// titlelen and infolen count bytes of the site's character set, not characters. Said once per
-// text, at the first tag that has them: every tag of a template has them.
+// titlelen and infolen count bytes of the site's character set, not characters: the file's, as
+// the header lengths are. Said once per text, at the first tag that has them: every tag of a
+// template has them.
 void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attributes)
 {
     if (m_byteLengthsNoted)
         return;
+    const bool gbk = m_bytes == HeaderBytes::Gbk;
     QStringList names;
     QStringList counts;
     qsizetype first = -1;
@@ -817,14 +819,13 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
             // keeps adding characters while the bytes so far are fewer than the length plus the
             // next character's 3 bytes: one character more than a third of the length, rounded up.
             if (bytes > 0)
-                counts.append(u"%1=%2 约合 %3 个（GBK）或 %4 个（UTF-8）汉字"_s.arg(attribute.name).arg(bytes).arg(bytes / 2)
-                                  .arg((bytes + 2) / 3 + 1));
+                counts.append(u"%1=%2 约合 %3 个汉字"_s.arg(attribute.name).arg(bytes).arg(gbk ? bytes / 2 : (bytes + 2) / 3 + 1));
         }
     }
     if (first < 0)
         return;
-    QString message = u"%1 的 %2 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节"_s.arg(
-        header.label, names.join(u'、'));
+    QString message = u"%1 的 %2 按字节计，不按字数：一个汉字在 %3 中占 %4 字节"_s.arg(
+        header.label, names.join(u'、'), gbk ? u"GBK"_s : u"UTF-8"_s, gbk ? u"2"_s : u"3"_s);
     if (!counts.isEmpty())
         message += u"；"_s + counts.join(u'，');
     add(first, Severity::Note, u"byte-length"_s, message);
