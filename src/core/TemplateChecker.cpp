@@ -578,6 +578,14 @@ void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
     }
 }
 
+// Whether an attribute of that name is set and read (the last of its name, not broken).
+bool hasEffective(const QList<Attribute> &attributes, const QString &name)
+{
+    return std::any_of(attributes.cbegin(), attributes.cend(), [&name](const Attribute &attribute) {
+        return !attribute.broken && attribute.effective && attribute.name == name;
+    });
+}
+
 void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, const QList<Attribute> &attributes)
 {
     for (const Attribute &attribute : attributes) {
@@ -598,6 +606,14 @@ void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, co
                 const QString usual = meant->names.first();
                 message += u"；是不是 %1？"_s.arg(usual);
                 fix.append({attribute.nameStart, attribute.nameEnd - attribute.nameStart, usual});
+            }
+            // {dede:list} takes its row count from pagesize alone. Beside a pagesize, a row does
+            // no harm and is only worth knowing (the list builder writes both); alone it is
+            // likely meant as the row count and warned of.
+            if (rule.name == u"list" && attribute.name == u"row" && hasEffective(attributes, u"pagesize"_s)) {
+                add(attribute.nameStart, Severity::Note, u"row-beside-pagesize"_s,
+                    message + u"：每页条数由 pagesize 定，row 留着无妨"_s, fix);
+                continue;
             }
             add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s, message, fix);
             continue;

@@ -188,7 +188,7 @@ const QList<Triggered> kTriggered = {
     {"unbalanced parenthesis", u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s, u"function-unbalanced"_s, 1, 30},
     {"unbalanced quote", u"{dede:list}[field:title function=\"cn_substr('@me,20)\"/]{/dede:list}"_s,
      u"function-unbalanced"_s, 1, 34},
-    {"row on list", u"{dede:list row='10' pagesize='10'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
+    {"row on list", u"{dede:list row='10'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
      u"{dede:list} 不读 row 属性，写了不起作用"_s},
     {"orderby not known", u"{dede:arclist orderby='pubdat'}x{/dede:arclist}"_s, u"bad-value"_s, 1, 23},
     {"orderby not known to list", u"{dede:list orderby='title'}x{/dede:list}"_s, u"bad-value"_s, 1, 20},
@@ -584,7 +584,7 @@ private slots:
         const QList<Finding> findings =
             CheckTemplate(u"<p>标题</p>\r\n<p>😀 {dede:list row='10'\r\n  pagesize='20'}[field:title/]{/dede:list}</p>"_s);
         QVERIFY2(findings.size() == 1, qPrintable(describe(findings)));
-        QCOMPARE(findings.first().rule, u"unknown-attribute"_s);
+        QCOMPARE(findings.first().rule, u"row-beside-pagesize"_s);
         QCOMPARE(findings.first().line, 2);
         QCOMPARE(findings.first().column, 17);
     }
@@ -725,10 +725,10 @@ private slots:
                 request.charset = charset;
                 QTest::addRow("arclist, style %d, %s", style, charsetName) << ComposeArclist(request).text << QStringList();
             }
-            // The form writes row= on the list tag, and users rely on it; DedeCMS reads pagesize.
+            // The form writes row= beside pagesize, and users rely on it: a note, not a warning.
             ListRequest list;
             list.charset = charset;
-            QTest::addRow("list, %s", charsetName) << ComposeList(list) << QStringList{u"unknown-attribute"_s};
+            QTest::addRow("list, %s", charsetName) << ComposeList(list) << QStringList();
         }
         QTest::newRow("channel") << *ComposeChannel({}).text << QStringList();
         // The form opens with the channel type ID empty, and the window asks for one when the
@@ -749,6 +749,35 @@ private slots:
                 found << finding.rule;
         }
         QCOMPARE(found, warnings);
+    }
+
+    // {dede:list} reads no row: beside a pagesize (as the list builder writes it) that is a note
+    // saying why it does no harm; alone, as a hand-written template may have it meaning the row
+    // count, it stays a warning.
+    void listRowBesidePagesize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("the builder's") << ComposeList({})
+                                       << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+        QTest::newRow("beside an empty pagesize") << u"{dede:list row='10' pagesize=''}x{/dede:list}"_s
+                                                  << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+        QTest::newRow("alone") << u"{dede:list row='10'}[field:title/]{/dede:list}"_s
+                               << u"unknown-attribute warning: {dede:list} 不读 row 属性，写了不起作用"_s;
+        QTest::newRow("beside a pagesize written twice, the first") << u"{dede:list pagesize=5 row=10 pagesize=5}x{/dede:list}"_s
+                               << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+    }
+
+    void listRowBesidePagesize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, finding);
+        QStringList found;
+        for (const Finding &each : CheckTemplate(text)) {
+            if (each.rule == u"unknown-attribute" || each.rule == u"row-beside-pagesize")
+                found.append(each.rule + u' ' + SeverityName(each.severity) + u": "_s + each.message);
+        }
+        QCOMPARE(found, QStringList{finding});
     }
 
     // The receiver takes the findings in the same order, one at a time, and may stop the check.
