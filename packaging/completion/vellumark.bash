@@ -57,6 +57,10 @@ _vellumark() {
         return
       fi
       local kind=${COMP_WORDS[2]}
+      if [ "$previous" = --charset ]; then
+        COMPREPLY=($(compgen -W $'gbk\nutf-8' -- "$current"))
+        return
+      fi
       if [[ $previous == --* && $COMP_CWORD -gt 3 ]]; then
         case $(_vellumark_value_of "$kind" "${previous#--}") in
           ITEM) COMPREPLY=($(compgen -W "$(_vellumark_items "$kind" "${previous#--}")" -- "$current")); return ;;
@@ -78,7 +82,7 @@ _vellumark() {
       case $previous in
         --explain) COMPREPLY=($(compgen -W "$(_vellumark_ask rules | cut -d' ' -f1)" -- "$current")); return ;;
         --format) COMPREPLY=($(compgen -W $'text\njson' -- "$current")); return ;;
-        --encoding) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;
+        --encoding | --charset) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;
         --color) COMPREPLY=($(compgen -W $'auto\nalways\nnever' -- "$current")); return ;;
       esac
       if [[ $current == -* ]]; then

@@ -51,6 +51,7 @@ struct Options {
     bool json = false;
     bool fix = false;
     QString encoding;
+    QString charset; // the site's: what header lengths and titlelen are measured in
     std::optional<QString> explain; // the rule to explain instead of checking
     QByteArrayList files; // as given: on Unix the bytes of the name
 };
@@ -95,7 +96,7 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
             options.fix = true;
             continue;
         }
-        if (name != u"--format" && name != u"--encoding" && name != u"--explain" && name != u"--color") {
+        if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color") {
             err << ErrorPrefix(u"vellumark check: "_s) << u"unknown option "_s << text
                 << u" (a file whose name begins with - goes after --)\n"_s;
             return std::nullopt;
@@ -119,6 +120,12 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
             options.encoding = value.toLower();
             if (options.encoding != u"utf-8" && options.encoding != u"gbk") {
                 err << ErrorPrefix(u"vellumark check: "_s) << u"unknown encoding \""_s << options.encoding << u"\" (utf-8 or gbk)\n"_s;
+                return std::nullopt;
+            }
+        } else if (name == u"--charset") {
+            options.charset = value.toLower();
+            if (options.charset != u"utf-8" && options.charset != u"gbk") {
+                err << ErrorPrefix(u"vellumark check: "_s) << u"unknown charset \""_s << options.charset << u"\" (utf-8 or gbk)\n"_s;
                 return std::nullopt;
             }
         } else if (name == u"--color") {
@@ -435,7 +442,7 @@ void printHelp(QTextStream &out)
 {
     constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--color WHEN] [--] "
+    help.line(u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
               u"FILE|FOLDER... | -"_s,
               kUsageHang)
         .line(u"       vellumark check --explain RULE"_s)
@@ -443,7 +450,8 @@ void printHelp(QTextStream &out)
         .paragraph(u"Reads template files as DedeCMS's template parser reads them and reports, one line each, "
                    u"\"file:line:column: error|warning|note: message [rule]\". A folder is checked with every "
                    u"*.htm and *.html file below it (names beginning with \".\" skipped). A file is UTF-8 when it "
-                   u"is valid UTF-8, otherwise GBK, unless --encoding or the site's settings say which. \"-\" reads "
+                   u"is valid UTF-8, otherwise GBK, unless --encoding or the site's settings say which. Header lengths and titlelen are counted in "
+                   u"bytes of the site's charset: --charset, otherwise the encoding the file is read in. \"-\" reads "
                    u"standard input, also after \"--\", which ends the options. Only regular files are read, of at "
                    u"most "_s
                    + QString::number(kMaxTemplateBytes / (1024 * 1024))
@@ -632,8 +640,11 @@ private:
             unreadable(shownName, input.problem);
             return true;
         }
-        // Header lengths are measured in the file's own bytes, as DedeCMS measures them.
-        const HeaderBytes headerBytes = usedEncoding == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        // Header lengths and titlelen are measured in the site's charset: a site's files are in
+        // it, so it is the encoding the file was read in unless --charset names another (for a
+        // text read as UTF-8 that a GBK site will hold, such as vellumark tag's output).
+        const QString charset = m_options.charset.isEmpty() ? usedEncoding : m_options.charset;
+        const HeaderBytes headerBytes = charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
         const QString fixProblem =
             m_options.fix ? fix(name, shownName, *text, input.bytes, usedEncoding, headerBytes, settings) : QString();
         if (!fixProblem.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // "vellumark check": the template checker on whole template files, for editors and CI.
 //
-//   vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--] FILE|FOLDER... | -
+//   vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--] FILE|FOLDER... | -
 //   vellumark check --explain RULE
 //       One line per finding, as compilers write them: "file:line:column: error|warning|note:
 //       message [rule]", columns counted in characters. A folder stands for every *.htm and
@@ -9,6 +9,8 @@
 //       "-" is "./-"); "--" ends the options, so that a file may be named "-h". An option's value
 //       follows "=" or is the next argument. A file is read as UTF-8 when it is valid UTF-8,
 //       otherwise as GBK; --encoding, or else the charset of the site's settings, says which.
+//       Header lengths and the titlelen note count bytes of the site's charset: --charset, or
+//       else the encoding the file was read in.
 //       --format json writes one JSON document with every file's findings instead, a file that
 //       could not be read with its "problem". Findings are written as they are found.
 //       Each file is checked with the settings of the nearest .vellumark.ini at or above its

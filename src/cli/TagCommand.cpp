@@ -38,11 +38,13 @@ struct Composed {
 struct GivenValues {
     QHash<QString, QString> texts = {};
     QHash<QString, int> choices = {};
+    HeaderBytes charset = HeaderBytes::Gbk; // the site's, for the builders that write byte lengths
 };
 
 struct Builder {
     TagKind kind = {};
     std::function<Composed(const GivenValues &)> compose = {};
+    bool countsBytes = false; // writes titlelen or infolen, so takes --charset
 };
 
 TagInput ToTagInput(const InputDescription &input)
@@ -63,8 +65,11 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
     TagKind kind{.name = description.name, .place = description.place, .button = description.button, .inputs = {}};
     for (const InputDescription &input : description.inputs)
         kind.inputs.append(ToTagInput(input));
-    return {.kind = kind, .compose = [inputs, compose](const GivenValues &given) {
+    return {.kind = kind,
+            .compose = [inputs, compose](const GivenValues &given) {
                 Request request = InitialRequest(inputs);
+                if constexpr (requires(Request other) { other.charset; })
+                    request.charset = given.charset;
                 QList<std::pair<QString, QString>> unreadNumbers;
                 for (const RequestInput<Request> &input : inputs) {
                     const InputDescription &facts = input.description;
@@ -83,7 +88,8 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
                 Composed composed = compose(request);
                 composed.unreadNumbers = unreadNumbers;
                 return composed;
-            }};
+            },
+            .countsBytes = requires(Request request) { request.charset; }};
 }
 
 Builder ArclistBuilder()
@@ -180,8 +186,9 @@ void WriteUsage(QTextStream &out)
     out << help.text();
 }
 
-void WriteKindHelp(QTextStream &out, const TagKind &kind)
+void WriteKindHelp(QTextStream &out, const Builder &builder)
 {
+    const TagKind &kind = builder.kind;
     HelpText help(Terminal().width);
     help.line(u"Usage: vellumark tag "_s + kind.name + u" [options]"_s)
         .paragraph(u"Writes the text that "_s + kind.place + u" writes into its output box on \""_s + kind.button
@@ -202,6 +209,10 @@ void WriteKindHelp(QTextStream &out, const TagKind &kind)
         for (qsizetype index = 0; index < input.items.size(); ++index)
             help.line(QString(kItemIndent, u' ') + QString::number(index) + u"  "_s + input.items[index]);
     }
+    if (builder.countsBytes)
+        help.row(u"--charset gbk|utf-8"_s,
+                 u"the site's charset, which the title and summary lengths count bytes of (initial: gbk)"_s,
+                 kColumn);
     help.row(u"--lf"_s, u"LF line ends instead of CR LF"_s, kColumn)
         .row(u"-h, --help"_s, u"this help"_s, kColumn)
         .blank()
@@ -230,6 +241,17 @@ std::optional<int> ItemIndex(const QStringList &items, const QString &value)
         if (!trimmed.isEmpty() && items[index].trimmed() == trimmed)
             return int(index);
     }
+    return std::nullopt;
+}
+
+// "gbk" or "utf-8", in any case; nothing for any other name.
+std::optional<HeaderBytes> CharsetNamed(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == u"gbk"_s)
+        return HeaderBytes::Gbk;
+    if (lower == u"utf-8"_s)
+        return HeaderBytes::Utf8;
     return std::nullopt;
 }
 
@@ -287,7 +309,7 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     for (qsizetype index = 0; index < options.size(); ++index) {
         const QString &argument = options[index];
         if (AsksForHelp(argument)) {
-            WriteKindHelp(out, kind);
+            WriteKindHelp(out, *builder);
             return 0;
         }
         if (argument == u"--lf"_s) {
@@ -303,6 +325,17 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         if (const qsizetype equals = name.indexOf(u'='); equals >= 0) {
             value = name.mid(equals + 1);
             name.truncate(equals);
+        }
+        if (name == u"charset"_s && builder->countsBytes) {
+            if (!value && index + 1 < options.size())
+                value = options[++index];
+            const std::optional<HeaderBytes> charset = value ? CharsetNamed(*value) : std::nullopt;
+            if (!charset) {
+                err << prefix << u"--charset needs gbk or utf-8"_s << seeHelp;
+                return 2;
+            }
+            given.charset = *charset;
+            continue;
         }
         const TagInput *input = FindInput(kind, name);
         if (!input) {

@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/SnippetCatalogue.h"
+#include "core/Utf8CutLength.h"
 
 #include <QStringList>
 
@@ -100,12 +101,17 @@ QString optionalPiece(const QString &label, const QString &text, const QString &
 
 QString openingTag(const ArclistRequest &request)
 {
-    // The title length is held in single precision, then doubled and written in double precision.
-    const float titleLength = ToSingle(ReadNumber(request.titleLength));
-    // The summary length is doubled in double precision, then held and written in single precision.
-    const QString summary = request.summaryLength.isEmpty()
-        ? QString()
-        : u" infolen="_s + NumberText(ToSingle(Twice(ReadNumber(request.summaryLength))));
+    // GBK: the title length is held in single precision, then doubled and written in double
+    // precision; the summary length is doubled in double precision, then held and written in
+    // single precision. UTF-8: both are the UTF-8 cut's length for the characters typed.
+    const bool utf8 = request.charset == HeaderBytes::Utf8;
+    const double titleCharacters = ReadNumber(request.titleLength);
+    const QString title = utf8 ? NumberText(Utf8CutLength(titleCharacters))
+                               : NumberText(Twice(double(ToSingle(titleCharacters))));
+    const double summaryCharacters = ReadNumber(request.summaryLength);
+    const QString summary = request.summaryLength.isEmpty() ? QString()
+        : utf8 ? u" infolen="_s + NumberText(Utf8CutLength(summaryCharacters))
+               : u" infolen="_s + NumberText(ToSingle(Twice(summaryCharacters)));
     const QString order = orderPiece(request.order);
     // The order text's trailing space separates the picture width from it. Without an order piece
     // the picture width brings its own space, or DedeCMS would read it as part of the attribute
@@ -114,8 +120,8 @@ QString openingTag(const ArclistRequest &request)
 
     return u"{dede:arclist typeid="_s + NumberText(ReadInteger(request.columnId)) + u" row="_s
         + NumberText(ReadInteger(request.rowCount)) + channelPiece(request.channel)
-        + optionalPiece(u" col="_s, request.columns) + u" titlelen="_s
-        + NumberText(Twice(double(titleLength))) + summary + flagPiece(request.flag) + order
+        + optionalPiece(u" col="_s, request.columns) + u" titlelen="_s + title
+        + summary + flagPiece(request.flag) + order
         + optionalPiece(widthLabel, request.imageWidth) + optionalPiece(u" imgheight="_s, request.imageHeight)
         + optionalPiece(u" keyword='"_s, request.keyword, u"'"_s) + optionalPiece(u" subday="_s, request.days)
         + u"}"_s;

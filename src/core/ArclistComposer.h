@@ -2,6 +2,7 @@
 // The home page's arclist block in five styles, from the inputs of group "首页内容区".
 
 #include "core/Message.h"
+#include "core/TemplateTokens.h"
 
 #include <QList>
 #include <QString>
@@ -46,8 +47,8 @@ struct ArclistRequest {
     ArclistStyle style = ArclistStyle::TitlesWithDate;
     QString columnId = QStringLiteral("1");
     QString rowCount = QStringLiteral("5");
-    QString titleLength = QStringLiteral("10"); // in characters; the tag counts bytes, twice as many
-    QString summaryLength;
+    QString titleLength = QStringLiteral("10"); // in characters; the tag counts bytes of the charset
+    QString summaryLength;                      // likewise
     QString imageHeight;
     QString imageWidth;
     QString columns;
@@ -57,6 +58,7 @@ struct ArclistRequest {
     ArclistChannel channel = ArclistChannel::All;           // 组合框_内容频道
     ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
     ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
+    HeaderBytes charset = HeaderBytes::Gbk;                 // the site's
 
     bool operator==(const ArclistRequest &) const = default;
 };

@@ -186,7 +186,7 @@ QList<CheckRule> makeRules()
          .severity = Severity::Warning,
          .title = u"标签不读这个属性"_s,
          .behaviour = u"DedeCMS 的这个标签从不读这个属性，写了不起作用，常见于把别的标签的属性抄过来（如 list 的 row）。"_s,
-         .example = u"{dede:list row='10' pagesize='10'}…{/dede:list}"_s,
+         .example = u"{dede:list row='10'}…{/dede:list}"_s,
          .fix = u"删掉它，或改用这个标签认得的属性（list 用 pagesize）。"_s},
         {.id = u"bad-value"_s,
          .severity = Severity::Warning,
@@ -260,7 +260,13 @@ QList<CheckRule> makeRules()
          .title = u"titlelen 等按字节计"_s,
          .behaviour = u"titlelen、infolen 按站点字符集的字节截取，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节。"_s,
          .example = u"{dede:arclist titlelen=20}…{/dede:arclist}"_s,
-         .fix = u"按站点编码换算：UTF-8 站点要显示 10 个汉字写 titlelen=30。"_s},
+         .fix = u"按站点编码换算：GBK 站点要显示 10 个汉字写 titlelen=20，UTF-8 站点写 titlelen=27（25 到 27 都截出 10 个）。"_s},
+        {.id = u"row-beside-pagesize"_s,
+         .severity = Severity::Note,
+         .title = u"list 的 row 有 pagesize 时无妨"_s,
+         .behaviour = u"{dede:list} 不读 row，每页条数由 pagesize 定；有 pagesize 时 row 只是多写了，本程序的列表生成器也这样写。"_s,
+         .example = u"{dede:list row='20' pagesize='20'}…{/dede:list}"_s,
+         .fix = u"无需改动；要改条数就改 pagesize。"_s},
     };
 }
 

@@ -578,6 +578,14 @@ void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
     }
 }
 
+// Whether an attribute of that name is set and read (the last of its name, not broken).
+bool hasEffective(const QList<Attribute> &attributes, const QString &name)
+{
+    return std::any_of(attributes.cbegin(), attributes.cend(), [&name](const Attribute &attribute) {
+        return !attribute.broken && attribute.effective && attribute.name == name;
+    });
+}
+
 void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, const QList<Attribute> &attributes)
 {
     for (const Attribute &attribute : attributes) {
@@ -598,6 +606,14 @@ void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, co
                 const QString usual = meant->names.first();
                 message += u"；是不是 %1？"_s.arg(usual);
                 fix.append({attribute.nameStart, attribute.nameEnd - attribute.nameStart, usual});
+            }
+            // {dede:list} takes its row count from pagesize alone. Beside a pagesize, a row does
+            // no harm and is only worth knowing (the list builder writes both); alone it is
+            // likely meant as the row count and warned of.
+            if (rule.name == u"list" && attribute.name == u"row" && hasEffective(attributes, u"pagesize"_s)) {
+                add(attribute.nameStart, Severity::Note, u"row-beside-pagesize"_s,
+                    message + u"：每页条数由 pagesize 定，row 留着无妨"_s, fix);
+                continue;
             }
             add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s, message, fix);
             continue;
@@ -795,12 +811,14 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
     }
 }
 
-// titlelen and infolen count bytes of the site's character set, not characters. Said once per
-// text, at the first tag that has them: every tag of a template has them.
+// titlelen and infolen count bytes of the site's character set, not characters: the file's, as
+// the header lengths are. Said once per text, at the first tag that has them: every tag of a
+// template has them.
 void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attributes)
 {
     if (m_byteLengthsNoted)
         return;
+    const bool gbk = m_bytes == HeaderBytes::Gbk;
     QStringList names;
     QStringList counts;
     qsizetype first = -1;
@@ -817,14 +835,13 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
             // keeps adding characters while the bytes so far are fewer than the length plus the
             // next character's 3 bytes: one character more than a third of the length, rounded up.
             if (bytes > 0)
-                counts.append(u"%1=%2 约合 %3 个（GBK）或 %4 个（UTF-8）汉字"_s.arg(attribute.name).arg(bytes).arg(bytes / 2)
-                                  .arg((bytes + 2) / 3 + 1));
+                counts.append(u"%1=%2 约合 %3 个汉字"_s.arg(attribute.name).arg(bytes).arg(gbk ? bytes / 2 : (bytes + 2) / 3 + 1));
         }
     }
     if (first < 0)
         return;
-    QString message = u"%1 的 %2 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节"_s.arg(
-        header.label, names.join(u'、'));
+    QString message = u"%1 的 %2 按字节计，不按字数：一个汉字在 %3 中占 %4 字节"_s.arg(
+        header.label, names.join(u'、'), gbk ? u"GBK"_s : u"UTF-8"_s, gbk ? u"2"_s : u"3"_s);
     if (!counts.isEmpty())
         message += u"；"_s + counts.join(u'，');
     add(first, Severity::Note, u"byte-length"_s, message);

@@ -93,7 +93,8 @@ struct TemplateToken {
     bool operator==(const TemplateToken &) const = default;
 };
 
-// How non-ASCII characters count towards the 64-byte name and 1,024-byte header limits.
+// The site's character set: how non-ASCII characters count towards the 64-byte name and
+// 1,024-byte header limits, and in the byte lengths titlelen and infolen.
 enum class HeaderBytes : quint8 {
     Utf8, // a UTF-8 file: 2 to 4 bytes a character
     Gbk,  // a GBK file: 2 bytes a character (4 for a character beyond the BMP)

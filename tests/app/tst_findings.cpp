@@ -138,7 +138,8 @@ private slots:
         QTest::newRow("arclist as the form opens") << u"generateArclistButton"_s << QString();
         QTest::newRow("channel") << u"generateChannelButton"_s << QString();
         QTest::newRow("header tag pick") << u"siteNamePick"_s << QString();
-        QTest::newRow("list block: row is not read") << u"generateListButton"_s << u"警告 第1行第12列"_s;
+        // Its row beside pagesize is only a note, and notes are not shown on the line.
+        QTest::newRow("list block") << u"generateListButton"_s << QString();
         QTest::newRow("content pick, summary") << u"descriptionPick"_s << QString();
         QTest::newRow("sql pick, forum attachments") << u"discuzAttachmentsPick"_s << QString();
         QTest::newRow("slideshow, Flash") << u"generateFlashButton"_s << QString();

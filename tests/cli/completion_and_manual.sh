@@ -34,6 +34,8 @@ expect "a choice's items, by index and by text" $'0\n顶级栏目\n1\n同级栏�
 expect "an input box's value is not completed" "" tag arclist --rows ""
 expect "an option after a value" $'--order' tag arclist --rows 5 --ord
 expect "an option after --lf" $'--style' tag arclist --lf --sty
+expect "a site's charset" $'gbk\nutf-8' tag list --charset ""
+expect "check's charset" $'utf-8' check --charset u
 expect "a rule id after --explain" "missing-slash" check --explain missing-s
 expect "check's options" $'--color' check --col
 expect "colour choices" $'auto\nalways' check --color a

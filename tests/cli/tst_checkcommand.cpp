@@ -304,6 +304,37 @@ private slots:
         QCOMPARE(result.err, err);
     }
 
+    // The titlelen note counts in the site's charset: --charset, else the settings' charset,
+    // else the encoding the file is read in.
+    void byteLengthCharset_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+        QTest::addColumn<QString>("counted");
+        const QString utf8 = u"一个汉字在 UTF-8 中占 3 字节；titlelen=20 约合 8 个汉字"_s;
+        const QString gbk = u"一个汉字在 GBK 中占 2 字节；titlelen=20 约合 10 个汉字"_s;
+        QTest::newRow("UTF-8 bytes") << QStringList() << QByteArray() << utf8;
+        QTest::newRow("--charset gbk") << QStringList{u"--charset"_s, u"gbk"_s} << QByteArray() << gbk;
+        QTest::newRow("settings gbk") << QStringList() << "[site]\ncharset=gbk\n"_ba << gbk;
+        QTest::newRow("--charset over the settings")
+            << QStringList{u"--charset=utf-8"_s} << "[site]\ncharset=gbk\n"_ba << utf8;
+    }
+
+    void byteLengthCharset()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, counted);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"list.htm"_s, "{dede:list titlelen='20'}x{/dede:list}");
+        if (!settings.isEmpty())
+            writeFile(dir, u".vellumark.ini"_s, settings);
+        const Run result = run(QStringList{u"check"_s} + options + QStringList{path});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, path + u":1:12: note: {dede:list} 的 titlelen 按字节计，不按字数："_s + counted
+                     + u" [byte-length]\n"_s);
+    }
+
     // Options take their value after "=" or as the next argument.
     void optionValues_data()
     {
@@ -320,6 +351,8 @@ private slots:
             << u"vellumark check: FILE: not valid in the encoding named\n"_s;
         QTest::newRow("--format xml") << QStringList{u"--format"_s, u"xml"_s} << 2 << QString()
                                       << u"vellumark check: unknown format \"xml\" (text or json)\n"_s;
+        QTest::newRow("--charset big5") << QStringList{u"--charset=big5"_s} << 2 << QString()
+                                        << u"vellumark check: unknown charset \"big5\" (utf-8 or gbk)\n"_s;
         QTest::newRow("--encoding last") << QStringList{u"FILE"_s, u"--encoding"_s} << 2 << QString()
                                          << u"vellumark check: --encoding needs a value\n"_s;
     }

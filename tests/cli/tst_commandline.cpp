@@ -234,6 +234,20 @@ private slots:
                        styleFourRequest(r);
                        r.summaryLength = u"40"_s;
                    });
+        ArclistRow("arclist lengths for a UTF-8 site",
+                   {u"--title-length"_s, u"30"_s, u"--summary-length=40"_s, u"--charset"_s, u"UTF-8"_s},
+                   [](ArclistRequest &r) {
+                       r.titleLength = u"30"_s;
+                       r.summaryLength = u"40"_s;
+                       r.charset = HeaderBytes::Utf8;
+                   });
+        ArclistRow("arclist lengths for a GBK site", {u"--title-length"_s, u"30"_s, u"--charset=gbk"_s},
+                   [](ArclistRequest &r) { r.titleLength = u"30"_s; });
+        ListRow("list title length for a UTF-8 site", {u"--charset=utf-8"_s, u"--title-length"_s, u"10"_s},
+                [](ListRequest &r) {
+                    r.titleLength = u"10"_s;
+                    r.charset = HeaderBytes::Utf8;
+                });
         ArclistRow("arclist title length rounded to single", {u"--title-length"_s, u"16777217"_s},
                    [](ArclistRequest &r) { r.titleLength = u"16777217"_s; });
         ArclistRow("arclist summary length rounded to single", {u"--summary-length"_s, u"16777217"_s},

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(HeaderBytes)
+
 namespace {
 
 // Every rule the checker has, with its severity.
@@ -186,7 +188,7 @@ const QList<Triggered> kTriggered = {
     {"unbalanced parenthesis", u"{dede:field.pubdate function=\"MyDate('Y-m-d',@me\"/}"_s, u"function-unbalanced"_s, 1, 30},
     {"unbalanced quote", u"{dede:list}[field:title function=\"cn_substr('@me,20)\"/]{/dede:list}"_s,
      u"function-unbalanced"_s, 1, 34},
-    {"row on list", u"{dede:list row='10' pagesize='10'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
+    {"row on list", u"{dede:list row='10'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
      u"{dede:list} 不读 row 属性，写了不起作用"_s},
     {"orderby not known", u"{dede:arclist orderby='pubdat'}x{/dede:arclist}"_s, u"bad-value"_s, 1, 23},
     {"orderby not known to list", u"{dede:list orderby='title'}x{/dede:list}"_s, u"bad-value"_s, 1, 20},
@@ -219,8 +221,7 @@ const QList<Triggered> kTriggered = {
      u"[field:title/] 的 function 写了不止一次，只有最后一个（\"strtoupper(@me)\"）有效"_s},
     {"end tag of nothing", u"<p>x{/dede:arclist}</p>"_s, u"stray-end-tag"_s, 1, 5},
     {"titlelen in bytes", u"{dede:arclist row=5 titlelen=20}x{/dede:arclist}"_s, u"byte-length"_s, 1, 21,
-     u"{dede:arclist} 的 titlelen 按字节计，不按字数：一个汉字在 GBK 中占 2 字节，在 UTF-8 中占 3 字节；"
-     u"titlelen=20 约合 10 个（GBK）或 8 个（UTF-8）汉字"_s},
+     u"{dede:arclist} 的 titlelen 按字节计，不按字数：一个汉字在 UTF-8 中占 3 字节；titlelen=20 约合 8 个汉字"_s},
     {"infolength in bytes", u"{dede:arclist infolength='160'}x{/dede:arclist}"_s, u"byte-length"_s, 1, 15},
 };
 
@@ -388,7 +389,33 @@ private slots:
                 notes.append(finding);
         }
         QCOMPARE(notes.size(), 1);
-        QVERIFY2(notes[0].message.endsWith(u"titlelen=30 约合 15 个（GBK）或 11 个（UTF-8）汉字"), qPrintable(notes[0].message));
+        QVERIFY2(notes[0].message.endsWith(u"titlelen=30 约合 11 个汉字"), qPrintable(notes[0].message));
+    }
+
+    // The note counts the characters in the charset the text is measured in.
+    void byteLengthNoteFollowsTheCharset_data()
+    {
+        QTest::addColumn<HeaderBytes>("charset");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("GBK") << HeaderBytes::Gbk
+                             << u"{dede:arclist} 的 titlelen、infolen 按字节计，不按字数：一个汉字在 GBK 中占 2 字节；"
+                                u"titlelen=30 约合 15 个汉字，infolen=87 约合 43 个汉字"_s;
+        QTest::newRow("UTF-8") << HeaderBytes::Utf8
+                               << u"{dede:arclist} 的 titlelen、infolen 按字节计，不按字数：一个汉字在 UTF-8 中占 3 字节；"
+                                  u"titlelen=30 约合 11 个汉字，infolen=87 约合 30 个汉字"_s;
+    }
+
+    void byteLengthNoteFollowsTheCharset()
+    {
+        QFETCH(HeaderBytes, charset);
+        QFETCH(QString, message);
+        QStringList notes;
+        CheckTemplate(u"{dede:arclist titlelen=30 infolen=87}x{/dede:arclist}"_s, charset, [&notes](const Finding &finding) {
+            if (finding.rule == u"byte-length")
+                notes.append(finding.message);
+            return true;
+        });
+        QCOMPARE(notes, QStringList{message});
     }
 
     void triggered_data()
@@ -557,7 +584,7 @@ private slots:
         const QList<Finding> findings =
             CheckTemplate(u"<p>标题</p>\r\n<p>😀 {dede:list row='10'\r\n  pagesize='20'}[field:title/]{/dede:list}</p>"_s);
         QVERIFY2(findings.size() == 1, qPrintable(describe(findings)));
-        QCOMPARE(findings.first().rule, u"unknown-attribute"_s);
+        QCOMPARE(findings.first().rule, u"row-beside-pagesize"_s);
         QCOMPARE(findings.first().line, 2);
         QCOMPARE(findings.first().column, 17);
     }
@@ -690,13 +717,19 @@ private slots:
                 continue; // pieces of the slideshow script, checked whole below
             QTest::addRow("%s", qPrintable(id)) << catalogue.text(id) << QStringList();
         }
-        for (int style = 0; style <= 5; ++style) {
-            ArclistRequest request;
-            request.style = ItemValue(ArclistStyleItems(), style, ArclistStyle::None);
-            QTest::addRow("arclist, style %d", style) << ComposeArclist(request).text << QStringList();
+        for (const HeaderBytes charset : {HeaderBytes::Gbk, HeaderBytes::Utf8}) {
+            const char *charsetName = charset == HeaderBytes::Gbk ? "GBK" : "UTF-8";
+            for (int style = 0; style <= 5; ++style) {
+                ArclistRequest request;
+                request.style = ItemValue(ArclistStyleItems(), style, ArclistStyle::None);
+                request.charset = charset;
+                QTest::addRow("arclist, style %d, %s", style, charsetName) << ComposeArclist(request).text << QStringList();
+            }
+            // The form writes row= beside pagesize, and users rely on it: a note, not a warning.
+            ListRequest list;
+            list.charset = charset;
+            QTest::addRow("list, %s", charsetName) << ComposeList(list) << QStringList();
         }
-        // The form writes row= on the list tag, and users rely on it; DedeCMS reads pagesize.
-        QTest::newRow("list") << ComposeList({}) << QStringList{u"unknown-attribute"_s};
         QTest::newRow("channel") << *ComposeChannel({}).text << QStringList();
         // The form opens with the channel type ID empty, and the window asks for one when the
         // block is made; the block it writes all the same names no channel yet.
@@ -716,6 +749,35 @@ private slots:
                 found << finding.rule;
         }
         QCOMPARE(found, warnings);
+    }
+
+    // {dede:list} reads no row: beside a pagesize (as the list builder writes it) that is a note
+    // saying why it does no harm; alone, as a hand-written template may have it meaning the row
+    // count, it stays a warning.
+    void listRowBesidePagesize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("the builder's") << ComposeList({})
+                                       << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+        QTest::newRow("beside an empty pagesize") << u"{dede:list row='10' pagesize=''}x{/dede:list}"_s
+                                                  << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+        QTest::newRow("alone") << u"{dede:list row='10'}[field:title/]{/dede:list}"_s
+                               << u"unknown-attribute warning: {dede:list} 不读 row 属性，写了不起作用"_s;
+        QTest::newRow("beside a pagesize written twice, the first") << u"{dede:list pagesize=5 row=10 pagesize=5}x{/dede:list}"_s
+                               << u"row-beside-pagesize note: {dede:list} 不读 row 属性，写了不起作用：每页条数由 pagesize 定，row 留着无妨"_s;
+    }
+
+    void listRowBesidePagesize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, finding);
+        QStringList found;
+        for (const Finding &each : CheckTemplate(text)) {
+            if (each.rule == u"unknown-attribute" || each.rule == u"row-beside-pagesize")
+                found.append(each.rule + u' ' + SeverityName(each.severity) + u": "_s + each.message);
+        }
+        QCOMPARE(found, QStringList{finding});
     }
 
     // The receiver takes the findings in the same order, one at a time, and may stop the check.
