@@ -140,6 +140,11 @@ QList<Finding> FormTextEdit::findings() const
     return m_highlighter->findings();
 }
 
+void FormTextEdit::setSiteCharset(HeaderBytes charset)
+{
+    m_highlighter->setSiteCharset(charset);
+}
+
 QMimeData *FormTextEdit::createMimeDataFromSelection() const
 {
     // The raw text, as the copy buttons take it: a plain-text conversion would turn non-breaking

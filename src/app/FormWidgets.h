@@ -54,6 +54,8 @@ public:
 
     // What the checker finds in the text, as the colours last read it.
     QList<Finding> findings() const;
+    // The site's character set, in whose bytes the checker measures tag headers.
+    void setSiteCharset(HeaderBytes charset);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

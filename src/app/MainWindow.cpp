@@ -14,6 +14,7 @@
 #include "app/pages/SqlPage.h"
 #include "ui_MainWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -67,6 +68,10 @@ MainWindow::MainWindow()
     connect(m_ui->closeAction, &QAction::triggered, this, &MainWindow::close);
     connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
     connect(m_ui->resetInputsAction, &QAction::triggered, this, &MainWindow::resetInputs);
+    auto *charsets = new QActionGroup(this);
+    charsets->addAction(m_ui->gbkSiteAction);
+    charsets->addAction(m_ui->utf8SiteAction);
+    connect(charsets, &QActionGroup::triggered, this, [this] { setSiteCharset(siteCharset()); });
 
     addShortcuts();
 
@@ -133,6 +138,7 @@ Page &MainWindow::page(int index)
         connect(page, &Page::inputProblemChanged, m_findings, &FindingsLine::showInputProblem);
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
+        page->setSiteCharset(siteCharset());
         page->restoreInputs(m_pendingInputs);
         page->setAppends(m_pendingAppends.removeAll(m_ui->pageTabs->widget(index)->objectName()) > 0);
     }
@@ -249,6 +255,20 @@ bool MainWindow::quietCopies() const
 void MainWindow::setQuietCopies(bool quiet)
 {
     m_ui->quietCopiesAction->setChecked(quiet);
+}
+
+HeaderBytes MainWindow::siteCharset() const
+{
+    return m_ui->utf8SiteAction->isChecked() ? HeaderBytes::Utf8 : HeaderBytes::Gbk;
+}
+
+void MainWindow::setSiteCharset(HeaderBytes charset)
+{
+    (charset == HeaderBytes::Utf8 ? m_ui->utf8SiteAction : m_ui->gbkSiteAction)->setChecked(true);
+    for (Page *built : m_pages) {
+        if (built)
+            built->setSiteCharset(charset);
+    }
 }
 
 QHash<QString, QString> MainWindow::changedInputs() const

@@ -3,6 +3,8 @@
 // (Ctrl+K) and the notification-area icon. It owns what the pages ask for: the clipboard and the
 // copy confirmations, the message boxes and the line of findings in the status bar.
 
+#include "core/TemplateTokens.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
@@ -65,6 +67,10 @@ public:
 
     bool quietCopies() const;
     void setQuietCopies(bool quiet);
+
+    // "网站编码": the site's character set, GBK or UTF-8, for every page's builders and checks.
+    HeaderBytes siteCharset() const;
+    void setSiteCharset(HeaderBytes charset);
 
     // The builders' inputs that hold other than their initial value, by their key
     // ("builder/option"): those of the pages built as they are now, the others as remembered.

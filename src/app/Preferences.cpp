@@ -38,6 +38,7 @@ void RestorePreferences(MainWindow &window)
     if (preferences.page >= 0 && preferences.page < MainWindow::kPageCount)
         window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
+    window.setSiteCharset(preferences.siteCharset);
     window.restoreInputs(preferences.inputs);
     window.setAppendingPages(preferences.appendingPages);
 }
@@ -48,6 +49,7 @@ void SavePreferences(const MainWindow &window)
     preferences.position = window.pos();
     preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
+    preferences.siteCharset = window.siteCharset();
     preferences.inputs = window.changedInputs();
     preferences.appendingPages = window.appendingPages();
     if (!WritePreferences(PreferencesPath(), preferences))

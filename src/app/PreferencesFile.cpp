@@ -15,6 +15,7 @@ namespace {
 const QString kPositionKey = u"window/position"_s;
 const QString kPageKey = u"window/page"_s;
 const QString kQuietCopiesKey = u"copy/quiet"_s;
+const QString kSiteCharsetKey = u"site/charset"_s; // "gbk" or "utf-8"
 const QString kInputsGroup = u"inputs/"_s;
 const QString kAppendGroup = u"append"_s;
 
@@ -93,6 +94,7 @@ SavedPreferences ReadPreferences(const QString &path)
     const int page = settings.value(kPageKey).toInt(&isNumber);
     preferences.page = isNumber && page >= 0 ? page : 0;
     preferences.quietCopies = settings.value(kQuietCopiesKey).toBool();
+    preferences.siteCharset = settings.value(kSiteCharsetKey).toString() == u"utf-8" ? HeaderBytes::Utf8 : HeaderBytes::Gbk;
     preferences.inputs = inputs(settings);
     preferences.appendingPages = appendingPages(settings);
     return preferences;
@@ -111,6 +113,8 @@ bool WritePreferences(const QString &path, const SavedPreferences &preferences)
         settings.setValue(kPositionKey, *preferences.position);
     settings.setValue(kPageKey, preferences.page);
     settings.setValue(kQuietCopiesKey, preferences.quietCopies);
+    if (preferences.siteCharset == HeaderBytes::Utf8)
+        settings.setValue(kSiteCharsetKey, u"utf-8"_s);
     for (auto value = preferences.inputs.cbegin(); value != preferences.inputs.cend(); ++value)
         settings.setValue(kInputsGroup + value.key(), value.value());
     for (const QString &tab : preferences.appendingPages)

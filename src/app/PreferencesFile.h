@@ -4,6 +4,8 @@
 // again, a file larger than any the program writes is neither read nor kept, and a value out of
 // its range reads as not set.
 
+#include "core/TemplateTokens.h"
+
 #include <QHash>
 #include <QPoint>
 #include <QString>
@@ -15,6 +17,7 @@ struct SavedPreferences {
     std::optional<QPoint> position; // where the window was closed: its frame's top-left corner
     int page = 0;                   // the page shown last, 0 for the first
     bool quietCopies = false;       // copies confirmed in the status bar instead of a box
+    HeaderBytes siteCharset = HeaderBytes::Gbk; // "网站编码"
     // The builders' inputs that hold other than their initial value, by "builder/option" (the
     // builder descriptions' names); an input described nowhere is not kept.
     QHash<QString, QString> inputs;

@@ -556,7 +556,7 @@ QList<int> TemplateHighlighter::checkText(int firstChanged, int lastChanged)
     m_findingsByBlock.clear();
     if (!document->isEmpty()) {
         ++m_checkCount;
-        m_findings = CheckTemplate(PlainText(*m_box));
+        m_findings = CheckTemplate(PlainText(*m_box), m_charset);
     }
     readTokens();
     for (const Finding &finding : std::as_const(m_findings)) {
@@ -686,6 +686,17 @@ void TemplateHighlighter::colourRest()
     m_resume.erase(earliest);
     block.setUserState(-1);
     colourFrom(block, kLinesPerTurn);
+}
+
+void TemplateHighlighter::setSiteCharset(HeaderBytes charset)
+{
+    if (charset == m_charset)
+        return;
+    m_charset = charset;
+    // Underlines may come or go with the measure: the whole text is read and coloured again.
+    QTextDocument *document = m_box->document();
+    if (!document->isEmpty())
+        documentChanged(0, 0, document->characterCount());
 }
 
 void TemplateHighlighter::colourAll()

@@ -39,6 +39,10 @@ public:
     // The findings of the text as it stands, in text order: those of the text as the program reads
     // it from the box (CR LF line breaks), the same as the status bar shows.
     const QList<Finding> &findings() const { return m_findings; }
+    // The site's character set, in whose bytes the checker measures tag headers (GBK until
+    // told otherwise: the builders write for a GBK site unless told); the text is checked again
+    // when it changes.
+    void setSiteCharset(HeaderBytes charset);
     // How many times the checker has read the text: once per change of a non-empty document.
     int checkCount() const { return m_checkCount; }
     // Whether lines are still waiting for their colours (a large change, being coloured on the
@@ -104,6 +108,7 @@ private:
     QPlainTextEdit *m_box;
     Formats m_formats;
     QList<Finding> m_findings;
+    HeaderBytes m_charset = HeaderBytes::Gbk;
     QHash<int, QList<Finding>> m_findingsByBlock; // underlined findings by block number
     QList<ColouredToken> m_tokens;                // the document's DedeCMS tokens, in order
     QList<size_t> m_lineTokens;                   // by block number: what the line's tokens are, hashed

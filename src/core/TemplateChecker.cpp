@@ -1360,6 +1360,16 @@ QList<Finding> CheckTemplate(QStringView text)
     return findings;
 }
 
+QList<Finding> CheckTemplate(QStringView text, HeaderBytes bytes)
+{
+    QList<Finding> findings;
+    CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+        findings.append(finding);
+        return true;
+    });
+    return findings;
+}
+
 bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 {
     return CheckTemplate(text, HeaderBytes::Utf8, receive);

@@ -35,6 +35,8 @@ struct Finding {
 // Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.
 // Linear in the length of the text.
 QList<Finding> CheckTemplate(QStringView text);
+// The same, with header lengths measured in the bytes of the site's character set.
+QList<Finding> CheckTemplate(QStringView text, HeaderBytes bytes);
 
 // Takes each finding as soon as it is known; returns false to stop the check there.
 using FindingReceiver = std::function<bool(const Finding &finding)>;

@@ -74,6 +74,42 @@ private slots:
         QSettings().clear();
     }
 
+    // "网站编码": the builders write title and summary lengths in the bytes of the site's
+    // charset, and the status line measures headers in them; the choice reaches pages built later.
+    void siteCharsetSetsTheLengths_data()
+    {
+        QTest::addColumn<QString>("menuEntry");
+        QTest::addColumn<QString>("arclistHeader");
+        QTest::addColumn<QString>("listHeader");
+        QTest::newRow("GBK, as the form opens")
+            << u"&GBK"_s << u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }"_s
+            << u"{dede:list row='20' pagesize='20' titlelen='30'}"_s;
+        // DedeCMS's UTF-8 cutting keeps n Chinese characters for a length of 3n-3 (measured).
+        QTest::newRow("UTF-8") << u"&UTF-8"_s << u"{dede:arclist typeid=1 row=5 titlelen=27 orderby='pubdate' }"_s
+                               << u"{dede:list row='20' pagesize='20' titlelen='42'}"_s;
+    }
+
+    void siteCharsetSetsTheLengths()
+    {
+        QFETCH(QString, menuEntry);
+        QFETCH(QString, arclistHeader);
+        QFETCH(QString, listHeader);
+        MainWindowFixture f;
+        auto *menu = f.widget<QMenu>(u"siteCharsetMenu");
+        QCOMPARE(menu->title(), u"网站编码(&E)");
+        MenuAction(*menu, menuEntry)->trigger();
+        f.click(u"generateArclistButton");
+        QVERIFY2(f.content(u"arclistOutput").startsWith(arclistHeader), qPrintable(f.content(u"arclistOutput")));
+        showPage(f, 1); // built after the choice
+        f.click(u"generateListButton");
+        QVERIFY2(f.content(u"listOutput").startsWith(listHeader), qPrintable(f.content(u"listOutput")));
+        // The two entries exclude each other.
+        int checked = 0;
+        for (const QAction *action : menu->actions())
+            checked += action->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+    }
+
     void remembersPlacePageAndQuietCopies_data()
     {
         QTest::addColumn<QPoint>("closedAt");
@@ -94,6 +130,8 @@ private slots:
             f.window().move(closedAt);
             showPage(f, 4);
             f.window().setQuietCopies(true);
+            QCOMPARE(f.window().siteCharset(), HeaderBytes::Gbk); // the builders' GBK, as the form has it
+            f.window().setSiteCharset(HeaderBytes::Utf8);
             f.type(u"addfieldsChannelTypeEdit", u"7"_s); // a typed value is remembered
             SavePreferences(f.window());
         }
@@ -102,6 +140,7 @@ private slots:
         QCOMPARE(f.window().pos(), opensAt);
         QCOMPARE(tabs(f)->currentIndex(), 4);
         QVERIFY(f.window().quietCopies());
+        QCOMPARE(f.window().siteCharset(), HeaderBytes::Utf8);
         QCOMPARE(f.content(u"addfieldsChannelTypeEdit"), u"7"_s);
         QFile::remove(PreferencesPath());
     }

@@ -50,6 +50,7 @@ HomePage::~HomePage() = default;
 ArclistRequest HomePage::arclistRequest() const
 {
     ArclistRequest request;
+    request.charset = siteCharset();
     // The style buttons are the style choice's items 1 to 5; item 0 stands for none checked.
     request.style = ArclistStyle::None;
     const QRadioButton *styles[] = {m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,

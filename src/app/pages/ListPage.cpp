@@ -27,5 +27,6 @@ void ListPage::buildList()
 {
     writeOutput(*m_ui->listOutput, ComposeList({.rowCount = m_ui->listRowsEdit->text(),
                                                 .titleLength = m_ui->listTitleLengthEdit->text(),
-                                                .pageSize = m_ui->listPageSizeEdit->text()}));
+                                                .pageSize = m_ui->listPageSizeEdit->text(),
+                                                .charset = siteCharset()}));
 }

@@ -248,7 +248,14 @@ void Page::writeOutput(QWidget &box, const QString &text)
     if (const auto *edit = qobject_cast<const FormTextEdit *>(&box))
         emit outputChanged(edit->findings());
     else
-        emit outputChanged(CheckTemplate(written));
+        emit outputChanged(CheckTemplate(written, m_charset));
+}
+
+void Page::setSiteCharset(HeaderBytes charset)
+{
+    m_charset = charset;
+    for (FormTextEdit *box : findChildren<FormTextEdit *>())
+        box->setSiteCharset(charset);
 }
 
 void Page::requestCopy(const QWidget &box, MessageIcon icon, const QString &title)

@@ -57,6 +57,11 @@ public:
     bool appends() const;
     void setAppends(bool appends);
 
+    // The site's character set: the builders write title and summary lengths in its bytes, and
+    // the checker measures the outputs' tag headers in them. GBK until told.
+    HeaderBytes siteCharset() const { return m_charset; }
+    void setSiteCharset(HeaderBytes charset);
+
 signals:
     // An output box has a new text; the findings are what the checker finds in it.
     void outputChanged(const QList<Finding> &findings);
@@ -115,6 +120,8 @@ private:
     void watchOutput(QWidget &box);
     // Whether writeOutput appends to the box's text: the main output box while "追加" is on.
     bool appendsTo(const QWidget &box) const;
+
+    HeaderBytes m_charset = HeaderBytes::Gbk;
 
     QWidget *m_output = nullptr;
     QAbstractButton *m_appendToggle = nullptr;
