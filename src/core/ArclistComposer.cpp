@@ -64,7 +64,7 @@ QString orderPiece(ArclistOrder order)
     return {};
 }
 
-// The date after each title: two fixed texts, then the catalogue entries "arclist/date-3" to
+// The date after each title: three fixed texts, and the catalogue entries "arclist/date-3" to
 // "arclist/date-8", numbered as the items of 组合框_时间样式.
 QString datePiece(ArclistDateStyle style)
 {
@@ -75,6 +75,8 @@ QString datePiece(ArclistDateStyle style)
         return u"([field:pubdate function=MyDate('m-d',@me)/])"_s;
     case ArclistDateStyle::YearMonthDay:
         return u"([field:pubdate function=MyDate('y-m-d',@me)/])"_s;
+    case ArclistDateStyle::FullYearMonthDay:
+        return u"([field:pubdate function=MyDate('Y-m-d',@me)/])"_s;
     case ArclistDateStyle::YearMonthDayTime:
     case ArclistDateStyle::MonthDayTime:
     case ArclistDateStyle::MonthDayHourMinute:
@@ -118,7 +120,7 @@ QString openingTag(const ArclistRequest &request)
         + NumberText(Twice(double(titleLength))) + summary + flagPiece(request.flag) + order
         + optionalPiece(widthLabel, request.imageWidth) + optionalPiece(u" imgheight="_s, request.imageHeight)
         + optionalPiece(u" keyword='"_s, request.keyword, u"'"_s) + optionalPiece(u" subday="_s, request.days)
-        + u"}"_s;
+        + (request.orderWay == ArclistOrderWay::Ascending ? u" orderway='asc'"_s : QString()) + u"}"_s;
 }
 
 } // namespace

@@ -39,7 +39,11 @@ enum class ArclistDateStyle {
     ChineseDate,         // 09年03月30日
     ChineseDateTime,     // 2009年03月30日 11点17分36秒
     EnglishDate,         // Mar 30, 2009
+    FullYearMonthDay,    // 2009-03-17
 };
+
+// The direction of the order: Descending writes nothing, as DedeCMS orders downwards by default.
+enum class ArclistOrderWay { Descending, Ascending };
 
 // The inputs as the form holds them; the defaults are the form's initial state.
 struct ArclistRequest {
@@ -57,6 +61,7 @@ struct ArclistRequest {
     ArclistChannel channel = ArclistChannel::All;           // 组合框_内容频道
     ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
     ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
+    ArclistOrderWay orderWay = ArclistOrderWay::Descending;
 
     bool operator==(const ArclistRequest &) const = default;
 };

@@ -169,6 +169,16 @@ const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems()
         {u"09年03月30日"_s, ArclistDateStyle::ChineseDate},
         {u"2009年03月30日 11点17分36秒 "_s, ArclistDateStyle::ChineseDateTime},
         {u"Mar 30, 2009"_s, ArclistDateStyle::EnglishDate},
+        {u"2009-03-17"_s, ArclistDateStyle::FullYearMonthDay},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistOrderWay>> &ArclistOrderWayItems()
+{
+    static const QList<ChoiceItem<ArclistOrderWay>> items = {
+        {u"降序"_s, ArclistOrderWay::Descending},
+        {u"升序"_s, ArclistOrderWay::Ascending},
     };
     return items;
 }
@@ -202,6 +212,8 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         Choice<R>(u"flag"_s, u"文章属性"_s, ArclistFlagItems(), &R::flag, 0, ArclistFlag::None),
         Choice<R>(u"channel"_s, u"内容频道"_s, ArclistChannelItems(), &R::channel, 0, ArclistChannel::All),
         Choice<R>(u"order"_s, u"排列方式"_s, ArclistOrderItems(), &R::order, 0, ArclistOrder::None),
+        Choice<R>(u"order-way"_s, u"排序方向"_s, ArclistOrderWayItems(), &R::orderWay, 0,
+                  ArclistOrderWay::Descending),
         NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"10"_s),
         NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount, u"5"_s),
         // An empty box leaves the summary out.

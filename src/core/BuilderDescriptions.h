@@ -46,6 +46,7 @@ const QList<ChoiceItem<ArclistFlag>> &ArclistFlagItems();
 const QList<ChoiceItem<ArclistChannel>> &ArclistChannelItems();
 const QList<ChoiceItem<ArclistOrder>> &ArclistOrderItems();
 const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems();
+const QList<ChoiceItem<ArclistOrderWay>> &ArclistOrderWayItems();
 const QList<ChoiceItem<ChannelType>> &ChannelTypeItems();
 const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems();
 

@@ -893,7 +893,8 @@ private slots:
             return options;
         };
         QCOMPARE(names(u"arclist"_s),
-                 (QStringList{u"style"_s, u"column-id"_s, u"flag"_s, u"channel"_s, u"order"_s, u"title-length"_s,
+                 (QStringList{u"style"_s, u"column-id"_s, u"flag"_s, u"channel"_s, u"order"_s, u"order-way"_s,
+                              u"title-length"_s,
                               u"rows"_s, u"summary-length"_s, u"image-height"_s, u"image-width"_s, u"date-style"_s,
                               u"columns"_s, u"days"_s, u"keyword"_s}));
         QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s}));

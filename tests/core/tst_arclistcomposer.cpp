@@ -236,6 +236,15 @@ private slots:
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  imgheight=90px}"_s);
         row("day limit of one space", [](ArclistRequest &r) { r.days = u" "_s; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  subday= }"_s);
+        row("ascending order at the end", [](ArclistRequest &r) { r.orderWay = ArclistOrderWay::Ascending; },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  orderway='asc'}"_s);
+        row("ascending order after the day limit without order",
+            [](ArclistRequest &r) {
+                r.orderWay = ArclistOrderWay::Ascending;
+                r.order = ArclistOrder::None;
+                r.days = u"30"_s;
+            },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 subday=30 orderway='asc'}"_s);
         row("keyword with a quote copied as typed", [](ArclistRequest &r) { r.keyword = u"it's"_s; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  keyword='it's'}"_s);
     }
@@ -272,6 +281,8 @@ private slots:
             << ArclistDateStyle::ChineseDateTime << link + u"[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]   <br/>"_s;
         QTest::newRow("8 Mar 30, 2009")
             << ArclistDateStyle::EnglishDate << link + u"[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]  <br/>"_s;
+        QTest::newRow("9 2009-03-17")
+            << ArclistDateStyle::FullYearMonthDay << link + u"([field:pubdate function=MyDate('Y-m-d',@me)/])  <br/>"_s;
     }
 
     void datePiece()

@@ -55,7 +55,9 @@ private slots:
                                           ArclistDateStyle::YearMonthDay, ArclistDateStyle::YearMonthDayTime,
                                           ArclistDateStyle::MonthDayTime, ArclistDateStyle::MonthDayHourMinute,
                                           ArclistDateStyle::ChineseDate, ArclistDateStyle::ChineseDateTime,
-                                          ArclistDateStyle::EnglishDate}));
+                                          ArclistDateStyle::EnglishDate, ArclistDateStyle::FullYearMonthDay}));
+        QCOMPARE(Values(ArclistOrderWayItems()),
+                 (QList<ArclistOrderWay>{ArclistOrderWay::Descending, ArclistOrderWay::Ascending}));
         QCOMPARE(Values(ChannelTypeItems()),
                  (QList<ChannelType>{ChannelType::Top, ChannelType::SameLevel, ChannelType::Children}));
         QCOMPARE(Values(AddfieldsSortItems()),
@@ -83,6 +85,7 @@ private slots:
         QCOMPARE(arclist.channel, ArclistChannel::All);
         QCOMPARE(arclist.order, ArclistOrder::None);
         QCOMPARE(arclist.dateStyle, ArclistDateStyle::None);
+        QCOMPARE(arclist.orderWay, ArclistOrderWay::Descending);
     }
 
     void everyInputHasItsOwnOptionAndShape()

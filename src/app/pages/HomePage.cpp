@@ -21,6 +21,7 @@ HomePage::HomePage(QWidget *parent)
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
     SetItemValues(*m_ui->arclistOrderCombo, ArclistOrderItems());
     SetItemValues(*m_ui->arclistDateStyleCombo, ArclistDateStyleItems());
+    SetItemValues(*m_ui->arclistOrderWayCombo, ArclistOrderWayItems());
 
     // A click on a style's preview picture checks that style.
     const std::pair<PictureBox *, QRadioButton *> styles[] = {
@@ -71,6 +72,7 @@ ArclistRequest HomePage::arclistRequest() const
     request.channel = ChosenValue(*m_ui->arclistChannelCombo, ArclistChannel::All);
     request.order = ChosenValue(*m_ui->arclistOrderCombo, ArclistOrder::None);
     request.dateStyle = ChosenValue(*m_ui->arclistDateStyleCombo, ArclistDateStyle::None);
+    request.orderWay = ChosenValue(*m_ui->arclistOrderWayCombo, ArclistOrderWay::Descending);
     return request;
 }
 
@@ -93,7 +95,7 @@ void HomePage::clearArclist()
                            m_ui->arclistColumnsEdit, m_ui->arclistDaysEdit, m_ui->arclistKeywordEdit})
         box->clear();
     for (QComboBox *combo : {m_ui->arclistFlagCombo, m_ui->arclistChannelCombo, m_ui->arclistOrderCombo,
-                             m_ui->arclistDateStyleCombo})
+                             m_ui->arclistDateStyleCombo, m_ui->arclistOrderWayCombo})
         combo->setCurrentIndex(0);
     m_ui->arclistOutput->clear();
 }
