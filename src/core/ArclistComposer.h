@@ -1,5 +1,6 @@
 #pragma once
-// The home page's arclist block in five styles, from the inputs of group "首页内容区".
+// The home page's arclist block in five styles, or with a loop template of the user's own, from
+// the inputs of group "首页内容区".
 
 #include "core/Message.h"
 
@@ -8,8 +9,8 @@
 
 #include <optional>
 
-// The five styles, numbered as the style buttons and the catalogue's "arclist/style-N" entries;
-// None when no style button is checked.
+// The five styles, numbered as the style buttons and the catalogue's "arclist/style-N" entries, and
+// the user's own template (自定义); None when no style button is checked.
 enum class ArclistStyle {
     None = 0,
     TitlesWithColumn = 1,
@@ -17,6 +18,7 @@ enum class ArclistStyle {
     PicturesWithTitles = 3,
     PicturesTitlesSummaries = 4,
     TitlesWithSummaries = 5,
+    Custom = 6,
 };
 
 // The documents' flag; None writes no flag attribute.
@@ -62,6 +64,7 @@ struct ArclistRequest {
     ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
     ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
     ArclistOrderWay orderWay = ArclistOrderWay::Descending;
+    QString customTemplate; // the loop's template with style Custom, any line breaks
 
     bool operator==(const ArclistRequest &) const = default;
 };

@@ -113,7 +113,8 @@ RequestInput<AddfieldsRequest> FieldNameBox()
 
 const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
 {
-    // The five style buttons under their preview pictures, after an item for none checked.
+    // The five style buttons under their preview pictures and the one for the user's own template,
+    // after an item for none checked.
     static const QList<ChoiceItem<ArclistStyle>> items = {
         {u"未选"_s, ArclistStyle::None},
         {u"带栏目名的标题列表"_s, ArclistStyle::TitlesWithColumn},
@@ -121,6 +122,7 @@ const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
         {u"图片加标题"_s, ArclistStyle::PicturesWithTitles},
         {u"图片、标题加摘要"_s, ArclistStyle::PicturesTitlesSummaries},
         {u"标题加摘要"_s, ArclistStyle::TitlesWithSummaries},
+        {u"自定义"_s, ArclistStyle::Custom},
     };
     return items;
 }
@@ -224,6 +226,8 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         TextBox<R>(u"columns"_s, u"列数"_s, &R::columns),
         TextBox<R>(u"days"_s, u"限定天数"_s, &R::days),
         TextBox<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
+        // Written as the loop's template with style 自定义; several lines.
+        TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate),
     };
     return inputs;
 }

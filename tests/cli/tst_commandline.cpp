@@ -896,7 +896,7 @@ private slots:
                  (QStringList{u"style"_s, u"column-id"_s, u"flag"_s, u"channel"_s, u"order"_s, u"order-way"_s,
                               u"title-length"_s,
                               u"rows"_s, u"summary-length"_s, u"image-height"_s, u"image-width"_s, u"date-style"_s,
-                              u"columns"_s, u"days"_s, u"keyword"_s}));
+                              u"columns"_s, u"days"_s, u"keyword"_s, u"template"_s}));
         QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s}));
         QCOMPARE(names(u"channel"_s), (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s}));
         QCOMPARE(names(u"addfields"_s),

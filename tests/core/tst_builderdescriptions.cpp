@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(Values(ArclistStyleItems()),
                  (QList<ArclistStyle>{ArclistStyle::None, ArclistStyle::TitlesWithColumn, ArclistStyle::TitlesWithDate,
                                       ArclistStyle::PicturesWithTitles, ArclistStyle::PicturesTitlesSummaries,
-                                      ArclistStyle::TitlesWithSummaries}));
+                                      ArclistStyle::TitlesWithSummaries, ArclistStyle::Custom}));
         QCOMPARE(Values(ArclistFlagItems()),
                  (QList<ArclistFlag>{ArclistFlag::None, ArclistFlag::Headline, ArclistFlag::Recommended,
                                      ArclistFlag::Slide, ArclistFlag::Picture}));

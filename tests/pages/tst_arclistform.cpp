@@ -28,6 +28,8 @@ private slots:
             QVERIFY2(f.content(box).isEmpty(), qPrintable(box.toString()));
         for (int style = 1; style <= 5; ++style)
             QCOMPARE(f.widget<QRadioButton>(u"arclistStyle%1Radio"_s.arg(style))->isChecked(), style == 2);
+        QVERIFY(!f.widget<QRadioButton>(u"arclistStyleCustomRadio")->isChecked());
+        QVERIFY(f.content(u"arclistCustomTemplateEdit").isEmpty());
     }
 
     void dateStyleItems()

@@ -155,6 +155,26 @@ private slots:
         QCOMPARE(f.content(u"arclistSummaryLengthEdit"), boxes[3].second);
     }
 
+    // Style 自定义: the template box's lines are the loop's, with CR LF breaks; the clear button
+    // empties the box.
+    void customStyleWritesTheTemplateBox()
+    {
+        MainWindowFixture f;
+        f.click(u"arclistStyleCustomRadio");
+        f.type(u"arclistCustomTemplateEdit", u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s);
+        f.select(u"arclistOrderWayCombo", 1);
+        f.click(u"generateArclistButton");
+        QCOMPARE(f.content(kOutput),
+                 u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  orderway='asc'}\r\n"
+                 u"<li>[field:title/]</li>\r\n"
+                 u"<li>[field:pubdate/]</li>\r\n"
+                 u"{/dede:arclist}");
+        QVERIFY(f.messages.messages.isEmpty());
+        f.click(u"clearArclistButton");
+        QCOMPARE(f.content(u"arclistCustomTemplateEdit"), u"");
+        QVERIFY(f.checked(u"arclistStyleCustomRadio"));
+    }
+
     void styleFourRemindsOfTheSummaryLength()
     {
         MainWindowFixture f;

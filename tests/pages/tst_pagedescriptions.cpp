@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -82,14 +83,12 @@ private slots:
             QVERIFY2(label, qPrintable(input.caption));
             group = label->parentWidget();
             if (!label->buddy()) {
-                // The arclist's styles: five buttons that show only their dot; item 0 is none checked.
+                // The arclist's styles: five buttons that show only their dot, then 自定义 with its
+                // caption; item 0 is none checked.
                 QCOMPARE(input.kind, InputKind::Choice);
-                QList<const FormRadioButton *> styles;
-                for (const FormRadioButton *radio : group->findChildren<FormRadioButton *>()) {
-                    if (radio->indicatorOnly())
-                        styles.append(radio);
-                }
+                const QList<FormRadioButton *> styles = group->findChildren<FormRadioButton *>();
                 QCOMPARE(styles.size() + 1, input.items.size());
+                QCOMPARE(styles.last()->text(), input.items.last());
                 for (qsizetype style = 0; style < styles.size(); ++style)
                     QCOMPARE(styles[style]->isChecked(), style + 1 == input.initialItem);
                 continue;
@@ -106,6 +105,9 @@ private slots:
                 }
                 QCOMPARE(items, input.items);
                 QCOMPARE(combo->currentIndex(), input.initialItem);
+            } else if (const auto *lines = qobject_cast<const QPlainTextEdit *>(control)) {
+                QCOMPARE(input.kind, InputKind::TextBox);
+                QCOMPARE(lines->toPlainText(), input.initialText);
             } else {
                 const auto *box = qobject_cast<const QLineEdit *>(control);
                 QVERIFY2(box, qPrintable(input.caption));

@@ -51,10 +51,10 @@ HomePage::~HomePage() = default;
 ArclistRequest HomePage::arclistRequest() const
 {
     ArclistRequest request;
-    // The style buttons are the style choice's items 1 to 5; item 0 stands for none checked.
+    // The style buttons are the style choice's items 1 to 6; item 0 stands for none checked.
     request.style = ArclistStyle::None;
     const QRadioButton *styles[] = {m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,
-                                    m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio};
+                                    m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio, m_ui->arclistStyleCustomRadio};
     for (qsizetype index = 0; index < qsizetype(std::size(styles)); ++index) {
         if (styles[index]->isChecked())
             request.style = ItemValue(ArclistStyleItems(), index + 1, ArclistStyle::None);
@@ -68,6 +68,7 @@ ArclistRequest HomePage::arclistRequest() const
     request.columns = m_ui->arclistColumnsEdit->text();
     request.days = m_ui->arclistDaysEdit->text();
     request.keyword = m_ui->arclistKeywordEdit->text();
+    request.customTemplate = m_ui->arclistCustomTemplateEdit->toPlainText();
     request.flag = ChosenValue(*m_ui->arclistFlagCombo, ArclistFlag::None);
     request.channel = ChosenValue(*m_ui->arclistChannelCombo, ArclistChannel::All);
     request.order = ChosenValue(*m_ui->arclistOrderCombo, ArclistOrder::None);
@@ -97,6 +98,7 @@ void HomePage::clearArclist()
     for (QComboBox *combo : {m_ui->arclistFlagCombo, m_ui->arclistChannelCombo, m_ui->arclistOrderCombo,
                              m_ui->arclistDateStyleCombo, m_ui->arclistOrderWayCombo})
         combo->setCurrentIndex(0);
+    m_ui->arclistCustomTemplateEdit->clear();
     m_ui->arclistOutput->clear();
 }
 

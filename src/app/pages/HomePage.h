@@ -1,6 +1,6 @@
 #pragma once
 // Page "首页标签": the header and footer tags, the channel navigation block and the arclist
-// block in five styles.
+// block in five styles or with a template of the user's own.
 
 #include "app/pages/Page.h"
 
