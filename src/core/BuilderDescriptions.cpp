@@ -251,6 +251,7 @@ const QList<RequestInput<ChannelRequest>> &ChannelInputs()
         TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
         TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
         Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
+        TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle),
     };
     return inputs;
 }

@@ -898,7 +898,8 @@ private slots:
                               u"rows"_s, u"summary-length"_s, u"image-height"_s, u"image-width"_s, u"date-style"_s,
                               u"columns"_s, u"days"_s, u"keyword"_s, u"template"_s}));
         QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s}));
-        QCOMPARE(names(u"channel"_s), (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s}));
+        QCOMPARE(names(u"channel"_s),
+                 (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s, u"current-style"_s}));
         QCOMPARE(names(u"addfields"_s),
                  (QStringList{u"channel-type-id"_s, u"column-id"_s, u"field1"_s, u"field2"_s, u"field3"_s, u"field4"_s,
                               u"field5"_s, u"sort"_s, u"rows"_s}));

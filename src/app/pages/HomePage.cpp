@@ -107,7 +107,8 @@ void HomePage::buildChannel()
     const ChannelResult result = ComposeChannel({.columnId = m_ui->channelColumnIdEdit->text(),
                                                  .parentId = m_ui->channelParentIdEdit->text(),
                                                  .count = m_ui->channelCountEdit->text(),
-                                                 .type = ChosenValue(*m_ui->channelTypeCombo, ChannelType::None)});
+                                                 .type = ChosenValue(*m_ui->channelTypeCombo, ChannelType::None),
+                                                 .currentStyle = m_ui->channelCurrentStyleEdit->text()});
     if (result.message)
         emit messageRequested(*result.message);
     if (result.text)
