@@ -85,6 +85,17 @@ RequestInput<Request> Choice(const QString &option, const QString &caption, cons
             }};
 }
 
+// A check box, its items "否" (unchecked) and "是" (checked).
+template <typename Request>
+RequestInput<Request> CheckBox(const QString &option, const QString &caption, bool Request::*member,
+                               bool initiallyChecked)
+{
+    return {.description = {.option = option, .caption = caption, .kind = InputKind::CheckBox,
+                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0},
+            .setText = {},
+            .choose = [member](Request &request, int position) { request.*member = position == 1; }};
+}
+
 template <typename Request>
 BuilderDescription Describe(BuilderDescription description, const QList<RequestInput<Request>> &inputs)
 {
@@ -239,6 +250,9 @@ const QList<RequestInput<ListRequest>> &ListInputs()
         TextBox<R>(u"rows"_s, u"列表条数"_s, &R::rowCount, u"20"_s),
         NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"15"_s),
         TextBox<R>(u"page-size"_s, u"分页大小"_s, &R::pageSize, u"20"_s),
+        CheckBox<R>(u"date"_s, u"日期"_s, &R::date, false),
+        CheckBox<R>(u"summary"_s, u"摘要"_s, &R::summary, false),
+        NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength, u"40"_s),
     };
     return inputs;
 }
@@ -304,7 +318,7 @@ BuilderDescription ArclistDescription()
                      .button = u"*生 成*"_s,
                      .title = u"文章列表（首页内容区）"_s,
                      .summary = u"按样式、栏目、条数生成 {dede:arclist} 文章列表"_s,
-                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 {dede:arclist"_s},
+                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 升序 降序 orderway {dede:arclist"_s},
                     ArclistInputs());
 }
 
@@ -316,7 +330,7 @@ BuilderDescription ListDescription()
                      .button = u"生 成"_s,
                      .title = u"列表页文章列表（list）"_s,
                      .summary = u"按条数、分页大小、标题字数生成 {dede:list} 列表"_s,
-                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 pagesize titlelen {dede:list"_s},
+                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 日期 摘要 pagesize titlelen pubdate description {dede:list"_s},
                     ListInputs());
 }
 
@@ -328,7 +342,7 @@ BuilderDescription ChannelDescription()
                      .button = u"生成栏目调用"_s,
                      .title = u"导航栏目（channel）"_s,
                      .summary = u"生成 {dede:channel} 栏目导航菜单"_s,
-                     .keywords = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 typeid reid {dede:channel"_s},
+                     .keywords = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 当前栏目样式 typeid reid currentstyle {dede:channel"_s},
                     ChannelInputs());
 }
 

@@ -329,6 +329,22 @@ private slots:
                     r.pageSize = u"10"_s;
                 });
 
+        ListRow("list date and summary", {u"--date"_s, u"是"_s, u"--summary"_s, u"1"_s, u"--summary-length"_s, u"30"_s},
+                [](ListRequest &r) {
+                    r.date = true;
+                    r.summary = true;
+                    r.summaryLength = u"30"_s;
+                });
+        ChannelRow("channel current style", {u"--current-style"_s, u"<li class='thisclass'>~typename~</li>"_s},
+                   [](ChannelRequest &r) { r.currentStyle = u"<li class='thisclass'>~typename~</li>"_s; });
+        ArclistRow("arclist own template, ascending",
+                   {u"--style"_s, u"自定义"_s, u"--template"_s, u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s,
+                    u"--order-way"_s, u"升序"_s},
+                   [](ArclistRequest &r) {
+                       r.style = ArclistStyle::Custom;
+                       r.customTemplate = u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s;
+                       r.orderWay = ArclistOrderWay::Ascending;
+                   });
         ChannelRow("channel same level", {u"--type"_s, u"1"_s},
                    [](ChannelRequest &r) { r.type = ChannelType::SameLevel; });
         ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s},
@@ -538,6 +554,10 @@ private slots:
                                             << arclist + QStringList{u"--date-style=Mar 30, 2009"_s};
         QTest::newRow("style") << arclist + QStringList{u"--style"_s, u"3"_s}
                                << arclist + QStringList{u"--style"_s, u"图片加标题"_s};
+        QTest::newRow("order way") << arclist + QStringList{u"--order-way"_s, u"1"_s}
+                                   << arclist + QStringList{u"--order-way"_s, u"升序"_s};
+        QTest::newRow("list date") << QStringList{u"tag"_s, u"list"_s, u"--date"_s, u"1"_s}
+                                   << QStringList{u"tag"_s, u"list"_s, u"--date"_s, u"是"_s};
         QTest::newRow("channel type") << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u"2"_s}
                                       << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u"下级栏目"_s};
         QTest::newRow("sort") << QStringList{u"tag"_s, u"addfields"_s, u"--sort"_s, u"2"_s}
@@ -897,7 +917,8 @@ private slots:
                               u"title-length"_s,
                               u"rows"_s, u"summary-length"_s, u"image-height"_s, u"image-width"_s, u"date-style"_s,
                               u"columns"_s, u"days"_s, u"keyword"_s, u"template"_s}));
-        QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s}));
+        QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s, u"date"_s, u"summary"_s,
+                                                u"summary-length"_s}));
         QCOMPARE(names(u"channel"_s),
                  (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s, u"current-style"_s}));
         QCOMPARE(names(u"addfields"_s),

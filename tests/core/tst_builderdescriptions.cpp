@@ -29,6 +29,7 @@ private slots:
     {
         QVERIFY(InitialRequest(ArclistInputs()) == ArclistRequest());
         QVERIFY(InitialRequest(ListInputs()) == ListRequest());
+        QVERIFY(!InitialRequest(ListInputs()).date);
         QVERIFY(InitialRequest(ChannelInputs()) == ChannelRequest());
         QVERIFY(InitialRequest(AddfieldsInputs()) == AddfieldsRequest());
         QVERIFY(InitialRequest(SlideshowInputs()) == SlideshowRequest());
@@ -88,6 +89,26 @@ private slots:
         QCOMPARE(arclist.orderWay, ArclistOrderWay::Descending);
     }
 
+    // A check box's items: 否 leaves it unchecked, 是 checks it.
+    void checkBoxItems()
+    {
+        ListRequest request;
+        for (const RequestInput<ListRequest> &input : ListInputs()) {
+            if (input.description.kind != InputKind::CheckBox)
+                continue;
+            QCOMPARE(input.description.items, (QStringList{u"否"_s, u"是"_s}));
+            input.choose(request, 1);
+        }
+        QVERIFY(request.date);
+        QVERIFY(request.summary);
+        for (const RequestInput<ListRequest> &input : ListInputs()) {
+            if (input.description.kind == InputKind::CheckBox)
+                input.choose(request, 0);
+        }
+        QVERIFY(!request.date);
+        QVERIFY(!request.summary);
+    }
+
     void everyInputHasItsOwnOptionAndShape()
     {
         const QList<BuilderDescription> descriptions = BuilderDescriptions();
@@ -99,7 +120,7 @@ private slots:
                 QVERIFY2(!options.contains(input.option), qPrintable(input.option));
                 options.insert(input.option);
                 QVERIFY(!input.caption.isEmpty());
-                if (input.kind == InputKind::Choice) {
+                if (TakesAnItem(input.kind)) {
                     QVERIFY(!input.items.isEmpty());
                     QVERIFY(input.initialItem >= 0 && input.initialItem < input.items.size());
                     QVERIFY(input.initialText.isEmpty());

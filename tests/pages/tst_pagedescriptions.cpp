@@ -1,6 +1,6 @@
 // Each page's .ui form against the builders' descriptions in the core, so that the window, the
 // command line and the finder cannot drift apart: each input's caption is the label beside its
-// box (the label's buddy), a choice's items are its combo box's items and carry the values the
+// box (the label's buddy) or a check box's own text, a choice's items are its combo box's items and carry the values the
 // description gives them, each initial value is the form's, every input box and combo box of a
 // builder is described, and every pick's radio button writes an entry of the snippet catalogue
 // that the catalogue's index lists for that page and caption.
@@ -10,6 +10,7 @@
 #include "core/SnippetCatalogue.h"
 #include "support/MainWindowFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +80,17 @@ private slots:
         QSet<const QWidget *> described;
         const QWidget *group = nullptr;
         for (const InputDescription &input : std::as_const(description.inputs)) {
+            if (input.kind == InputKind::CheckBox) {
+                // A check box carries its caption itself.
+                const QList<QCheckBox *> boxes = page->findChildren<QCheckBox *>();
+                const auto box = std::find_if(boxes.cbegin(), boxes.cend(),
+                                              [&](const QCheckBox *check) { return check->text() == input.caption; });
+                QVERIFY2(box != boxes.cend(), qPrintable(input.caption));
+                QCOMPARE((*box)->accessibleName(), input.caption);
+                QCOMPARE(input.items.size(), 2);
+                QCOMPARE((*box)->isChecked(), input.initialItem == 1);
+                continue;
+            }
             const QLabel *label = labelWithText(page, input.caption);
             QVERIFY2(label, qPrintable(input.caption));
             group = label->parentWidget();
