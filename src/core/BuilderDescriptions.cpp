@@ -306,6 +306,7 @@ const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs()
         SizeBox(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s, u"is as wide as the place it is put in"_s),
         SizeBox(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s, u"keeps the proportions of 280 by 192"_s),
         TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
+        TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
     };
     return inputs;
 }

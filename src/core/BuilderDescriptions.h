@@ -96,7 +96,7 @@ const QList<RequestInput<ListRequest>> &ListInputs();
 const QList<RequestInput<ChannelRequest>> &ChannelInputs();
 const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs();
 // The Flash slideshow's inputs, taken as typed; the HTML5 slideshow's are the same boxes, from
-// whose width and height it reads sizes in pixels.
+// whose width and height it reads sizes in pixels, and a column box of its own.
 const QList<RequestInput<SlideshowRequest>> &SlideshowInputs();
 const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs();
 

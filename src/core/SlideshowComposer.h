@@ -8,6 +8,7 @@ struct SlideshowRequest {
     QString width = QStringLiteral("280");
     QString height = QStringLiteral("192");
     QString pictureCount = QStringLiteral("5");
+    QString columnId; // the HTML5 slideshow's column (typeid); empty: the whole site. The Flash script has none.
 
     bool operator==(const SlideshowRequest &) const = default;
 };

@@ -467,6 +467,8 @@ private slots:
                               r.height = u"360px"_s;
                               r.pictureCount = u"8"_s;
                           });
+        Html5SlideshowRow("html5 slideshow in column 3", {u"--column-id"_s, u"3"_s},
+                          [](SlideshowRequest &r) { r.columnId = u"3"_s; });
         Html5SlideshowRow("html5 slideshow without a width", {u"--width"_s, u""_s},
                           [](SlideshowRequest &r) { r.width.clear(); });
     }

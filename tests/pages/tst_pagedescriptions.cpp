@@ -128,11 +128,20 @@ private slots:
             }
         }
 
-        // Every input box and combo box beside the builder's labels is described.
+        // Every input box and combo box beside the builder's labels is described: by this builder,
+        // or by another builder that shares the group's boxes (the HTML5 slideshow's column).
         QVERIFY(group);
+        QStringList sharedCaptions;
+        for (const BuilderDescription &other : WindowBuilderDescriptions()) {
+            if (other.place == description.place && other.name != description.name) {
+                for (const InputDescription &input : other.inputs)
+                    sharedCaptions << QString(input.caption).remove(u'：').trimmed();
+            }
+        }
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (qobject_cast<const QComboBox *>(control) || qobject_cast<const FormLineEdit *>(control))
-                QVERIFY2(described.contains(control), qPrintable(control->objectName()));
+                QVERIFY2(described.contains(control) || sharedCaptions.contains(control->accessibleName()),
+                         qPrintable(control->objectName()));
         }
     }
 
