@@ -927,7 +927,7 @@ private slots:
                  (QStringList{u"channel-type-id"_s, u"column-id"_s, u"field1"_s, u"field2"_s, u"field3"_s, u"field4"_s,
                               u"field5"_s, u"sort"_s, u"rows"_s}));
         QCOMPARE(names(u"slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
-        QCOMPARE(names(u"html5-slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
+        QCOMPARE(names(u"html5-slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s, u"column-id"_s}));
     }
 
     // No command: the window starts. Decided before any application object is made.
