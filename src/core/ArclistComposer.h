@@ -64,7 +64,7 @@ struct ArclistRequest {
     ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
     ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
     ArclistOrderWay orderWay = ArclistOrderWay::Descending;
-    QString customTemplate; // the loop's template with style Custom, any line breaks
+    QString customTemplate = {}; // the loop's template with style Custom, any line breaks
 
     bool operator==(const ArclistRequest &) const = default;
 };
