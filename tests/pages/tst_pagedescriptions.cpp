@@ -98,9 +98,18 @@ private slots:
                 // The arclist's styles: five buttons that show only their dot, then 自定义 with its
                 // caption; item 0 is none checked.
                 QCOMPARE(input.kind, InputKind::Choice);
-                const QList<FormRadioButton *> styles = group->findChildren<FormRadioButton *>();
+                QList<const FormRadioButton *> styles;
+                const FormRadioButton *own = nullptr;
+                for (const FormRadioButton *radio : group->findChildren<FormRadioButton *>()) {
+                    if (radio->indicatorOnly())
+                        styles.append(radio);
+                    else
+                        own = radio;
+                }
+                QVERIFY(own);
+                QCOMPARE(own->text(), input.items.last());
+                styles.append(own);
                 QCOMPARE(styles.size() + 1, input.items.size());
-                QCOMPARE(styles.last()->text(), input.items.last());
                 for (qsizetype style = 0; style < styles.size(); ++style)
                     QCOMPARE(styles[style]->isChecked(), style + 1 == input.initialItem);
                 continue;
