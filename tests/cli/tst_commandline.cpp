@@ -636,8 +636,8 @@ private slots:
                                                  << u"\"5\" is none of the items of 排列方式"_s;
         QTest::newRow("negative item index") << QStringList{u"tag"_s, u"arclist"_s, u"--flag"_s, u"-1"_s}
                                              << u"\"-1\" is none of the items of 文章属性"_s;
-        QTest::newRow("style 6") << QStringList{u"tag"_s, u"arclist"_s, u"--style"_s, u"6"_s}
-                                 << u"\"6\" is none of the items of 样式"_s;
+        QTest::newRow("style 7") << QStringList{u"tag"_s, u"arclist"_s, u"--style"_s, u"7"_s}
+                                 << u"\"7\" is none of the items of 样式"_s;
         QTest::newRow("empty item") << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u""_s}
                                     << u"\"\" is none of the items of 栏目属性"_s;
         QTest::newRow("snippet without an entry") << QStringList{u"snippet"_s} << u"name an entry"_s;
