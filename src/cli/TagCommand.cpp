@@ -49,7 +49,7 @@ struct Builder {
 
 TagInput ToTagInput(const InputDescription &input)
 {
-    const bool choice = input.kind == InputKind::Choice;
+    const bool choice = TakesAnItem(input.kind);
     return {.option = input.option,
             .caption = input.caption,
             .items = input.items,
@@ -73,7 +73,7 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
                 QList<std::pair<QString, QString>> unreadNumbers;
                 for (const RequestInput<Request> &input : inputs) {
                     const InputDescription &facts = input.description;
-                    if (facts.kind != InputKind::Choice) {
+                    if (!TakesAnItem(facts.kind)) {
                         if (const auto value = given.texts.constFind(facts.option); value != given.texts.cend()) {
                             input.setText(request, *value);
                             if (const std::optional<QString> taken = facts.unreadNumber ? facts.unreadNumber(*value)

@@ -65,7 +65,7 @@ QString orderPiece(ArclistOrder order)
     return {};
 }
 
-// The date after each title: two fixed texts, then the catalogue entries "arclist/date-3" to
+// The date after each title: three fixed texts, and the catalogue entries "arclist/date-3" to
 // "arclist/date-8", numbered as the items of 组合框_时间样式.
 QString datePiece(ArclistDateStyle style)
 {
@@ -76,6 +76,8 @@ QString datePiece(ArclistDateStyle style)
         return u"([field:pubdate function=MyDate('m-d',@me)/])"_s;
     case ArclistDateStyle::YearMonthDay:
         return u"([field:pubdate function=MyDate('y-m-d',@me)/])"_s;
+    case ArclistDateStyle::FullYearMonthDay:
+        return u"([field:pubdate function=MyDate('Y-m-d',@me)/])"_s;
     case ArclistDateStyle::YearMonthDayTime:
     case ArclistDateStyle::MonthDayTime:
     case ArclistDateStyle::MonthDayHourMinute:
@@ -87,10 +89,18 @@ QString datePiece(ArclistDateStyle style)
     return {};
 }
 
-// The style's number, 1 to 5, as the catalogue names its templates; 0 for none.
+// The style's number, 1 to 5, as the catalogue names its templates, 6 for the user's own; 0 for
+// none.
 int styleNumber(ArclistStyle style)
 {
     return static_cast<int>(style);
+}
+
+// The text with CR LF line breaks, whatever breaks it was typed with.
+QString WithCrLf(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return text.replace(u"\n"_s, u"\r\n"_s);
 }
 
 // A piece present only when its box is not empty: the label, the text as typed, the end.
@@ -124,7 +134,7 @@ QString openingTag(const ArclistRequest &request)
         + summary + flagPiece(request.flag) + order
         + optionalPiece(widthLabel, request.imageWidth) + optionalPiece(u" imgheight="_s, request.imageHeight)
         + optionalPiece(u" keyword='"_s, request.keyword, u"'"_s) + optionalPiece(u" subday="_s, request.days)
-        + u"}"_s;
+        + (request.orderWay == ArclistOrderWay::Ascending ? u" orderway='asc'"_s : QString()) + u"}"_s;
 }
 
 } // namespace
@@ -133,9 +143,13 @@ ArclistResult ComposeArclist(const ArclistRequest &request)
 {
     ArclistResult result;
     const int style = styleNumber(request.style);
-    if (style < 1 || style > 5)
+    if (style < 1 || style > 6)
         result.messages.append({u"请选择样式。"_s, MessageIcon::None, QString()}); // then built as style 2
     const QString tag = openingTag(request);
+    if (request.style == ArclistStyle::Custom) {
+        result.text = tag + u"\r\n"_s + WithCrLf(request.customTemplate) + u"\r\n"_s + kClosingTag;
+        return result;
+    }
 
     // Styles 1 and 2 list titles, style 1 with the column link before each title.
     const QString typeLink = request.style == ArclistStyle::TitlesWithColumn ? u"[field:typelink/]"_s : QString();

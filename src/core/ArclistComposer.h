@@ -1,5 +1,6 @@
 #pragma once
-// The home page's arclist block in five styles, from the inputs of group "首页内容区".
+// The home page's arclist block in five styles, or with a loop template of the user's own, from
+// the inputs of group "首页内容区".
 
 #include "core/Message.h"
 #include "core/TemplateTokens.h"
@@ -9,8 +10,8 @@
 
 #include <optional>
 
-// The five styles, numbered as the style buttons and the catalogue's "arclist/style-N" entries;
-// None when no style button is checked.
+// The five styles, numbered as the style buttons and the catalogue's "arclist/style-N" entries, and
+// the user's own template (自定义); None when no style button is checked.
 enum class ArclistStyle {
     None = 0,
     TitlesWithColumn = 1,
@@ -18,6 +19,7 @@ enum class ArclistStyle {
     PicturesWithTitles = 3,
     PicturesTitlesSummaries = 4,
     TitlesWithSummaries = 5,
+    Custom = 6,
 };
 
 // The documents' flag; None writes no flag attribute.
@@ -40,7 +42,11 @@ enum class ArclistDateStyle {
     ChineseDate,         // 09年03月30日
     ChineseDateTime,     // 2009年03月30日 11点17分36秒
     EnglishDate,         // Mar 30, 2009
+    FullYearMonthDay,    // 2009-03-17
 };
+
+// The direction of the order: Descending writes nothing, as DedeCMS orders downwards by default.
+enum class ArclistOrderWay { Descending, Ascending };
 
 // The inputs as the form holds them; the defaults are the form's initial state.
 struct ArclistRequest {
@@ -59,6 +65,8 @@ struct ArclistRequest {
     ArclistOrder order = ArclistOrder::PublicationDate;     // 组合框_排列方式
     ArclistDateStyle dateStyle = ArclistDateStyle::None;    // 组合框_时间样式
     HeaderBytes charset = HeaderBytes::Gbk;                 // the site's
+    ArclistOrderWay orderWay = ArclistOrderWay::Descending;
+    QString customTemplate = {}; // the loop's template with style Custom, any line breaks
 
     bool operator==(const ArclistRequest &) const = default;
 };

@@ -85,6 +85,17 @@ RequestInput<Request> Choice(const QString &option, const QString &caption, cons
             }};
 }
 
+// A check box, its items "否" (unchecked) and "是" (checked).
+template <typename Request>
+RequestInput<Request> CheckBox(const QString &option, const QString &caption, bool Request::*member,
+                               bool initiallyChecked)
+{
+    return {.description = {.option = option, .caption = caption, .kind = InputKind::CheckBox,
+                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0},
+            .setText = {},
+            .choose = [member](Request &request, int position) { request.*member = position == 1; }};
+}
+
 template <typename Request>
 BuilderDescription Describe(BuilderDescription description, const QList<RequestInput<Request>> &inputs)
 {
@@ -113,7 +124,8 @@ RequestInput<AddfieldsRequest> FieldNameBox()
 
 const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
 {
-    // The five style buttons under their preview pictures, after an item for none checked.
+    // The five style buttons under their preview pictures and the one for the user's own template,
+    // after an item for none checked.
     static const QList<ChoiceItem<ArclistStyle>> items = {
         {u"未选"_s, ArclistStyle::None},
         {u"带栏目名的标题列表"_s, ArclistStyle::TitlesWithColumn},
@@ -121,6 +133,7 @@ const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
         {u"图片加标题"_s, ArclistStyle::PicturesWithTitles},
         {u"图片、标题加摘要"_s, ArclistStyle::PicturesTitlesSummaries},
         {u"标题加摘要"_s, ArclistStyle::TitlesWithSummaries},
+        {u"自定义"_s, ArclistStyle::Custom},
     };
     return items;
 }
@@ -169,6 +182,16 @@ const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems()
         {u"09年03月30日"_s, ArclistDateStyle::ChineseDate},
         {u"2009年03月30日 11点17分36秒 "_s, ArclistDateStyle::ChineseDateTime},
         {u"Mar 30, 2009"_s, ArclistDateStyle::EnglishDate},
+        {u"2009-03-17"_s, ArclistDateStyle::FullYearMonthDay},
+    };
+    return items;
+}
+
+const QList<ChoiceItem<ArclistOrderWay>> &ArclistOrderWayItems()
+{
+    static const QList<ChoiceItem<ArclistOrderWay>> items = {
+        {u"降序"_s, ArclistOrderWay::Descending},
+        {u"升序"_s, ArclistOrderWay::Ascending},
     };
     return items;
 }
@@ -202,6 +225,8 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         Choice<R>(u"flag"_s, u"文章属性"_s, ArclistFlagItems(), &R::flag, 0, ArclistFlag::None),
         Choice<R>(u"channel"_s, u"内容频道"_s, ArclistChannelItems(), &R::channel, 0, ArclistChannel::All),
         Choice<R>(u"order"_s, u"排列方式"_s, ArclistOrderItems(), &R::order, 0, ArclistOrder::None),
+        Choice<R>(u"order-way"_s, u"排序方向"_s, ArclistOrderWayItems(), &R::orderWay, 0,
+                  ArclistOrderWay::Descending),
         NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"10"_s),
         NumberBox<R>(u"rows"_s, u"调用条数"_s, &R::rowCount, u"5"_s),
         // An empty box leaves the summary out.
@@ -212,6 +237,8 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         TextBox<R>(u"columns"_s, u"列数"_s, &R::columns),
         TextBox<R>(u"days"_s, u"限定天数"_s, &R::days),
         TextBox<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
+        // Written as the loop's template with style 自定义; several lines.
+        TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate),
     };
     return inputs;
 }
@@ -223,6 +250,9 @@ const QList<RequestInput<ListRequest>> &ListInputs()
         TextBox<R>(u"rows"_s, u"列表条数"_s, &R::rowCount, u"20"_s),
         NumberBox<R>(u"title-length"_s, u"标题字数"_s, &R::titleLength, u"15"_s),
         TextBox<R>(u"page-size"_s, u"分页大小"_s, &R::pageSize, u"20"_s),
+        CheckBox<R>(u"date"_s, u"日期"_s, &R::date, false),
+        CheckBox<R>(u"summary"_s, u"摘要"_s, &R::summary, false),
+        NumberBox<R>(u"summary-length"_s, u"摘要字数"_s, &R::summaryLength, u"40"_s),
     };
     return inputs;
 }
@@ -235,6 +265,7 @@ const QList<RequestInput<ChannelRequest>> &ChannelInputs()
         TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
         TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
         Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
+        TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle),
     };
     return inputs;
 }
@@ -275,6 +306,7 @@ const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs()
         SizeBox(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s, u"is as wide as the place it is put in"_s),
         SizeBox(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s, u"keeps the proportions of 280 by 192"_s),
         TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
+        TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
     };
     return inputs;
 }
@@ -287,7 +319,7 @@ BuilderDescription ArclistDescription()
                      .button = u"*生 成*"_s,
                      .title = u"文章列表（首页内容区）"_s,
                      .summary = u"按样式、栏目、条数生成 {dede:arclist} 文章列表"_s,
-                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 typeid row titlelen infolen orderby flag channelid keyword imgwidth imgheight col subday {dede:arclist"_s},
+                     .keywords = u"arclist 文章列表 首页内容区 样式 栏目 调用条数 标题字数 摘要字数 图片 升序 降序 typeid row titlelen infolen orderby orderway flag channelid keyword imgwidth imgheight col subday {dede:arclist"_s},
                     ArclistInputs());
 }
 
@@ -299,7 +331,7 @@ BuilderDescription ListDescription()
                      .button = u"生 成"_s,
                      .title = u"列表页文章列表（list）"_s,
                      .summary = u"按条数、分页大小、标题字数生成 {dede:list} 列表"_s,
-                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 row pagesize titlelen {dede:list"_s},
+                     .keywords = u"list 列表页面 列表条数 分页大小 标题字数 日期 摘要 row pagesize titlelen pubdate description {dede:list"_s},
                     ListInputs());
 }
 
@@ -311,7 +343,7 @@ BuilderDescription ChannelDescription()
                      .button = u"生成栏目调用"_s,
                      .title = u"导航栏目（channel）"_s,
                      .summary = u"生成 {dede:channel} 栏目导航菜单"_s,
-                     .keywords = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 typeid reid {dede:channel"_s},
+                     .keywords = u"channel 导航栏目 栏目调用 顶级栏目 同级栏目 下级栏目 当前栏目样式 typeid reid currentstyle {dede:channel"_s},
                     ChannelInputs());
 }
 

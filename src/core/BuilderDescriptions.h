@@ -23,7 +23,14 @@ enum class InputKind {
     NumberBox, // the tag reads a number from it; text that is no number reads as 0
     SizeBox,   // the HTML5 slideshow reads a size in pixels from it, and falls back without one
     Choice,    // a combo box, or the arclist's style buttons
+    CheckBox,  // a check box: item 0 unchecked, item 1 checked
 };
+
+// Whether the input's value is one of its items (a choice or a check box) rather than a text.
+inline bool TakesAnItem(InputKind kind)
+{
+    return kind == InputKind::Choice || kind == InputKind::CheckBox;
+}
 
 // One item of a choice: its caption on the form and the value it stands for.
 template <typename Value>
@@ -46,13 +53,14 @@ const QList<ChoiceItem<ArclistFlag>> &ArclistFlagItems();
 const QList<ChoiceItem<ArclistChannel>> &ArclistChannelItems();
 const QList<ChoiceItem<ArclistOrder>> &ArclistOrderItems();
 const QList<ChoiceItem<ArclistDateStyle>> &ArclistDateStyleItems();
+const QList<ChoiceItem<ArclistOrderWay>> &ArclistOrderWayItems();
 const QList<ChoiceItem<ChannelType>> &ChannelTypeItems();
 const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems();
 
 // One input as the command line and the form present it.
 struct InputDescription {
     QString option = {};     // the command-line option, without the leading "--"
-    QString caption = {};    // the label beside the input on the form
+    QString caption = {};    // the label beside the input on the form, or a check box's own text
     InputKind kind = InputKind::TextBox;
     QStringList items = {};  // a choice's item captions, in order; empty for a box
     QString initialText = {}; // a box's initial text
@@ -67,7 +75,7 @@ template <typename Request>
 struct RequestInput {
     InputDescription description;
     std::function<void(Request &, const QString &)> setText = {}; // a box: the text as typed
-    std::function<void(Request &, int)> choose = {};               // a choice: the item's position
+    std::function<void(Request &, int)> choose = {};               // a choice or check box: the item's position
 };
 
 // A builder: its name on the command line, where it sits in the window, the caption of the button
@@ -88,7 +96,7 @@ const QList<RequestInput<ListRequest>> &ListInputs();
 const QList<RequestInput<ChannelRequest>> &ChannelInputs();
 const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs();
 // The Flash slideshow's inputs, taken as typed; the HTML5 slideshow's are the same boxes, from
-// whose width and height it reads sizes in pixels.
+// whose width and height it reads sizes in pixels, and a column box of its own.
 const QList<RequestInput<SlideshowRequest>> &SlideshowInputs();
 const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs();
 
@@ -112,7 +120,7 @@ Request InitialRequest(const QList<RequestInput<Request>> &inputs)
 {
     Request request;
     for (const RequestInput<Request> &input : inputs) {
-        if (input.description.kind == InputKind::Choice)
+        if (TakesAnItem(input.description.kind))
             input.choose(request, input.description.initialItem);
         else
             input.setText(request, input.description.initialText);

@@ -21,9 +21,9 @@ QString typePiece(ChannelType type)
 }
 
 // A quoted attribute present only when its box is not empty, its text copied as typed.
-QString quotedPiece(const QString &label, const QString &text)
+QString quotedPiece(const QString &label, const QString &text, QChar quote = u'\'')
 {
-    return text.isEmpty() ? QString() : label + text + u"'"_s;
+    return text.isEmpty() ? QString() : label + text + quote;
 }
 
 } // namespace
@@ -38,7 +38,8 @@ ChannelResult ComposeChannel(const ChannelRequest &request)
     }
     // The parent column is given with the same attribute as the column.
     return {u"{dede:channel"_s + typePiece(request.type) + quotedPiece(u" typeid ='"_s, request.columnId)
-                + quotedPiece(u" typeid ='"_s, request.parentId) + quotedPiece(u" row ='"_s, request.count) + u"}"_s
+                + quotedPiece(u" typeid ='"_s, request.parentId) + quotedPiece(u" row ='"_s, request.count)
+                + quotedPiece(u" currentstyle=\""_s, request.currentStyle, u'"') + u"}"_s
                 + u"\r\n\r\n"_s + u"<a href='[field:typelink/]'>[field:typename/]</a> "_s + u"\r\n\r\n\r\n\r\n"_s
                 + u"{/dede:channel}"_s,
             std::nullopt};

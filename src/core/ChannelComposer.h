@@ -17,6 +17,9 @@ struct ChannelRequest {
     QString parentId;
     QString count;
     ChannelType type = ChannelType::Top; // 组合框_导航属性
+    // The row of the column being shown, in place of the others' (~typelink~, ~typename~); written
+    // in double quotes, as it holds single ones. Empty writes nothing.
+    QString currentStyle = {};
 
     bool operator==(const ChannelRequest &) const = default;
 };

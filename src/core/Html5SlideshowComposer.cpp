@@ -95,12 +95,13 @@ QString ComposeHtml5Slideshow(const SlideshowRequest &request, int serial)
     add(u"@media (prefers-reduced-motion:reduce){#$P .$P-track{transition:none}}");
     add(u"</style>");
 
-    // The loop is the Flash script's, number as typed. Each slide links its picture to its document;
+    // The loop is the Flash script's, number as typed, limited to a column when one is given. Each slide links its picture to its document;
     // the picture's alt text names the link, so the title strip is hidden from screen readers. The
     // title goes through html2text where it is an attribute and as it is where it is text.
     add(u"<div id=\"$P\" role=\"region\" aria-label=\"幻灯片\">");
     add(u"<div class=\"$P-track\">");
-    lines << u"{dede:arclist flag='f' row='"_s + request.pictureCount + u"'}"_s;
+    const QString column = request.columnId.isEmpty() ? QString() : u" typeid='"_s + request.columnId + u'\'';
+    lines << u"{dede:arclist flag='f' row='"_s + request.pictureCount + u'\'' + column + u'}';
     add(u"<div class=\"$P-slide\"><a href=\"[field:arcurl/]\"><img src=\"[field:litpic/]\" "
         u"alt=\"[field:title function='html2text(@me)'/]\"><span class=\"$P-title\" aria-hidden=\"true\">"
         u"[field:title/]</span></a></div>");

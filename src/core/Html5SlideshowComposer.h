@@ -25,7 +25,8 @@ QString Html5SlideshowPrefix(const SlideshowRequest &request, int serial = 1);
 QString Html5SlideshowPixels(const QString &typed);
 
 // The block for the inputs as typed, CR LF line breaks, no line break after the last line. The
-// number of pictures goes into the arclist tag as typed, as in the Flash script. A width with no
+// number of pictures goes into the arclist tag as typed, as in the Flash script, and so does the
+// column, when one is given (typeid). A width with no
 // pixels makes the block as wide as the place it is put in; a height with no pixels gives it the
 // proportions of 280 by 192. The serial tells this block apart from the others made in the same
 // run: the window passes 1, 2, 3... so that several blocks can share a page.

@@ -8,6 +8,8 @@ struct SlideshowRequest {
     QString width = QStringLiteral("280");
     QString height = QStringLiteral("192");
     QString pictureCount = QStringLiteral("5");
+    // The HTML5 slideshow's column (typeid); empty: the whole site. The Flash script takes none.
+    QString columnId = {};
 
     bool operator==(const SlideshowRequest &) const = default;
 };

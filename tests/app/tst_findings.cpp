@@ -63,6 +63,9 @@ private slots:
                                               << u"错误：「分页大小」里的 } "_s + brace;
         QTest::newRow("quote in a field name") << u"fieldName2Edit"_s << u"o'k"_s << u"generateAddfieldsButton"_s
                                                << u"错误：「字段名2」里的 ' "_s + quote;
+        QTest::newRow("double quote in the current column's style")
+            << u"channelCurrentStyleEdit"_s << u"<a class=\"x\">~typename~</a>"_s << u"generateChannelButton"_s
+            << u"错误：「当前栏目样式」里的 \" "_s + quote;
         QTest::newRow("quote in the slideshow count") << u"slideshowCountEdit"_s << u"5'"_s
                                                       << u"generateFlashButton"_s << u"错误：「数目」里的 ' "_s + quote;
     }
@@ -84,6 +87,16 @@ private slots:
         f.type(box, u"5"_s);
         QVERIFY2(!line->text().startsWith(u"错误："), qPrintable(line->text()));
         QCOMPARE(line->palette().color(QPalette::WindowText), f.window().statusBar()->palette().color(QPalette::WindowText));
+    }
+
+    // The current column's style is written in double quotes: its single quotes cut nothing.
+    void singleQuotesInTheCurrentStyleAreNoProblem()
+    {
+        MainWindowFixture f;
+        QLabel *line = findingsLine(f);
+        f.type(u"channelCurrentStyleEdit", u"<li class='thisclass'><a href='~typelink~'>~typename~</a></li>"_s);
+        f.click(u"generateChannelButton");
+        QVERIFY2(!line->text().startsWith(u"错误："), qPrintable(line->text()));
     }
 
     // The message's red reads on the status bar, light theme or dark, and follows a change of theme.

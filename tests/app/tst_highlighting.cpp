@@ -131,7 +131,7 @@ private slots:
             boxes << box->objectName();
         }
         QStringList expected = {u"sqlOutput"_s, u"contentOutput"_s, u"arclistOutput"_s, u"slideshowOutput"_s,
-                                u"addfieldsOutput"_s, u"listOutput"_s};
+                                u"addfieldsOutput"_s, u"listOutput"_s, u"arclistCustomTemplateEdit"_s};
         boxes.sort();
         expected.sort();
         QCOMPARE(boxes, expected);

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(tray->toolTip(), u"Vellumark");
         QCOMPARE(tray->icon().availableSizes().size(), 9); // the nine sizes among the 20 images
         const auto combos = root->findChildren<QComboBox *>();
-        QCOMPARE(combos.size(), 6);
+        QCOMPARE(combos.size(), 7);
         for (auto *combo : combos)
             QVERIFY2(combo->currentIndex() == 0, qPrintable(combo->objectName())); // every combo box opens on item 0
     }

@@ -343,6 +343,22 @@ private slots:
                     r.pageSize = u"10"_s;
                 });
 
+        ListRow("list date and summary", {u"--date"_s, u"是"_s, u"--summary"_s, u"1"_s, u"--summary-length"_s, u"30"_s},
+                [](ListRequest &r) {
+                    r.date = true;
+                    r.summary = true;
+                    r.summaryLength = u"30"_s;
+                });
+        ChannelRow("channel current style", {u"--current-style"_s, u"<li class='thisclass'>~typename~</li>"_s},
+                   [](ChannelRequest &r) { r.currentStyle = u"<li class='thisclass'>~typename~</li>"_s; });
+        ArclistRow("arclist own template, ascending",
+                   {u"--style"_s, u"自定义"_s, u"--template"_s, u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s,
+                    u"--order-way"_s, u"升序"_s},
+                   [](ArclistRequest &r) {
+                       r.style = ArclistStyle::Custom;
+                       r.customTemplate = u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s;
+                       r.orderWay = ArclistOrderWay::Ascending;
+                   });
         ChannelRow("channel same level", {u"--type"_s, u"1"_s},
                    [](ChannelRequest &r) { r.type = ChannelType::SameLevel; });
         ChannelRow("channel sub-columns", {u"--type"_s, u"2"_s},
@@ -465,6 +481,8 @@ private slots:
                               r.height = u"360px"_s;
                               r.pictureCount = u"8"_s;
                           });
+        Html5SlideshowRow("html5 slideshow in column 3", {u"--column-id"_s, u"3"_s},
+                          [](SlideshowRequest &r) { r.columnId = u"3"_s; });
         Html5SlideshowRow("html5 slideshow without a width", {u"--width"_s, u""_s},
                           [](SlideshowRequest &r) { r.width.clear(); });
     }
@@ -552,6 +570,10 @@ private slots:
                                             << arclist + QStringList{u"--date-style=Mar 30, 2009"_s};
         QTest::newRow("style") << arclist + QStringList{u"--style"_s, u"3"_s}
                                << arclist + QStringList{u"--style"_s, u"图片加标题"_s};
+        QTest::newRow("order way") << arclist + QStringList{u"--order-way"_s, u"1"_s}
+                                   << arclist + QStringList{u"--order-way"_s, u"升序"_s};
+        QTest::newRow("list date") << QStringList{u"tag"_s, u"list"_s, u"--date"_s, u"1"_s}
+                                   << QStringList{u"tag"_s, u"list"_s, u"--date"_s, u"是"_s};
         QTest::newRow("channel type") << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u"2"_s}
                                       << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u"下级栏目"_s};
         QTest::newRow("sort") << QStringList{u"tag"_s, u"addfields"_s, u"--sort"_s, u"2"_s}
@@ -628,8 +650,8 @@ private slots:
                                                  << u"\"5\" is none of the items of 排列方式"_s;
         QTest::newRow("negative item index") << QStringList{u"tag"_s, u"arclist"_s, u"--flag"_s, u"-1"_s}
                                              << u"\"-1\" is none of the items of 文章属性"_s;
-        QTest::newRow("style 6") << QStringList{u"tag"_s, u"arclist"_s, u"--style"_s, u"6"_s}
-                                 << u"\"6\" is none of the items of 样式"_s;
+        QTest::newRow("style 7") << QStringList{u"tag"_s, u"arclist"_s, u"--style"_s, u"7"_s}
+                                 << u"\"7\" is none of the items of 样式"_s;
         QTest::newRow("empty item") << QStringList{u"tag"_s, u"channel"_s, u"--type"_s, u""_s}
                                     << u"\"\" is none of the items of 栏目属性"_s;
         QTest::newRow("snippet without an entry") << QStringList{u"snippet"_s} << u"name an entry"_s;
@@ -907,16 +929,19 @@ private slots:
             return options;
         };
         QCOMPARE(names(u"arclist"_s),
-                 (QStringList{u"style"_s, u"column-id"_s, u"flag"_s, u"channel"_s, u"order"_s, u"title-length"_s,
+                 (QStringList{u"style"_s, u"column-id"_s, u"flag"_s, u"channel"_s, u"order"_s, u"order-way"_s,
+                              u"title-length"_s,
                               u"rows"_s, u"summary-length"_s, u"image-height"_s, u"image-width"_s, u"date-style"_s,
-                              u"columns"_s, u"days"_s, u"keyword"_s}));
-        QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s}));
-        QCOMPARE(names(u"channel"_s), (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s}));
+                              u"columns"_s, u"days"_s, u"keyword"_s, u"template"_s}));
+        QCOMPARE(names(u"list"_s), (QStringList{u"rows"_s, u"title-length"_s, u"page-size"_s, u"date"_s, u"summary"_s,
+                                                u"summary-length"_s}));
+        QCOMPARE(names(u"channel"_s),
+                 (QStringList{u"column-id"_s, u"parent-id"_s, u"count"_s, u"type"_s, u"current-style"_s}));
         QCOMPARE(names(u"addfields"_s),
                  (QStringList{u"channel-type-id"_s, u"column-id"_s, u"field1"_s, u"field2"_s, u"field3"_s, u"field4"_s,
                               u"field5"_s, u"sort"_s, u"rows"_s}));
         QCOMPARE(names(u"slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
-        QCOMPARE(names(u"html5-slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s}));
+        QCOMPARE(names(u"html5-slideshow"_s), (QStringList{u"width"_s, u"height"_s, u"pictures"_s, u"column-id"_s}));
     }
 
     // No command: the window starts. Decided before any application object is made.

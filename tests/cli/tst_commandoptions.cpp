@@ -31,8 +31,8 @@ private slots:
                 QCOMPARE(option.option, input.option);
                 QCOMPARE(option.caption, input.caption);
                 QCOMPARE(option.items, input.items);
-                QCOMPARE(option.initial, input.kind == InputKind::Choice ? QString::number(input.initialItem)
-                                                                         : input.initialText);
+                QCOMPARE(option.initial, TakesAnItem(input.kind) ? QString::number(input.initialItem)
+                                                                 : input.initialText);
             }
         }
     }

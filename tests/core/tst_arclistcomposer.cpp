@@ -236,6 +236,15 @@ private slots:
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  imgheight=90px}"_s);
         row("day limit of one space", [](ArclistRequest &r) { r.days = u" "_s; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  subday= }"_s);
+        row("ascending order at the end", [](ArclistRequest &r) { r.orderWay = ArclistOrderWay::Ascending; },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  orderway='asc'}"_s);
+        row("ascending order after the day limit without order",
+            [](ArclistRequest &r) {
+                r.orderWay = ArclistOrderWay::Ascending;
+                r.order = ArclistOrder::None;
+                r.days = u"30"_s;
+            },
+            u"{dede:arclist typeid=1 row=5 titlelen=20 subday=30 orderway='asc'}"_s);
         row("keyword with a quote copied as typed", [](ArclistRequest &r) { r.keyword = u"it's"_s; },
             u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  keyword='it's'}"_s);
     }
@@ -272,6 +281,8 @@ private slots:
             << ArclistDateStyle::ChineseDateTime << link + u"[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]   <br/>"_s;
         QTest::newRow("8 Mar 30, 2009")
             << ArclistDateStyle::EnglishDate << link + u"[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]  <br/>"_s;
+        QTest::newRow("9 2009-03-17")
+            << ArclistDateStyle::FullYearMonthDay << link + u"([field:pubdate function=MyDate('Y-m-d',@me)/])  <br/>"_s;
     }
 
     void datePiece()
@@ -316,6 +327,52 @@ private slots:
         }));
         QCOMPARE(result.text, expected);
         QVERIFY(Quiet(result));
+    }
+
+    void customStyle_data()
+    {
+        QTest::addColumn<QString>("customTemplate");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lines typed in the window")
+            << u"<li><a href='[field:arcurl/]'>[field:title/]</a>\n<span>[field:pubdate function=MyDate('Y-m-d',@me)/]</span></li>"_s
+            << u""_s
+            << u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n"
+               u"<li><a href='[field:arcurl/]'>[field:title/]</a>\r\n"
+               u"<span>[field:pubdate function=MyDate('Y-m-d',@me)/]</span></li>\r\n"
+               u"{/dede:arclist}"_s;
+        QTest::newRow("CR LF and CR breaks, a summary length")
+            << u"<p>[field:title/]</p>\r\n<p>[field:info/]</p>\r<hr/>"_s << u"30"_s
+            << u"{dede:arclist typeid=1 row=5 titlelen=20 infolen=60 orderby='pubdate' }\r\n"
+               u"<p>[field:title/]</p>\r\n<p>[field:info/]</p>\r\n<hr/>\r\n"
+               u"{/dede:arclist}"_s;
+        QTest::newRow("an empty template") << u""_s << u""_s
+            << u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate' }\r\n\r\n{/dede:arclist}"_s;
+    }
+
+    // The user's own template is the loop's, whatever the date style, with CR LF line breaks; no
+    // message, not even without a summary length.
+    void customStyle()
+    {
+        QFETCH(QString, customTemplate);
+        QFETCH(QString, summary);
+        QFETCH(QString, expected);
+        const ArclistResult result = ComposeArclist(Request([&](ArclistRequest &r) {
+            r.style = ArclistStyle::Custom;
+            r.customTemplate = customTemplate;
+            r.summaryLength = summary;
+            r.dateStyle = ArclistDateStyle::MonthDay;
+        }));
+        QCOMPARE(result.text, expected);
+        QVERIFY(Quiet(result));
+    }
+
+    // Another style leaves the user's template out.
+    void titleListWithoutTheCustomTemplate()
+    {
+        const ArclistResult result =
+            ComposeArclist(Request([](ArclistRequest &r) { r.customTemplate = u"<li>[field:title/]</li>"_s; }));
+        QCOMPARE(result.text, kInitialBlock);
     }
 
     // The templates of styles 3 to 5 are catalogue entries, byte for byte.

@@ -29,6 +29,7 @@ private slots:
     {
         QVERIFY(InitialRequest(ArclistInputs()) == ArclistRequest());
         QVERIFY(InitialRequest(ListInputs()) == ListRequest());
+        QVERIFY(!InitialRequest(ListInputs()).date);
         QVERIFY(InitialRequest(ChannelInputs()) == ChannelRequest());
         QVERIFY(InitialRequest(AddfieldsInputs()) == AddfieldsRequest());
         QVERIFY(InitialRequest(SlideshowInputs()) == SlideshowRequest());
@@ -40,7 +41,7 @@ private slots:
         QCOMPARE(Values(ArclistStyleItems()),
                  (QList<ArclistStyle>{ArclistStyle::None, ArclistStyle::TitlesWithColumn, ArclistStyle::TitlesWithDate,
                                       ArclistStyle::PicturesWithTitles, ArclistStyle::PicturesTitlesSummaries,
-                                      ArclistStyle::TitlesWithSummaries}));
+                                      ArclistStyle::TitlesWithSummaries, ArclistStyle::Custom}));
         QCOMPARE(Values(ArclistFlagItems()),
                  (QList<ArclistFlag>{ArclistFlag::None, ArclistFlag::Headline, ArclistFlag::Recommended,
                                      ArclistFlag::Slide, ArclistFlag::Picture}));
@@ -55,7 +56,9 @@ private slots:
                                           ArclistDateStyle::YearMonthDay, ArclistDateStyle::YearMonthDayTime,
                                           ArclistDateStyle::MonthDayTime, ArclistDateStyle::MonthDayHourMinute,
                                           ArclistDateStyle::ChineseDate, ArclistDateStyle::ChineseDateTime,
-                                          ArclistDateStyle::EnglishDate}));
+                                          ArclistDateStyle::EnglishDate, ArclistDateStyle::FullYearMonthDay}));
+        QCOMPARE(Values(ArclistOrderWayItems()),
+                 (QList<ArclistOrderWay>{ArclistOrderWay::Descending, ArclistOrderWay::Ascending}));
         QCOMPARE(Values(ChannelTypeItems()),
                  (QList<ChannelType>{ChannelType::Top, ChannelType::SameLevel, ChannelType::Children}));
         QCOMPARE(Values(AddfieldsSortItems()),
@@ -83,6 +86,27 @@ private slots:
         QCOMPARE(arclist.channel, ArclistChannel::All);
         QCOMPARE(arclist.order, ArclistOrder::None);
         QCOMPARE(arclist.dateStyle, ArclistDateStyle::None);
+        QCOMPARE(arclist.orderWay, ArclistOrderWay::Descending);
+    }
+
+    // A check box's items: 否 leaves it unchecked, 是 checks it.
+    void checkBoxItems()
+    {
+        ListRequest request;
+        for (const RequestInput<ListRequest> &input : ListInputs()) {
+            if (input.description.kind != InputKind::CheckBox)
+                continue;
+            QCOMPARE(input.description.items, (QStringList{u"否"_s, u"是"_s}));
+            input.choose(request, 1);
+        }
+        QVERIFY(request.date);
+        QVERIFY(request.summary);
+        for (const RequestInput<ListRequest> &input : ListInputs()) {
+            if (input.description.kind == InputKind::CheckBox)
+                input.choose(request, 0);
+        }
+        QVERIFY(!request.date);
+        QVERIFY(!request.summary);
     }
 
     void everyInputHasItsOwnOptionAndShape()
@@ -96,7 +120,7 @@ private slots:
                 QVERIFY2(!options.contains(input.option), qPrintable(input.option));
                 options.insert(input.option);
                 QVERIFY(!input.caption.isEmpty());
-                if (input.kind == InputKind::Choice) {
+                if (TakesAnItem(input.kind)) {
                     QVERIFY(!input.items.isEmpty());
                     QVERIFY(input.initialItem >= 0 && input.initialItem < input.items.size());
                     QVERIFY(input.initialText.isEmpty());

@@ -83,6 +83,30 @@ private slots:
         QVERIFY(!result.message);
     }
 
+    void currentStyle_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("currentStyle");
+        QTest::addColumn<QString>("openingTag");
+        QTest::newRow("the current column's row in double quotes")
+            << u"8"_s << u"<li class='thisclass'><a href='~typelink~'>~typename~</a></li>"_s
+            << u"{dede:channel type='top' row ='8' currentstyle=\"<li class='thisclass'><a href='~typelink~'>~typename~</a></li>\"}"_s;
+        QTest::newRow("alone, copied as typed")
+            << u""_s << u" <b>~typename~</b>"_s << u"{dede:channel type='top' currentstyle=\" <b>~typename~</b>\"}"_s;
+        QTest::newRow("empty writes nothing") << u"8"_s << u""_s << u"{dede:channel type='top' row ='8'}"_s;
+    }
+
+    void currentStyle()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, currentStyle);
+        QFETCH(QString, openingTag);
+        const ChannelResult result = ComposeChannel({.columnId = {}, .parentId = {}, .count = count,
+                                                     .type = ChannelType::Top, .currentStyle = currentStyle});
+        QVERIFY(result.text.has_value());
+        QCOMPARE(*result.text, openingTag + kRest);
+    }
+
     void columnAndParentConflict_data()
     {
         QTest::addColumn<QString>("column");

@@ -172,6 +172,28 @@ private slots:
         QCOMPARE(ComposeHtml5Slideshow(SlideshowRequest(), 1), block);
     }
 
+    void columnLimitsTheLoop_data()
+    {
+        QTest::addColumn<QString>("columnId");
+        QTest::addColumn<QString>("loopLine");
+        QTest::newRow("none") << u""_s << u"{dede:arclist flag='f' row='5'}"_s;
+        QTest::newRow("column 3") << u"3"_s << u"{dede:arclist flag='f' row='5' typeid='3'}"_s;
+        QTest::newRow("several, as typed") << u"3,7"_s << u"{dede:arclist flag='f' row='5' typeid='3,7'}"_s;
+    }
+
+    // The column goes into the loop's tag only; every other line is the initial block's.
+    void columnLimitsTheLoop()
+    {
+        QFETCH(QString, columnId);
+        QFETCH(QString, loopLine);
+        SlideshowRequest request;
+        request.columnId = columnId;
+        QStringList expected = Lines(kInitialBlock);
+        expected[kLoopLine] = loopLine;
+        QCOMPARE(Lines(ComposeHtml5Slideshow(request)), expected);
+        QCOMPARE(Html5SlideshowPrefix(request), u"vm280x192n5-1"_s);
+    }
+
     // No outside address, no library: the block stands alone.
     void initialBlockStandsAlone()
     {

@@ -75,6 +75,41 @@ private slots:
         QFETCH(QString, openingTag);
         QCOMPARE(ComposeList(request), openingTag + kRest);
     }
+
+    void dateAndSummary_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<QString>("summaryLength");
+        QTest::addColumn<QString>("row");
+        const QString link = u"<a href='[field:arcurl/]'>[field:title/]</a>"_s;
+        QTest::newRow("neither, whatever the length") << false << false << u"abc"_s << link;
+        QTest::newRow("date") << true << false << u"40"_s
+                              << link + u" [field:pubdate function=\"MyDate('Y-m-d',@me)\"/]"_s;
+        QTest::newRow("summary of 40 characters, 80 bytes")
+            << false << true << u"40"_s << link + u"\r\n<p>[field:description function='cn_substr(@me,80)'/]</p>"_s;
+        QTest::newRow("both, a fractional length")
+            << true << true << u"2.25"_s
+            << link + u" [field:pubdate function=\"MyDate('Y-m-d',@me)\"/]\r\n"
+                      u"<p>[field:description function='cn_substr(@me,4.5)'/]</p>"_s;
+        QTest::newRow("summary length that is no number reads as 0")
+            << false << true << u"x"_s << link + u"\r\n<p>[field:description function='cn_substr(@me,0)'/]</p>"_s;
+    }
+
+    // The row of each document: the title's link, its date after it, its summary on a line below.
+    void dateAndSummary()
+    {
+        QFETCH(bool, date);
+        QFETCH(bool, summary);
+        QFETCH(QString, summaryLength);
+        QFETCH(QString, row);
+        ListRequest request;
+        request.date = date;
+        request.summary = summary;
+        request.summaryLength = summaryLength;
+        QCOMPARE(ComposeList(request),
+                 u"{dede:list row='20' pagesize='20' titlelen='30'}\r\n\r\n"_s + row + u"\r\n\r\n{/dede:list}"_s);
+    }
 };
 
 QTEST_APPLESS_MAIN(ListComposerTest)

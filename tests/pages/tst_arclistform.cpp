@@ -28,6 +28,8 @@ private slots:
             QVERIFY2(f.content(box).isEmpty(), qPrintable(box.toString()));
         for (int style = 1; style <= 5; ++style)
             QCOMPARE(f.widget<QRadioButton>(u"arclistStyle%1Radio"_s.arg(style))->isChecked(), style == 2);
+        QVERIFY(!f.widget<QRadioButton>(u"arclistStyleCustomRadio")->isChecked());
+        QVERIFY(f.content(u"arclistCustomTemplateEdit").isEmpty());
     }
 
     void dateStyleItems()
@@ -39,7 +41,7 @@ private slots:
             items << combo->itemText(index);
         QCOMPARE(items, (QStringList{u"时间无显示"_s, u"03-17"_s, u"09-03-17"_s, u"09-03-30 18:21:30 "_s,
                                      u"03-30 18:30:12 "_s, u"03-30 18:34 "_s, u"09年03月30日"_s,
-                                     u"2009年03月30日 11点17分36秒 "_s, u"Mar 30, 2009"_s}));
+                                     u"2009年03月30日 11点17分36秒 "_s, u"Mar 30, 2009"_s, u"2009-03-17"_s}));
     }
 
     void previewBoxesHoldTheStylesPictures()

@@ -36,7 +36,8 @@ const QStringList kInputBoxes = {
     u"arclistColumnIdEdit"_s, u"arclistTitleLengthEdit"_s, u"arclistRowsEdit"_s, u"arclistSummaryLengthEdit"_s, u"arclistImageHeightEdit"_s,
     u"arclistImageWidthEdit"_s, u"arclistColumnsEdit"_s, u"arclistDaysEdit"_s, u"arclistKeywordEdit"_s,
 };
-const QStringList kCombos = {u"arclistFlagCombo"_s, u"arclistChannelCombo"_s, u"arclistOrderCombo"_s, u"arclistDateStyleCombo"_s};
+const QStringList kCombos = {u"arclistFlagCombo"_s, u"arclistChannelCombo"_s, u"arclistOrderCombo"_s, u"arclistDateStyleCombo"_s,
+                             u"arclistOrderWayCombo"_s};
 
 void fill(MainWindowFixture &f, const BoxTexts &boxes, const ComboItems &items)
 {
@@ -108,12 +109,12 @@ private slots:
                         {u"arclistSummaryLengthEdit"_s, u"120"_s}, {u"arclistImageWidthEdit"_s, u"120"_s}, {u"arclistImageHeightEdit"_s, u"90"_s},
                         {u"arclistKeywordEdit"_s, u"新闻"_s}, {u"arclistDaysEdit"_s, u"7"_s}, {u"arclistColumnsEdit"_s, u"2"_s}}
             << ComboItems{{u"arclistFlagCombo"_s, 2}, {u"arclistChannelCombo"_s, 1}, {u"arclistOrderCombo"_s, 2},
-                          {u"arclistDateStyleCombo"_s, 3}}
+                          {u"arclistDateStyleCombo"_s, 9}, {u"arclistOrderWayCombo"_s, 1}}
             << u"{dede:arclist typeid=3 row=10 channelid=1 col=2 titlelen=60 infolen=240 flag ='c' "
-               u"orderby='click' imgwidth=120 imgheight=90 keyword='新闻' subday=7}\r\n"
+               u"orderby='click' imgwidth=120 imgheight=90 keyword='新闻' subday=7 orderway='asc'}\r\n"
                u"\r\n"
                u"[field:typelink/]<a href='[field:arcurl/]'>[field:title/]</a>"
-               u"[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/]   <br/>\r\n"
+               u"([field:pubdate function=MyDate('Y-m-d',@me)/])  <br/>\r\n"
                u"\r\n"
                u"{/dede:arclist}"_s;
         QTest::newRow("style 3, no order")
@@ -152,6 +153,26 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
         // The summary length stays as typed.
         QCOMPARE(f.content(u"arclistSummaryLengthEdit"), boxes[3].second);
+    }
+
+    // Style 自定义: the template box's lines are the loop's, with CR LF breaks; the clear button
+    // empties the box.
+    void customStyleWritesTheTemplateBox()
+    {
+        MainWindowFixture f;
+        f.click(u"arclistStyleCustomRadio");
+        f.type(u"arclistCustomTemplateEdit", u"<li>[field:title/]</li>\n<li>[field:pubdate/]</li>"_s);
+        f.select(u"arclistOrderWayCombo", 1);
+        f.click(u"generateArclistButton");
+        QCOMPARE(f.content(kOutput),
+                 u"{dede:arclist typeid=1 row=5 titlelen=20 orderby='pubdate'  orderway='asc'}\r\n"
+                 u"<li>[field:title/]</li>\r\n"
+                 u"<li>[field:pubdate/]</li>\r\n"
+                 u"{/dede:arclist}");
+        QVERIFY(f.messages.messages.isEmpty());
+        f.click(u"clearArclistButton");
+        QCOMPARE(f.content(u"arclistCustomTemplateEdit"), u"");
+        QVERIFY(f.checked(u"arclistStyleCustomRadio"));
     }
 
     void styleFourRemindsOfTheSummaryLength()
@@ -223,7 +244,7 @@ private slots:
         f.click(u"arclistStyle4Radio");
         for (const QString &box : kInputBoxes)
             f.type(box, u"7"_s);
-        fill(f, {}, {{kCombos[0], 3}, {kCombos[1], -1}, {kCombos[2], 4}, {kCombos[3], 8}});
+        fill(f, {}, {{kCombos[0], 3}, {kCombos[1], -1}, {kCombos[2], 4}, {kCombos[3], 8}, {kCombos[4], 1}});
         f.type(u"channelColumnIdEdit", u"5"_s);
         f.type(u"channelCountEdit", u"8"_s);
         f.select(u"channelTypeCombo", 2);

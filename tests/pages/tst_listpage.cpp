@@ -55,6 +55,26 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
+    // The check boxes add the date and the summary to each row; the summary length box is open to
+    // typing only while 摘要 is checked.
+    void dateAndSummaryReachTheRow()
+    {
+        MainWindowFixture f;
+        QVERIFY(!f.widget(u"listSummaryLengthEdit")->isEnabled());
+        f.click(u"listDateCheck");
+        f.click(u"listSummaryCheck");
+        QVERIFY(f.widget(u"listSummaryLengthEdit")->isEnabled());
+        f.type(u"listSummaryLengthEdit", u"60"_s);
+        f.click(u"generateListButton");
+        QCOMPARE(f.content(kOutput),
+                 u"{dede:list row='20' pagesize='20' titlelen='30'}\r\n\r\n"
+                 u"<a href='[field:arcurl/]'>[field:title/]</a> [field:pubdate function=\"MyDate('Y-m-d',@me)\"/]\r\n"
+                 u"<p>[field:description function='cn_substr(@me,120)'/]</p>\r\n\r\n"
+                 u"{/dede:list}");
+        f.click(u"listSummaryCheck");
+        QVERIFY(!f.widget(u"listSummaryLengthEdit")->isEnabled());
+    }
+
     void generationDiscardsEdits()
     {
         MainWindowFixture f;

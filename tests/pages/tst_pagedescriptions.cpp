@@ -1,6 +1,6 @@
 // Each page's .ui form against the builders' descriptions in the core, so that the window, the
 // command line and the finder cannot drift apart: each input's caption is the label beside its
-// box (the label's buddy), a choice's items are its combo box's items and carry the values the
+// box (the label's buddy) or a check box's own text, a choice's items are its combo box's items and carry the values the
 // description gives them, each initial value is the form's, every input box and combo box of a
 // builder is described, and every pick's radio button writes an entry of the snippet catalogue
 // that the catalogue's index lists for that page and caption.
@@ -10,10 +10,12 @@
 #include "core/SnippetCatalogue.h"
 #include "support/MainWindowFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -78,17 +80,35 @@ private slots:
         QSet<const QWidget *> described;
         const QWidget *group = nullptr;
         for (const InputDescription &input : std::as_const(description.inputs)) {
+            if (input.kind == InputKind::CheckBox) {
+                // A check box carries its caption itself.
+                const QList<QCheckBox *> boxes = page->findChildren<QCheckBox *>();
+                const auto box = std::find_if(boxes.cbegin(), boxes.cend(),
+                                              [&](const QCheckBox *check) { return check->text() == input.caption; });
+                QVERIFY2(box != boxes.cend(), qPrintable(input.caption));
+                QCOMPARE((*box)->accessibleName(), input.caption);
+                QCOMPARE(input.items.size(), 2);
+                QCOMPARE((*box)->isChecked(), input.initialItem == 1);
+                continue;
+            }
             const QLabel *label = labelWithText(page, input.caption);
             QVERIFY2(label, qPrintable(input.caption));
             group = label->parentWidget();
             if (!label->buddy()) {
-                // The arclist's styles: five buttons that show only their dot; item 0 is none checked.
+                // The arclist's styles: five buttons that show only their dot, then 自定义 with its
+                // caption; item 0 is none checked.
                 QCOMPARE(input.kind, InputKind::Choice);
                 QList<const FormRadioButton *> styles;
+                const FormRadioButton *own = nullptr;
                 for (const FormRadioButton *radio : group->findChildren<FormRadioButton *>()) {
                     if (radio->indicatorOnly())
                         styles.append(radio);
+                    else
+                        own = radio;
                 }
+                QVERIFY(own);
+                QCOMPARE(own->text(), input.items.last());
+                styles.append(own);
                 QCOMPARE(styles.size() + 1, input.items.size());
                 for (qsizetype style = 0; style < styles.size(); ++style)
                     QCOMPARE(styles[style]->isChecked(), style + 1 == input.initialItem);
@@ -106,6 +126,9 @@ private slots:
                 }
                 QCOMPARE(items, input.items);
                 QCOMPARE(combo->currentIndex(), input.initialItem);
+            } else if (const auto *lines = qobject_cast<const QPlainTextEdit *>(control)) {
+                QCOMPARE(input.kind, InputKind::TextBox);
+                QCOMPARE(lines->toPlainText(), input.initialText);
             } else {
                 const auto *box = qobject_cast<const QLineEdit *>(control);
                 QVERIFY2(box, qPrintable(input.caption));
@@ -114,11 +137,20 @@ private slots:
             }
         }
 
-        // Every input box and combo box beside the builder's labels is described.
+        // Every input box and combo box beside the builder's labels is described: by this builder,
+        // or by another builder that shares the group's boxes (the HTML5 slideshow's column).
         QVERIFY(group);
+        QStringList sharedCaptions;
+        for (const BuilderDescription &other : WindowBuilderDescriptions()) {
+            if (other.place == description.place && other.name != description.name) {
+                for (const InputDescription &input : other.inputs)
+                    sharedCaptions << QString(input.caption).remove(u'：').trimmed();
+            }
+        }
         for (const QWidget *control : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (qobject_cast<const QComboBox *>(control) || qobject_cast<const FormLineEdit *>(control))
-                QVERIFY2(described.contains(control), qPrintable(control->objectName()));
+                QVERIFY2(described.contains(control) || sharedCaptions.contains(control->accessibleName()),
+                         qPrintable(control->objectName()));
         }
     }
 

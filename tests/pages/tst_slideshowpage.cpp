@@ -91,6 +91,17 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
+    // The column box limits the HTML5 slideshow's loop; the Flash script takes no column.
+    void columnReachesTheHtml5LoopOnly()
+    {
+        MainWindowFixture f;
+        f.type(u"slideshowColumnIdEdit", u"3"_s);
+        f.click(u"generateHtml5Button");
+        QVERIFY(Lines(f.content(kOutput)).contains(u"{dede:arclist flag='f' row='5' typeid='3'}"_s));
+        f.click(u"generateFlashButton");
+        QCOMPARE(f.content(kOutput), ComposeSlideshow(SlideshowRequest()));
+    }
+
     void handEditsAreDiscarded()
     {
         MainWindowFixture f;

@@ -21,6 +21,7 @@ HomePage::HomePage(QWidget *parent)
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
     SetItemValues(*m_ui->arclistOrderCombo, ArclistOrderItems());
     SetItemValues(*m_ui->arclistDateStyleCombo, ArclistDateStyleItems());
+    SetItemValues(*m_ui->arclistOrderWayCombo, ArclistOrderWayItems());
 
     // A click on a style's preview picture checks that style.
     const std::pair<PictureBox *, QRadioButton *> styles[] = {
@@ -51,10 +52,10 @@ ArclistRequest HomePage::arclistRequest() const
 {
     ArclistRequest request;
     request.charset = siteCharset();
-    // The style buttons are the style choice's items 1 to 5; item 0 stands for none checked.
+    // The style buttons are the style choice's items 1 to 6; item 0 stands for none checked.
     request.style = ArclistStyle::None;
     const QRadioButton *styles[] = {m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,
-                                    m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio};
+                                    m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio, m_ui->arclistStyleCustomRadio};
     for (qsizetype index = 0; index < qsizetype(std::size(styles)); ++index) {
         if (styles[index]->isChecked())
             request.style = ItemValue(ArclistStyleItems(), index + 1, ArclistStyle::None);
@@ -68,10 +69,12 @@ ArclistRequest HomePage::arclistRequest() const
     request.columns = m_ui->arclistColumnsEdit->text();
     request.days = m_ui->arclistDaysEdit->text();
     request.keyword = m_ui->arclistKeywordEdit->text();
+    request.customTemplate = m_ui->arclistCustomTemplateEdit->toPlainText();
     request.flag = ChosenValue(*m_ui->arclistFlagCombo, ArclistFlag::None);
     request.channel = ChosenValue(*m_ui->arclistChannelCombo, ArclistChannel::All);
     request.order = ChosenValue(*m_ui->arclistOrderCombo, ArclistOrder::None);
     request.dateStyle = ChosenValue(*m_ui->arclistDateStyleCombo, ArclistDateStyle::None);
+    request.orderWay = ChosenValue(*m_ui->arclistOrderWayCombo, ArclistOrderWay::Descending);
     return request;
 }
 
@@ -94,8 +97,9 @@ void HomePage::clearArclist()
                            m_ui->arclistColumnsEdit, m_ui->arclistDaysEdit, m_ui->arclistKeywordEdit})
         box->clear();
     for (QComboBox *combo : {m_ui->arclistFlagCombo, m_ui->arclistChannelCombo, m_ui->arclistOrderCombo,
-                             m_ui->arclistDateStyleCombo})
+                             m_ui->arclistDateStyleCombo, m_ui->arclistOrderWayCombo})
         combo->setCurrentIndex(0);
+    m_ui->arclistCustomTemplateEdit->clear();
     m_ui->arclistOutput->clear();
 }
 
@@ -104,7 +108,8 @@ void HomePage::buildChannel()
     const ChannelResult result = ComposeChannel({.columnId = m_ui->channelColumnIdEdit->text(),
                                                  .parentId = m_ui->channelParentIdEdit->text(),
                                                  .count = m_ui->channelCountEdit->text(),
-                                                 .type = ChosenValue(*m_ui->channelTypeCombo, ChannelType::None)});
+                                                 .type = ChosenValue(*m_ui->channelTypeCombo, ChannelType::None),
+                                                 .currentStyle = m_ui->channelCurrentStyleEdit->text()});
     if (result.message)
         emit messageRequested(*result.message);
     if (result.text)

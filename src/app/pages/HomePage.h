@@ -1,6 +1,6 @@
 #pragma once
 // Page "首页标签": the header and footer tags, the channel navigation block and the arclist
-// block in five styles.
+// block in five styles or with a template of the user's own.
 
 #include "app/pages/Page.h"
 
@@ -18,7 +18,7 @@ public:
     ~HomePage() override;
 
     void buildArclist();
-    // Empties the input boxes and the output box and puts the four combo boxes on their first
+    // Empties the input boxes and the output box and puts the five combo boxes on their first
     // item. The initial "1", "5" and "10" are not restored; the checked style stays.
     void clearArclist();
     void buildChannel();

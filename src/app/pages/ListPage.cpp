@@ -28,5 +28,8 @@ void ListPage::buildList()
     writeOutput(*m_ui->listOutput, ComposeList({.rowCount = m_ui->listRowsEdit->text(),
                                                 .titleLength = m_ui->listTitleLengthEdit->text(),
                                                 .pageSize = m_ui->listPageSizeEdit->text(),
+                                                .date = m_ui->listDateCheck->isChecked(),
+                                                .summary = m_ui->listSummaryCheck->isChecked(),
+                                                .summaryLength = m_ui->listSummaryLengthEdit->text(),
                                                 .charset = siteCharset()}));
 }

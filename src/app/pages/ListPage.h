@@ -1,5 +1,6 @@
 #pragma once
-// Page "列表标签": the list block, the fifteen picks of list-page tags and its copy button.
+// Page "列表标签": the list block (with each row's date and summary when checked), the fifteen
+// picks of list-page tags and its copy button.
 
 #include "app/pages/Page.h"
 

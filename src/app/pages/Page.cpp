@@ -19,13 +19,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What the value would do to the tag it is written into, in the words of the status line; empty
-// when nothing. The builders write every quoted value in single quotes, and DedeCMS ends a quoted
-// value at its next quote of that kind and a tag's header at its first }, quoted or not.
-QString InputProblem(const QString &caption, const QString &value)
+// when nothing. The builders write a quoted value in single quotes, or in the quote a box names in
+// its "quote" property, and DedeCMS ends a quoted value at its next quote of that kind and a tag's
+// header at its first }, quoted or not.
+QString InputProblem(const QString &caption, const QString &value, QChar quote)
 {
     for (const QChar character : value) {
-        if (character == u'\'')
-            return u"错误：「%1」里的 ' 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(caption);
+        if (character == quote)
+            return u"错误：「%1」里的 %2 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(caption, quote);
         if (character == u'}')
             return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
     }
@@ -190,7 +191,8 @@ void Page::checkInputs()
 {
     QString problem;
     for (const QLineEdit *box : std::as_const(m_inputs)) {
-        problem = InputProblem(box->accessibleName(), box->text());
+        const QString quote = box->property("quote").toString();
+        problem = InputProblem(box->accessibleName(), box->text(), quote.isEmpty() ? u'\'' : quote.front());
         if (!problem.isEmpty())
             break;
     }

@@ -29,7 +29,8 @@ SlideshowRequest SlideshowPage::request() const
 {
     return {.width = m_ui->slideshowWidthEdit->text(),
             .height = m_ui->slideshowHeightEdit->text(),
-            .pictureCount = m_ui->slideshowCountEdit->text()};
+            .pictureCount = m_ui->slideshowCountEdit->text(),
+            .columnId = m_ui->slideshowColumnIdEdit->text()};
 }
 
 void SlideshowPage::buildScript()
