@@ -138,7 +138,7 @@ private slots:
             if (builder.name == u"html5-slideshow")
                 continue; // the slideshow's boxes, remembered as the slideshow's
             for (const InputDescription &input : builder.inputs) {
-                const QString other = input.kind == InputKind::Choice
+                const QString other = TakesAnItem(input.kind)
                     ? input.items.value(input.initialItem == 1 ? 2 : 1)
                     : input.initialText + u"9"_s;
                 values.insert(builder.name + u'/' + input.option, other);
@@ -150,7 +150,7 @@ private slots:
     void everyDescribedInputIsRemembered()
     {
         const QHash<QString, QString> values = otherThanInitialValues();
-        QCOMPARE(values.size(), 33);
+        QCOMPARE(values.size(), 39);
         MainWindowFixture f;
         f.window().restoreInputs(values);
         QCOMPARE(f.window().changedInputs(), values);

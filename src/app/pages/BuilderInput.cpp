@@ -2,10 +2,14 @@
 
 #include "app/pages/Page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QValidator>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -29,18 +33,30 @@ QList<BuilderInput> BuilderInput::find(const QString &builder, const QWidget &gr
                     continue;
                 if (auto *box = qobject_cast<QLineEdit *>(control); box && !box->isReadOnly())
                     input.m_box = box;
+                else if (auto *lines = qobject_cast<QPlainTextEdit *>(control))
+                    input.m_lines = lines;
                 else if (auto *combo = qobject_cast<QComboBox *>(control))
                     input.m_combo = combo;
+                else if (auto *check = qobject_cast<QCheckBox *>(control))
+                    input.m_check = check;
             }
-            if (!input.m_box && !input.m_combo && description.kind == InputKind::Choice) {
-                for (QRadioButton *radio : group.findChildren<QRadioButton *>()) {
-                    if (PickEntry(*radio).isEmpty())
-                        input.m_radios.append(radio);
+            if (!input.m_box && !input.m_lines && !input.m_combo && !input.m_check
+                && description.kind == InputKind::Choice) {
+                // A choice made with radio buttons (the arclist's styles): item 0 stands for none
+                // checked, each other item for the button whose accessible name ends in its caption.
+                const QList<QRadioButton *> radios = group.findChildren<QRadioButton *>();
+                for (qsizetype item = 1; item < description.items.size(); ++item) {
+                    const auto named = std::find_if(radios.cbegin(), radios.cend(), [&](const QRadioButton *radio) {
+                        return PickEntry(*radio).isEmpty() && radio->accessibleName().endsWith(description.items[item]);
+                    });
+                    if (named == radios.cend()) {
+                        input.m_radios.clear();
+                        break;
+                    }
+                    input.m_radios.append(*named);
                 }
-                if (input.m_radios.size() + 1 != description.items.size())
-                    input.m_radios.clear();
             }
-            if (input.m_box || input.m_combo || !input.m_radios.isEmpty())
+            if (input.m_box || input.m_lines || input.m_combo || input.m_check || !input.m_radios.isEmpty())
                 inputs.append(input);
         }
     }
@@ -49,13 +65,17 @@ QList<BuilderInput> BuilderInput::find(const QString &builder, const QWidget &gr
 
 bool BuilderInput::holds(const QWidget &control) const
 {
-    return m_box == &control || m_combo == &control;
+    return m_box == &control || m_lines == &control || m_combo == &control || m_check == &control;
 }
 
 QString BuilderInput::value() const
 {
     if (m_box)
         return m_box->text();
+    if (m_lines)
+        return m_lines->toPlainText();
+    if (m_check)
+        return m_description.items.value(m_check->isChecked() ? 1 : 0);
     if (m_combo)
         return m_description.items.value(m_combo->currentIndex());
     for (qsizetype radio = 0; radio < m_radios.size(); ++radio) {
@@ -67,11 +87,15 @@ QString BuilderInput::value() const
 
 QString BuilderInput::initialValue() const
 {
-    return m_box ? m_description.initialText : m_description.items.value(m_description.initialItem);
+    return m_box || m_lines ? m_description.initialText : m_description.items.value(m_description.initialItem);
 }
 
 void BuilderInput::setValue(const QString &value)
 {
+    if (m_lines) {
+        m_lines->setPlainText(value);
+        return;
+    }
     if (!m_box) {
         const qsizetype item = m_description.items.indexOf(value);
         if (item >= 0)
@@ -90,6 +114,10 @@ void BuilderInput::setValue(const QString &value)
 
 void BuilderInput::choose(qsizetype item)
 {
+    if (m_check) {
+        m_check->setChecked(item == 1);
+        return;
+    }
     if (m_combo) {
         m_combo->setCurrentIndex(int(item));
         return;

@@ -7,8 +7,10 @@
 
 #include <QList>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 class QWidget;
 
@@ -38,6 +40,8 @@ private:
     QString m_key;
     InputDescription m_description;
     QLineEdit *m_box = nullptr;
+    QPlainTextEdit *m_lines = nullptr; // a template written over several lines
     QComboBox *m_combo = nullptr;
+    QCheckBox *m_check = nullptr;
     QList<QRadioButton *> m_radios; // items 1 and on
 };
