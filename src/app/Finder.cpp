@@ -2,6 +2,7 @@
 
 #include "core/BuilderDescriptions.h"
 #include "core/SnippetCatalogue.h"
+#include "core/UserTags.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -99,6 +100,26 @@ QList<FinderEntry> FinderEntries()
                         .entryId = {},
                         .builder = builder.name});
     }
+    const QList<BuilderDescription> builders = WindowBuilderDescriptions();
+    for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+        const auto builder = std::find_if(builders.cbegin(), builders.cend(),
+                                          [&tag](const BuilderDescription &known) { return known.name == tag.builder; });
+        if (builder == builders.cend())
+            continue; // kept by a version with other builders
+        QStringList values;
+        for (auto value = tag.inputs.cbegin(); value != tag.inputs.cend(); ++value)
+            values.append(value.key() + u'=' + value.value());
+        values.sort();
+        entries.append({.kind = FinderEntry::Kind::UserTag,
+                        .caption = tag.name,
+                        .page = builder->page,
+                        .group = {},
+                        .place = u"我的标签 › "_s + builder->title,
+                        .preview = values.isEmpty() ? builder->summary : values.join(u"  "_s),
+                        .text = UserTagId(tag) + u' ' + builder->keywords,
+                        .entryId = UserTagId(tag),
+                        .builder = builder->name});
+    }
     return entries;
 }
 
@@ -181,6 +202,12 @@ void Finder::open()
     show();
     raise();
     m_query->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Finder::setEntries(QList<FinderEntry> entries)
+{
+    m_entries = std::move(entries);
+    filter(m_query->text());
 }
 
 void Finder::dismiss()

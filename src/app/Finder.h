@@ -21,7 +21,7 @@ class QTreeWidgetItem;
 
 // One thing the finder can find.
 struct FinderEntry {
-    enum class Kind { Pick, Builder };
+    enum class Kind { Pick, Builder, UserTag };
     Kind kind = Kind::Pick;
     QString caption;    // the radio button's caption, or a builder's name
     QString page;       // the caption of the tab page it is on
@@ -30,11 +30,11 @@ struct FinderEntry {
     QString preview;    // the first line of the text it writes, or a builder's short description
     QString text;       // what else a query is matched against: the text, or a builder's keywords
     QString entryId;    // a pick's catalogue entry
-    QString builder;    // a builder's name on the command line
+    QString builder;    // a builder's name on the command line, also for a tag of the user's
 };
 
 // Every pick of the snippet catalogue that a radio button makes, in the catalogue's order, then the
-// window's builders.
+// window's builders, then the tags the user kept ("保存为我的标签"), as the file holds them now.
 QList<FinderEntry> FinderEntries();
 
 // Whether the entry answers the query, or one of the words authors use for what the query names:
@@ -49,6 +49,8 @@ public:
 
     // Shows the finder with an empty query and everything listed, the focus in the query box.
     void open();
+    // What the finder finds from now on.
+    void setEntries(QList<FinderEntry> entries);
     // Hides the finder and gives the focus back to where it was when the finder opened.
     void dismiss();
 

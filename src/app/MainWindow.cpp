@@ -5,6 +5,7 @@
 #include "app/ImageReading.h"
 #include "app/Messages.h"
 #include "app/TrayAvailability.h"
+#include "core/UserTags.h"
 #include "app/pages/ContactPage.h"
 #include "app/pages/ContentPage.h"
 #include "app/pages/CustomFieldsPage.h"
@@ -16,6 +17,8 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
@@ -68,6 +71,12 @@ MainWindow::MainWindow()
     connect(m_ui->closeAction, &QAction::triggered, this, &MainWindow::close);
     connect(m_ui->hideButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
     connect(m_ui->resetInputsAction, &QAction::triggered, this, &MainWindow::resetInputs);
+    connect(m_ui->keepTagAction, &QAction::triggered, this, [this] {
+        bool given = false;
+        const QString name = QInputDialog::getText(this, u"保存为我的标签"_s, u"名称："_s, QLineEdit::Normal, QString(), &given);
+        if (given)
+            keepTagInFocus(name);
+    });
     auto *charsets = new QActionGroup(this);
     charsets->addAction(m_ui->gbkSiteAction);
     charsets->addAction(m_ui->utf8SiteAction);
@@ -213,6 +222,8 @@ void MainWindow::openFinder()
     if (!m_finder) {
         m_finder = new Finder(FinderEntries(), centralWidget());
         connect(m_finder, &Finder::chosen, this, &MainWindow::performFinderEntry);
+    } else {
+        m_finder->setEntries(FinderEntries()); // the user's tags as kept now
     }
     m_finder->open();
 }
@@ -226,10 +237,20 @@ void MainWindow::performFinderEntry(const FinderEntry &entry)
             continue;
         Page &chosen = page(index);
         setCurrentPage(index);
-        if (entry.kind == FinderEntry::Kind::Pick)
+        switch (entry.kind) {
+        case FinderEntry::Kind::Pick:
             chosen.pick(entry.entryId, entry.caption, entry.group);
-        else
+            break;
+        case FinderEntry::Kind::Builder:
             chosen.focusFirstInput(entry.builder);
+            break;
+        case FinderEntry::Kind::UserTag:
+            for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+                if (UserTagId(tag) == entry.entryId)
+                    chosen.perform(tag);
+            }
+            break;
+        }
         return;
     }
 }
@@ -255,6 +276,17 @@ bool MainWindow::quietCopies() const
 void MainWindow::setQuietCopies(bool quiet)
 {
     m_ui->quietCopiesAction->setChecked(quiet);
+}
+
+bool MainWindow::keepTagInFocus(const QString &name)
+{
+    const std::optional<UserTag> tag = page(currentPage()).tagInFocus(name.trimmed());
+    const bool kept = tag && !tag->name.isEmpty() && KeepUserTag(UserTagsPath(), *tag);
+    statusBar()->showMessage(kept ? u"已保存为我的标签“%1”：Ctrl+K 查找，或 vellumark snippet %2"_s.arg(tag->name, UserTagId(*tag))
+                             : tag ? u"没有保存：%1"_s.arg(tag->name.isEmpty() ? u"名称是空的"_s : UserTagsPath())
+                                   : u"没有保存：这一页没有生成器"_s,
+                             3000);
+    return kept;
 }
 
 HeaderBytes MainWindow::siteCharset() const

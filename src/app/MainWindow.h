@@ -68,6 +68,11 @@ public:
     bool quietCopies() const;
     void setQuietCopies(bool quiet);
 
+    // "保存为我的标签": keeps the values of the builder in focus under the name, in the user's tags
+    // file (in place of a tag of that name), and says so in the status bar. False when nothing was
+    // kept: a page without builders, an empty name, a file that cannot be written.
+    bool keepTagInFocus(const QString &name);
+
     // "网站编码": the site's character set, GBK or UTF-8, for every page's builders and checks.
     HeaderBytes siteCharset() const;
     void setSiteCharset(HeaderBytes charset);

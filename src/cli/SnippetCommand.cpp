@@ -2,7 +2,9 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/HelpText.h"
+#include "cli/TagCommand.h"
 #include "cli/Terminal.h"
+#include "core/UserTags.h"
 
 #include <QTextStream>
 
@@ -23,6 +25,35 @@ void WriteRow(QTextStream &stream, const SnippetPick &pick)
     stream << pick.entryId << u'\t' << pick.page << u'\t' << pick.caption << u'\n';
 }
 
+// The page the user's own tags are listed on.
+const QString kUserTagsPage = u"我的标签"_s;
+
+// Writes a tag of the user's as its builder writes it for the values kept: "vellumark tag" with
+// those values as options.
+int WriteUserTag(const UserTag &tag, bool lf, QTextStream &out, QTextStream &err)
+{
+    const QList<TagKind> kinds = TagKinds();
+    const auto kind = std::find_if(kinds.cbegin(), kinds.cend(), [&tag](const TagKind &known) { return known.name == tag.builder; });
+    if (kind == kinds.cend()) {
+        err << ErrorPrefix(u"vellumark snippet: "_s) << u"\""_s << UserTagId(tag)
+            << u"\" was kept for a builder this version has not: "_s << tag.builder << u"\n"_s;
+        return 1;
+    }
+    QStringList arguments{tag.builder};
+    for (const TagInput &input : kind->inputs) {
+        if (const auto value = tag.inputs.constFind(input.option); value != tag.inputs.cend())
+            arguments << u"--"_s + input.option << *value;
+    }
+    if (kind->countsBytes)
+        arguments << u"--charset"_s << (tag.charset == HeaderBytes::Utf8 ? u"utf-8"_s : u"gbk"_s);
+    QString text;
+    QTextStream composed(&text);
+    const int code = RunTagCommand(arguments, composed, err);
+    composed.flush();
+    out << WithLineEnds(text, lf);
+    return code;
+}
+
 void WriteSnippetHelp(QTextStream &out)
 {
     constexpr qsizetype kColumn = 18;
@@ -32,7 +63,9 @@ void WriteSnippetHelp(QTextStream &out)
         .blank()
         .paragraph(u"--list writes one line per row of the catalogue's index: the entry's id, its page and the "
                    u"caption of the radio button that picks it (or what a builder uses it for), separated by TABs. "
-                   u"An entry picked by several radio buttons has a line for each."_s)
+                   u"An entry picked by several radio buttons has a line for each. The tags kept in the window with "
+                   u"\"保存为我的标签\" follow, on the page 我的标签, as my/NAME: with that KEY, their builder's text for "
+                   u"the values kept."_s)
         .blank()
         .paragraph(u"With a KEY, writes the entry's text as the window writes it into its output box, byte for "
                    u"byte (CR LF line ends, no line break added). KEY is an entry's id (content/title), a caption "
@@ -121,6 +154,11 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
             if (OnPage(pick, page))
                 WriteRow(out, pick);
         }
+        for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+            const SnippetPick row{.entryId = UserTagId(tag), .page = kUserTagsPage, .isPick = true, .caption = tag.name};
+            if (OnPage(row, page))
+                WriteRow(out, row);
+        }
         return 0;
     }
     if (!key) {
@@ -128,6 +166,10 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         return 2;
     }
 
+    for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+        if (*key == UserTagId(tag))
+            return WriteUserTag(tag, lf, out, err);
+    }
     const SnippetMatch match = FindSnippet(catalogue.picks(), *key, page);
     if (match.ids.isEmpty()) {
         err << prefix << u"no entry is named \""_s << *key << u"\""_s

@@ -277,8 +277,10 @@ QString TagKindNames()
 QList<TagKind> TagKinds()
 {
     QList<TagKind> kinds;
-    for (const Builder &builder : Builders())
+    for (const Builder &builder : Builders()) {
         kinds.append(builder.kind);
+        kinds.last().countsBytes = builder.countsBytes;
+    }
     return kinds;
 }
 

@@ -24,6 +24,7 @@ struct TagKind {
     QString place = {};  // the page, and the group box where the page has several builders
     QString button = {}; // the caption of the button that writes the text
     QList<TagInput> inputs = {};
+    bool countsBytes = false; // writes titlelen or infolen, so takes --charset
 };
 
 // Every builder: arclist, list, channel, addfields, slideshow, html5-slideshow.

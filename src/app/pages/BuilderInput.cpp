@@ -68,6 +68,16 @@ bool BuilderInput::holds(const QWidget &control) const
     return m_box == &control || m_lines == &control || m_combo == &control || m_check == &control;
 }
 
+bool BuilderInput::lies(const QWidget &within) const
+{
+    const QWidget *control = m_box ? static_cast<const QWidget *>(m_box)
+        : m_lines                 ? static_cast<const QWidget *>(m_lines)
+        : m_combo                 ? static_cast<const QWidget *>(m_combo)
+        : m_check                 ? static_cast<const QWidget *>(m_check)
+                                  : static_cast<const QWidget *>(m_radios.value(0));
+    return control && within.isAncestorOf(control);
+}
+
 QString BuilderInput::value() const
 {
     if (m_box)

@@ -26,6 +26,10 @@ public:
     const QString &key() const { return m_key; }
     // Whether the control is the input's box or combo box.
     bool holds(const QWidget &control) const;
+    // The option's name, as the builder descriptions and the command line name it.
+    const QString &option() const { return m_description.option; }
+    // Whether the input's control lies inside the widget.
+    bool lies(const QWidget &within) const;
 
     QString value() const;
     QString initialValue() const;

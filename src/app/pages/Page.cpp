@@ -171,6 +171,38 @@ void Page::restoreInputs(QHash<QString, QString> &values)
     }
 }
 
+std::optional<UserTag> Page::tagInFocus(const QString &name) const
+{
+    if (m_builders.isEmpty())
+        return std::nullopt;
+    const QWidget *focus = window()->focusWidget();
+    const QAbstractButton *button = focus && isAncestorOf(focus) ? generateButtonFor(*focus) : nullptr;
+    const auto builder = std::find_if(m_builders.cbegin(), m_builders.cend(),
+                                      [button](const Builder &known) { return known.generate == button; });
+    const Builder &chosen = builder != m_builders.cend() ? *builder : m_builders.first();
+    UserTag tag{.name = name, .builder = chosen.name, .inputs = {}, .charset = m_charset};
+    for (const BuilderInput &input : m_builderInputs) {
+        if (input.lies(*groupOf(*chosen.firstInput)) && input.value() != input.initialValue())
+            tag.inputs.insert(input.option(), input.value());
+    }
+    return tag;
+}
+
+bool Page::perform(const UserTag &tag)
+{
+    const auto builder = std::find_if(m_builders.cbegin(), m_builders.cend(),
+                                      [&tag](const Builder &known) { return known.name == tag.builder; });
+    if (builder == m_builders.cend())
+        return false;
+    const QWidget &group = *groupOf(*builder->firstInput);
+    for (BuilderInput &input : m_builderInputs) {
+        if (input.lies(group))
+            input.setValue(tag.inputs.value(input.option(), input.initialValue()));
+    }
+    builder->generate->click();
+    return true;
+}
+
 void Page::resetInputs()
 {
     for (BuilderInput &input : m_builderInputs)

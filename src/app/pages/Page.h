@@ -7,6 +7,7 @@
 #include "app/pages/BuilderInput.h"
 #include "core/Message.h"
 #include "core/TemplateChecker.h"
+#include "core/UserTags.h"
 
 #include <QHash>
 #include <QList>
@@ -56,6 +57,14 @@ public:
     // replacing the box's text. Always off on a page without the toggle.
     bool appends() const;
     void setAppends(bool appends);
+
+    // "保存为我的标签": the builder whose group holds the focus (the page's main one outside every
+    // group) with the values of its inputs that differ from the form's; none on a page without
+    // builders.
+    std::optional<UserTag> tagInFocus(const QString &name) const;
+    // Sets a kept tag's values into its builder's inputs (the others back to the form's) and
+    // presses its generate button. False when the page has no such builder.
+    bool perform(const UserTag &tag);
 
     // The site's character set: the builders write title and summary lengths in its bytes, and
     // the checker measures the outputs' tag headers in them. GBK until told.
