@@ -69,8 +69,6 @@ private slots:
     {
         // Remembered settings go to a folder of the test's own, never the user's.
         UsePrivateSettingsFolder();
-        QCoreApplication::setOrganizationName(u"Vellumark"_s);
-        QCoreApplication::setApplicationName(u"Vellumark"_s);
         QSettings().clear();
     }
 
