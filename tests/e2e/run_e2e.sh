@@ -65,7 +65,10 @@ start_tray_host() {
   pids+=("$tray_pid")
 }
 start_tray_host
-retry 100 xdotool search --name '^panel$' || { echo "FAIL: the tray host did not start"; exit 1; }
+# A tray host that exits before it shows its panel (seen once on a loaded machine) is started again.
+tray_shown() { xdotool search --name '^panel$'; }
+retry 100 tray_shown || { kill -0 "$tray_pid" 2>/dev/null || start_tray_host; retry 200 tray_shown; } \
+  || { echo "FAIL: the tray host did not start"; exit 1; }
 
 "$program" 2>/dev/null &
 program_pid=$!
