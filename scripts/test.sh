@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test. First the program and the benchmarks are built
 # (build/test), and the script tests run the real program: on a terminal, end to end under Xvfb,
-# the HTML5 slideshow in headless Chromium, and the packages. Then the Qt Test programs (unit and
-# widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/sanitize), and run. Last, a short run of each libFuzzer program (build/fuzz, built with
-# Clang), two at a time. A failing test does not stop the later parts; the last line counts what
+# the HTML5 slideshow in headless Chromium, and the packages. Beside them the Qt Test programs (unit
+# and widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/sanitize), and then run. Last, a short run of the libFuzzer programs (build/fuzz, built
+# with Clang), side by side. A failing test does not stop the later parts; the last line counts what
 # passed and failed, and the exit status is 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,13 +18,10 @@ passed=0
 failed=0
 failures=()
 
-# Runs the given ctest command, its output also kept in LOG, and adds its counts to the totals
-# from its closing line ("100% tests passed, 0 tests failed out of 43").
-run_ctest() {
-  local part=$1 log=$2
-  shift 2
-  local status=0
-  "$@" 2>&1 | tee "$log" || status=$?
+# Adds the counts of a ctest run to the totals, from the closing line of its output in LOG ("100%
+# tests passed, 0 tests failed out of 43") and its exit STATUS.
+count_ctest() {
+  local part=$1 log=$2 status=$3
   local closing count=0 bad=0
   closing=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [[ $closing =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
@@ -38,6 +35,15 @@ run_ctest() {
   passed=$((passed + count - bad))
   failed=$((failed + bad))
   [ "$bad" -eq 0 ] || failures+=("$part")
+}
+
+# Runs the given ctest command, its output also kept in LOG, and adds its counts to the totals.
+run_ctest() {
+  local part=$1 log=$2
+  shift 2
+  local status=0
+  "$@" 2>&1 | tee "$log" || status=$?
+  count_ctest "$part" "$log" "$status"
 }
 
 section "Installing what is missing"
@@ -56,15 +62,26 @@ cmake -S . -B build/test "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_TEST_PROGRAMS=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
 
-section "Script tests: the real program, end to end, in a browser, packaged (build/test)"
-run_ctest "script tests" build/test/ctest.log ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+section "Script tests (build/test) while the sanitizer build is made (build/sanitize)"
+# The script tests spend much of their time waiting on other processes (Xvfb, a browser, a
+# packager), so the sanitizer build takes the cores they leave. Their output is shown once both
+# are done.
+script_status=0
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" >build/test/ctest.log 2>&1 &
+script_tests=$!
+trap 'kill "$script_tests" 2>/dev/null || true' EXIT # the build failed: the tests are not waited for
 
-section "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)"
 # No optimisation (-O0) and line tables only (-g1): the reports' stack traces name file and line,
 # the tests run as fast as at -O1 here (about 25 s), and the build takes about a seventh less time.
 cmake -S . -B build/sanitize "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
+
+wait "$script_tests" || script_status=$?
+trap - EXIT
+section "Script tests: the real program, end to end, in a browser, packaged (build/test)"
+cat build/test/ctest.log
+count_ctest "script tests" build/test/ctest.log "$script_status"
 
 # Any memory error, leak or undefined behaviour ends the test program with a report. Leaks in
 # third-party libraries that our code cannot free are listed in tests/sanitize/lsan.supp.
@@ -82,7 +99,13 @@ section "Building the fuzz programs with Clang (build/fuzz)"
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-section "Fuzzing, 12 seconds each, two at a time (build/fuzz)"
+# Every program runs at once, for as long as gives each about 12 seconds of a core.
+fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_instance_request)
+cores=$(nproc)
+fuzz_seconds=$(((12 * ${#fuzz_programs[@]} + cores - 1) / cores))
+((fuzz_seconds >= 12)) || fuzz_seconds=12
+
+section "Fuzzing, ${#fuzz_programs[@]} programs side by side for $fuzz_seconds seconds (build/fuzz)"
 # Each program starts from a copy of its committed corpus, so what it finds stays out of the
 # source tree. A crash is kept in build/fuzz/crashes/: add it to fuzz/corpus/<program>/ once the
 # bug is fixed.
@@ -95,7 +118,7 @@ fuzz() {
   local program=$1 status=0
   cp -r "fuzz/corpus/$program" "$fuzz_dir/$program"
   mkdir -p "$fuzz_dir/$program-artifacts"
-  env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time=12 -rss_limit_mb=2048 -max_len=4096 \
+  env "${sanitizer_env[@]}" "build/fuzz/$program" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$fuzz_dir/$program-artifacts/" "$fuzz_dir/$program" \
     >"build/fuzz/logs/$program.log" 2>&1 || status=$?
   echo "$status" >"$fuzz_dir/$program.status"
@@ -118,16 +141,12 @@ report_fuzz() {
   fi
 }
 
-fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_instance_request)
-for ((i = 0; i < ${#fuzz_programs[@]}; i += 2)); do
-  pair=("${fuzz_programs[@]:i:2}")
-  for program in "${pair[@]}"; do
-    fuzz "$program" &
-  done
-  wait
-  for program in "${pair[@]}"; do
-    report_fuzz "$program"
-  done
+for program in "${fuzz_programs[@]}"; do
+  fuzz "$program" &
+done
+wait
+for program in "${fuzz_programs[@]}"; do
+  report_fuzz "$program"
 done
 
 section "Summary"

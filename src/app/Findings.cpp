@@ -94,6 +94,8 @@ void FindingsLine::showCurrent()
 void FindingsLine::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_lineHeight = 0;
     if (event->type() == QEvent::PaletteChange && !m_applyingColour)
         applyColour();
 }
@@ -112,18 +114,20 @@ void FindingsLine::applyColour()
 
 QSize FindingsLine::sizeHint() const
 {
-    // The height of a line of both scripts (the CJK font's line is taller than the Latin one's),
-    // whatever the line holds now.
-    const QSize hint = QLabel::sizeHint();
-    const QMargins margins = contentsMargins();
-    const int line = fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, u"错误 Ag"_s).height() + 2 * margin()
-        + margins.top() + margins.bottom();
-    return {hint.width(), std::max(hint.height(), line)};
+    // One line of both scripts (the CJK font's line is taller than the Latin one's), whatever the
+    // line holds now, so that it never changes height. The width is the status bar's to give (the
+    // size policy ignores a hint): the text is fitted to it. Measured once per font and style.
+    if (m_lineHeight == 0) {
+        const QMargins margins = contentsMargins();
+        m_lineHeight = fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, u"错误 Ag"_s).height() + 2 * margin()
+            + margins.top() + margins.bottom();
+    }
+    return {0, m_lineHeight};
 }
 
 QSize FindingsLine::minimumSizeHint() const
 {
-    return {QLabel::minimumSizeHint().width(), sizeHint().height()};
+    return sizeHint();
 }
 
 void FindingsLine::resizeEvent(QResizeEvent *event)

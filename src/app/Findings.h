@@ -42,4 +42,5 @@ private:
     QString m_inputProblem;
     QString m_line; // the whole line shown, before it is fitted to the width
     bool m_applyingColour = false;
+    mutable int m_lineHeight = 0; // the line's height for the current font, 0 until measured
 };

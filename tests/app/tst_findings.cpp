@@ -144,6 +144,24 @@ private slots:
         QVERIFY(line->toolTip().size() < 2000);
     }
 
+    // The line keeps one height whatever it says, and takes a new one with a new font: a line
+    // measured for the old font would clip the larger text.
+    void theLineFollowsTheFont()
+    {
+        MainWindowFixture f;
+        QLabel *line = findingsLine(f);
+        const int empty = line->sizeHint().height();
+        f.type(u"arclistColumnsEdit", u"5 x"_s);
+        f.click(u"generateArclistButton");
+        QVERIFY(!line->text().isEmpty());
+        QCOMPARE(line->sizeHint().height(), empty);
+        QFont larger = line->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        line->setFont(larger);
+        QVERIFY2(line->sizeHint().height() >= QFontMetrics(larger).height(),
+                 qPrintable(u"%1 < %2"_s.arg(line->sizeHint().height()).arg(QFontMetrics(larger).height())));
+    }
+
     void afterEveryGenerateAndPick_data()
     {
         QTest::addColumn<QString>("control");
