@@ -415,10 +415,16 @@ Colour severityColour(Severity severity)
 // colour (error red, warning yellow, note cyan) and the rule dim.
 QByteArray textLine(const QByteArray &name, const Finding &finding, bool colour)
 {
-    return name + ':' + QByteArray::number(finding.line) + ':' + QByteArray::number(finding.column) + ": "_ba
-        + Coloured(SeverityName(finding.severity), severityColour(finding.severity), colour).toUtf8() + ": "_ba
-        + finding.message.toUtf8() + ' ' + Coloured(u'[' + finding.rule + u']', Colour::Dim, colour).toUtf8()
-        + '\n';
+    // One buffer for the whole line: a check of a large template writes millions of these.
+    const QString rule = u'[' + finding.rule + u']';
+    QByteArray line;
+    line.reserve(name.size() + 3 * (finding.message.size() + rule.size()) + 48);
+    line.append(name).append(':').append(QByteArray::number(finding.line)).append(':')
+        .append(QByteArray::number(finding.column)).append(": ")
+        .append(Coloured(SeverityName(finding.severity), severityColour(finding.severity), colour).toUtf8())
+        .append(": ").append(finding.message.toUtf8()).append(' ')
+        .append(Coloured(rule, Colour::Dim, colour).toUtf8()).append('\n');
+    return line;
 }
 
 // The --color choice among the options (the last one given), so that it holds for every message,

@@ -137,10 +137,26 @@ qsizetype otherEngineSign(QStringView text, QString *sign)
     static const QStringList signs = {u"{dede:if "_s, u"{/dede:if}"_s, u"{dede:datalist"_s, u"{dede:array."_s,
                                       u"{dede:config."_s, u"{dede:object."_s, u"{dede:echo"_s, u"{dede:label"_s,
                                       u"<?php"_s};
-    for (const QString &candidate : signs) {
-        if (const qsizetype at = text.indexOf(candidate, 0, Qt::CaseInsensitive); at >= 0) {
-            *sign = candidate.trimmed();
-            return at;
+    // One pass over the places where a sign can start, keeping where each is first seen.
+    QList<qsizetype> firstSeen(signs.size(), -1);
+    for (const QChar opening : {u'{', u'<'}) {
+        for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+            const QStringView rest = text.sliced(at);
+            for (qsizetype index = 0; index < signs.size(); ++index) {
+                const QString &candidate = signs[index];
+                // Two characters first, to spare the whole comparison at nearly every tag.
+                if (firstSeen[index] >= 0 || candidate.front() != opening || rest.size() < candidate.size()
+                    || rest[1].toLower() != candidate[1] || rest[candidate.size() - 1].toLower() != candidate.back())
+                    continue;
+                if (rest.startsWith(candidate, Qt::CaseInsensitive))
+                    firstSeen[index] = at;
+            }
+        }
+    }
+    for (qsizetype index = 0; index < signs.size(); ++index) {
+        if (firstSeen[index] >= 0) {
+            *sign = signs[index].trimmed();
+            return firstSeen[index];
         }
     }
     return -1;
@@ -1112,6 +1128,15 @@ void Checker::checkBodyStart(const Header &header)
     static const QRegularExpression attributesThenClose(
         uR"([ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*('[^'\n]*'|"[^"\n]*"|[^\s'"}<>]+)([ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*('[^'\n]*'|"[^"\n]*"|[^\s'"}<>]+))*[ \t]*/?\})"_s);
     const qsizetype from = header.close + 1;
+    // Most bodies start with a tag, a field or a line break: no attribute name there.
+    qsizetype start = from;
+    while (start < m_text.size() && (m_text[start] == u' ' || m_text[start] == u'\t'))
+        ++start;
+    if (start == m_text.size())
+        return;
+    const char16_t first = m_text[start].unicode();
+    if (!((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z') || first == u'_'))
+        return;
     const QRegularExpressionMatch match = attributesThenClose.match(
         m_text.sliced(from, std::min(m_text.size() - from, kMaxHeaderBytes)), 0, QRegularExpression::NormalMatch,
         QRegularExpression::AnchorAtOffsetMatchOption);

@@ -181,6 +181,8 @@ const QList<Triggered> kTriggered = {
     {"member centre template", u"<ul>{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}</ul>"_s,
      u"other-engine"_s, 1, 5},
     {"PHP page", u"<html><?php echo $cart; ?>{dede:global.cfg_webname/}</html>"_s, u"other-engine"_s, 1, 7},
+    // The strongest sign is named wherever it is, even after a weaker one, in upper case too.
+    {"two signs of the other engine", u"<?php ?>\n<b>{DEDE:IF $a==1}x{/dede:if}</b>"_s, u"other-engine"_s, 2, 4},
     {"misspelt attribute", u"{dede:list titlelenght='30'}x{/dede:list}"_s, u"unknown-attribute"_s, 1, 12,
      u"{dede:list} 不读 titlelenght 属性，写了不起作用；是不是 titlelen？"_s},
     {"end tag in another case", u"{dede:arclist row='1'}A{/dede:ArcList}<b>x</b>"_s, u"stray-end-tag"_s, 1, 24,
