@@ -1,5 +1,6 @@
 // Time from exec to the end of the first full paint of the real window program, beside its floors
-// (bench/window_floor: a bare Qt Widgets window at the main window's size, and the same window
+// (bench/window_floor: a bare Qt Widgets window at the main window's size, as the window program
+// opens on the bench's server, and the same window
 // with one Chinese label), with the peak memory of each at that moment and, under callgrind, the
 // instructions each executes to get there.
 //
@@ -387,17 +388,19 @@ private:
 
 struct Kind {
     const char *key;
-    const char *title;
+    std::string title;
     std::vector<std::string> command;
 };
 
-std::vector<Kind> kinds()
+// The floors are drawn at the window program's own size, as it opens on this server.
+std::vector<Kind> kinds(int width, int height)
 {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     return {
         {"window", "vellumark-window", {VELLUMARK_WINDOW_PROGRAM}},
         {"command", "vellumark (execs the window)", {VELLUMARK_COMMAND}},
-        {"bare", "floor: bare window 627x590", {WINDOW_FLOOR, "bare"}},
-        {"label", "floor: window + 1 Chinese label", {WINDOW_FLOOR, "label"}},
+        {"bare", "floor: bare window " + size, {WINDOW_FLOOR, "bare", size}},
+        {"label", "floor: window + 1 Chinese label", {WINDOW_FLOOR, "label", size}},
     };
 }
 
@@ -547,7 +550,7 @@ void measureTime(Bench &bench, const std::vector<Kind> &all, int runs)
     for (std::size_t index = 0; index < all.size(); ++index) {
         msMedian[index] = median(ms[index]);
         kibMedian[index] = median(kib[index]);
-        std::printf("  %-34s %9.2f %9.2f %9.2f %12.0f %4dx%-4d\n", all[index].title, msMedian[index],
+        std::printf("  %-34s %9.2f %9.2f %9.2f %12.0f %4dx%-4d\n", all[index].title.c_str(), msMedian[index],
                     *std::min_element(ms[index].begin(), ms[index].end()),
                     *std::max_element(ms[index].begin(), ms[index].end()), kibMedian[index], last[index].width,
                     last[index].height);
@@ -591,7 +594,7 @@ void measureInstructions(Bench &bench, const std::vector<Kind> &all, int runs, c
     }
     std::printf("instructions from exec to the first full paint (callgrind, private Xvfb, median of %d)\n", runs);
     for (const std::size_t index : measured)
-        std::printf("  %-34s %15.0f Ir\n", all[index].title, median(counts[index]));
+        std::printf("  %-34s %15.0f Ir\n", all[index].title.c_str(), median(counts[index]));
     const double window = median(counts[0]), bare = median(counts[2]), label = median(counts[3]);
     std::printf("  %-34s %7.2f x\n", "window / label floor", window / label);
     std::printf("  %-34s %7.2f x\n", "window / bare floor", window / bare);
@@ -629,8 +632,9 @@ int main(int argc, char **argv)
             return usage();
     }
     try {
-        const std::vector<Kind> all = kinds();
         Bench bench;
+        const Sample opened = bench.run({VELLUMARK_WINDOW_PROGRAM}, SIGKILL, 60000);
+        const std::vector<Kind> all = kinds(opened.width, opened.height);
         if (!options.trace.empty()) {
             const auto kind = std::find_if(all.begin(), all.end(),
                                            [&](const Kind &k) { return options.trace == k.key; });

@@ -1,9 +1,11 @@
 // The floors of the window program's start: programs of their own that link Qt Widgets alone,
 // started and timed exactly as the window program is (see startup_bench).
 //
-//   window_floor bare    an empty top-level QWidget at the main window's size
-//   window_floor label   the same window with one Chinese QLabel: the first text drawn, so the
-//                        font database and a CJK font, which the bare window never needs
+//   window_floor bare [WxH]   an empty top-level QWidget of that size (the main window's,
+//                             which startup_bench passes; 627x590 without one: the form's
+//                             627x571 and a status bar)
+//   window_floor label [WxH]  the same window with one Chinese QLabel: the first text drawn, so
+//                             the font database and a CJK font, which the bare window never needs
 //
 // Each runs until it is killed, like the window program.
 
@@ -12,20 +14,23 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char **argv)
 {
-    const bool label = argc == 2 && std::strcmp(argv[1], "label") == 0;
-    if (argc != 2 || (!label && std::strcmp(argv[1], "bare") != 0)) {
-        std::fputs("usage: window_floor bare|label\n", stderr);
+    const bool label = argc >= 2 && std::strcmp(argv[1], "label") == 0;
+    int width = 627;
+    int height = 590;
+    if (argc < 2 || argc > 3 || (!label && std::strcmp(argv[1], "bare") != 0)
+        || (argc == 3 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0))) {
+        std::fputs("usage: window_floor bare|label [WIDTHxHEIGHT]\n", stderr);
         return 2;
     }
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Vellumark"));
-    // The main window's size on a 96 dpi screen: the form's 627x571 and the status bar.
-    window.resize(627, 590);
+    window.resize(width, height);
     if (label)
         new QLabel(QStringLiteral("首页标签"), &window);
     window.show();
