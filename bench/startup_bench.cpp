@@ -1,8 +1,9 @@
 // Time from exec to the end of the first full paint of the real window program, beside its floors
-// (bench/window_floor: a bare Qt Widgets window at the main window's size, as the window program
-// opens on the bench's server, and the same window
-// with one Chinese label), with the peak memory of each at that moment and, under callgrind, the
-// instructions each executes to get there.
+// (bench/window_floor: a bare Qt Widgets window at the size the window program opens at on the
+// bench's server, and the same window with one Chinese label; bench/forms_floor: the window's
+// forms as uic builds them, with Qt's own classes in place of the program's, which draws the same
+// widgets and captions and does nothing else), with the peak memory of each at that moment and,
+// under callgrind, the instructions each executes to get there.
 //
 // Every program is started the same way, as a fresh process on a private Xvfb that this bench
 // starts (-displayfd), and timed to the same event seen from outside, in the X server: the first
@@ -15,6 +16,7 @@
 //   command : vellumark with no command, which execs vellumark-window
 //   bare    : window_floor bare
 //   label   : window_floor label
+//   forms   : forms_floor
 //
 // Time: CLOCK_MONOTONIC right before posix_spawn to the arrival of the damage event that
 // completes the window. Samples of the kinds are interleaved, the first kind rotating; medians.
@@ -401,6 +403,7 @@ std::vector<Kind> kinds(int width, int height)
         {"command", "vellumark (execs the window)", {VELLUMARK_COMMAND}},
         {"bare", "floor: bare window " + size, {WINDOW_FLOOR, "bare", size}},
         {"label", "floor: window + 1 Chinese label", {WINDOW_FLOOR, "label", size}},
+        {"forms", "floor: the window's forms alone", {FORMS_FLOOR, size}},
     };
 }
 
@@ -555,7 +558,7 @@ void measureTime(Bench &bench, const std::vector<Kind> &all, int runs)
                     *std::max_element(ms[index].begin(), ms[index].end()), kibMedian[index], last[index].width,
                     last[index].height);
     }
-    // Indexes into kinds(): window, command, bare, label.
+    // Indexes into kinds(): window, command, bare, label, forms.
     std::printf("  ratios (time | peak memory)\n");
     const auto both = [&](const char *name, std::size_t part, std::size_t floor) {
         std::printf("  %-34s %7.2f x time   %5.2f x memory\n", name, msMedian[part] / msMedian[floor],
@@ -566,6 +569,7 @@ void measureTime(Bench &bench, const std::vector<Kind> &all, int runs)
     both("command / label floor", 1, 3);
     both("command / window", 1, 0);
     both("label floor / bare floor", 3, 2);
+    both("window / forms floor", 0, 4);
     std::fflush(stdout);
 }
 
@@ -595,10 +599,12 @@ void measureInstructions(Bench &bench, const std::vector<Kind> &all, int runs, c
     std::printf("instructions from exec to the first full paint (callgrind, private Xvfb, median of %d)\n", runs);
     for (const std::size_t index : measured)
         std::printf("  %-34s %15.0f Ir\n", all[index].title.c_str(), median(counts[index]));
-    const double window = median(counts[0]), bare = median(counts[2]), label = median(counts[3]);
+    const double window = median(counts[0]), bare = median(counts[2]), label = median(counts[3]),
+                 forms = median(counts[4]);
     std::printf("  %-34s %7.2f x\n", "window / label floor", window / label);
     std::printf("  %-34s %7.2f x\n", "window / bare floor", window / bare);
     std::printf("  %-34s %7.2f x\n", "label floor / bare floor", label / bare);
+    std::printf("  %-34s %7.2f x\n", "window / forms floor", window / forms);
     if (keep.empty())
         std::filesystem::remove_all(dir);
     else
@@ -608,7 +614,7 @@ void measureInstructions(Bench &bench, const std::vector<Kind> &all, int runs, c
 
 int usage()
 {
-    std::fputs("usage: startup_bench [--runs N] [--callgrind-runs N] [--keep DIR] [--trace window|command|bare|label]\n",
+    std::fputs("usage: startup_bench [--runs N] [--callgrind-runs N] [--keep DIR] [--trace window|command|bare|label|forms]\n",
                stderr);
     return 2;
 }
