@@ -8,7 +8,11 @@
 // The floor of each click is the same text, as the click left it in the output box, set into a
 // plain box of the same kind, size, font, wrapping and scroll bars in a window of its own (a
 // QPlainTextEdit, or a QLineEdit where the output box has one line; no colouring, no findings),
-// timed to idle the same way. Clicks and floor samples alternate; medians.
+// timed to idle the same way. Clicks and floor samples alternate; medians. The instruction table
+// adds a second floor for a multi-line box: the same text in the same colours, the output box's
+// formats read back after the click and laid on each line as the text arrives (where a
+// highlighter lays its own), so that what is left above it is the program's work (reading the
+// text for its colours and findings, the status line) rather than the drawing of coloured text.
 //
 //   click_bench [--reps N] [--only TEXT] [--times-only | --callgrind-only] [--big] [--big-only]
 //               [--keep-limit] [--keep DIR]
@@ -45,6 +49,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -143,12 +150,29 @@ void clearBox(QWidget &box)
         qobject_cast<QLineEdit *>(&box)->clear();
 }
 
+// The colours of a multi-line box's lines, as its highlighter left them; none for a single line.
+using LineColours = QList<QList<QTextLayout::FormatRange>>;
+
+LineColours coloursOf(const QWidget &box)
+{
+    LineColours colours;
+    if (const auto *multiLine = qobject_cast<const QPlainTextEdit *>(&box)) {
+        for (QTextBlock block = multiLine->document()->begin(); block.isValid(); block = block.next())
+            colours.append(block.layout()->formats());
+    }
+    return colours;
+}
+
 // The floors: a plain multi-line box and a plain single-line box, each in a window of its own,
-// with no colouring and no findings. The one of the output box's kind takes the text.
+// with no colouring and no findings. The one of the output box's kind takes the text, plain or
+// in given colours.
 class Floor {
 public:
     Floor()
     {
+        // Given colours go on each line while the document reports the new text, before it is
+        // laid out: where a highlighter sets its formats, so that the text is laid out once.
+        QObject::connect(m_multiLine.document(), &QTextDocument::contentsChange, [this] { colourLines(); });
         m_multiLine.setWindowTitle(u"floor"_s);
         m_singleLine.setWindowTitle(u"floor"_s);
         m_multiLine.show();
@@ -173,12 +197,14 @@ public:
     }
     // Set on the document, as the program sets its boxes: the box's own setPlainText lays the
     // text out twice, which would raise the floor.
-    void set(const QString &text)
+    void set(const QString &text, const LineColours &colours = {})
     {
+        m_colours = colours;
         if (m_single)
             m_singleLine.setText(text);
         else
             m_multiLine.document()->setPlainText(text);
+        m_colours.clear();
     }
     void clear()
     {
@@ -188,6 +214,20 @@ public:
     const char *kind() const { return m_single ? "line" : "plain"; }
 
 private:
+    void colourLines()
+    {
+        if (m_colours.isEmpty())
+            return;
+        QTextDocument *document = m_multiLine.document();
+        qsizetype line = 0;
+        for (QTextBlock block = document->begin(); block.isValid() && line < m_colours.size();
+             block = block.next(), ++line) {
+            block.layout()->setFormats(m_colours[line]);
+            document->markContentsDirty(block.position(), block.length());
+        }
+    }
+
+    LineColours m_colours;
     QPlainTextEdit m_multiLine;
     QLineEdit m_singleLine;
     bool m_single = false;
@@ -362,10 +402,11 @@ void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click>
     InstructionCounter counter(base);
     Floor floor;
     std::printf("instructions of one click to idle, all threads (callgrind, offscreen; the second click of each,\n"
-                "the first warms up), beside the same floor\n");
-    std::printf("  %-44s %12s %12s %5s %8s %9s %5s\n", "click", "click Ir", "floor Ir", "box", "ratio", "output",
-                "msgs");
-    double generate[2] = {0, 0}, picks[2] = {0, 0};
+                "the first warms up), beside the same floor, and beside the same text in the output's colours\n");
+    std::printf("  %-44s %12s %12s %5s %8s %12s %8s %9s %5s\n", "click", "click Ir", "floor Ir", "box", "ratio",
+                "colour Ir", "ratio", "output", "msgs");
+    // Sums of the click, the plain floor, and the floor in colours (the plain one for a line).
+    double generate[3] = {0, 0, 0}, picks[3] = {0, 0, 0};
     for (const Click &click : selected) {
         QAbstractButton *button = prepare(window, tabs, click);
         auto *output = control<QWidget>(*tabs.widget(click.page), click.output);
@@ -380,20 +421,28 @@ void callgrindRun(MainWindow &window, QTabWidget &tabs, const std::vector<Click>
         floor.clear();
         settle();
         const unsigned long long floorIr = counter.count([&] { floor.set(text); });
+        const LineColours colours = coloursOf(*output);
+        unsigned long long colourIr = floorIr;
+        if (!colours.isEmpty()) {
+            floor.clear();
+            settle();
+            colourIr = counter.count([&] { floor.set(text, colours); });
+        }
         double *sums = click.generate ? generate : picks;
         sums[0] += double(clickIr);
         sums[1] += double(floorIr);
-        std::printf("  %-44s %12llu %12llu %5s %7.2fx %9lld %5lld\n", qUtf8Printable(click.name), clickIr, floorIr,
-                    floor.kind(), double(clickIr) / double(floorIr), static_cast<long long>(text.size()),
+        sums[2] += double(colourIr);
+        std::printf("  %-44s %12llu %12llu %5s %7.2fx %12llu %7.2fx %9lld %5lld\n", qUtf8Printable(click.name),
+                    clickIr, floorIr, floor.kind(), double(clickIr) / double(floorIr), colourIr,
+                    double(clickIr) / double(colourIr), static_cast<long long>(text.size()),
                     static_cast<long long>(recorder.messages.size()));
         std::fflush(stdout);
     }
-    if (generate[1] > 0)
-        std::printf("  %-44s %12.0f %12.0f %5s %7.2fx\n", "all generate buttons", generate[0], generate[1], "",
-                    generate[0] / generate[1]);
-    if (picks[1] > 0)
-        std::printf("  %-44s %12.0f %12.0f %5s %7.2fx\n", "all snippet picks", picks[0], picks[1], "",
-                    picks[0] / picks[1]);
+    for (const auto &[name, sums] : {std::pair{"all generate buttons", generate}, std::pair{"all snippet picks", picks}}) {
+        if (sums[1] > 0)
+            std::printf("  %-44s %12.0f %12.0f %5s %7.2fx %12.0f %7.2fx\n", name, sums[0], sums[1], "", sums[0] / sums[1],
+                        sums[2], sums[0] / sums[2]);
+    }
 }
 
 std::string readText(const std::string &path)
