@@ -1,11 +1,10 @@
 // The floors of the window program's start: programs of their own that link Qt Widgets alone,
 // started and timed exactly as the window program is (see startup_bench).
 //
-//   window_floor bare [WxH]   an empty top-level QWidget of that size (the main window's,
-//                             which startup_bench passes; 627x590 without one: the form's
-//                             627x571 and a status bar)
-//   window_floor label [WxH]  the same window with one Chinese QLabel: the first text drawn, so
-//                             the font database and a CJK font, which the bare window never needs
+//   window_floor bare WxH    an empty top-level QWidget of that size (the main window's, which
+//                            startup_bench passes)
+//   window_floor label WxH   the same window with one Chinese QLabel: the first text drawn, so
+//                            the font database and a CJK font, which the bare window never needs
 //
 // Each runs until it is killed, like the window program.
 
@@ -14,17 +13,16 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char **argv)
 {
-    const bool label = argc >= 2 && std::strcmp(argv[1], "label") == 0;
-    int width = 627;
-    int height = 590;
-    if (argc < 2 || argc > 3 || (!label && std::strcmp(argv[1], "bare") != 0)
-        || (argc == 3 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0))) {
-        std::fputs("usage: window_floor bare|label [WIDTHxHEIGHT]\n", stderr);
+    const bool label = argc == 3 && std::strcmp(argv[1], "label") == 0;
+    int width = 0;
+    int height = 0;
+    if (argc != 3 || (!label && std::strcmp(argv[1], "bare") != 0)
+        || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        std::fputs("usage: window_floor bare|label WIDTHxHEIGHT\n", stderr);
         return 2;
     }
     QApplication app(argc, argv);
