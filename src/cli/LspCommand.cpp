@@ -12,6 +12,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -68,6 +72,11 @@ int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream
         err << ErrorPrefix(u"vellumark lsp: "_s) << u"standard output is not a file\n"_s;
         return 2;
     }
+#ifdef Q_OS_UNIX
+    // A client that closes the pipe must not end the server before it notices the failed write
+    // and ends as a closed input does.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QEventLoop loop;
     LanguageServer server;
     InputReader input(standardInput());

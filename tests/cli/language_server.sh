@@ -2,7 +2,8 @@
 # "vellumark lsp" as an editor runs it, over pipes: a faulty template's diagnostics equal the
 # findings of "vellumark check" on the same file (its folder's settings and its comments
 # applied), shutdown and exit end with code 0; a closed input ends the server with code 1;
-# malformed messages are answered; a 10 MB document does not hang it.
+# malformed messages are answered; a client that closes the server's output ends it with code
+# 1, not by SIGPIPE; a 10 MB document does not hang it.
 # Usage: language_server.sh PATH_TO_VELLUMARK
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -32,5 +33,6 @@ run() {
 run check "$template"
 run eof
 run garbage
+run closed
 run large
 exit $((failures > 0))

@@ -5,8 +5,11 @@ Usage: language_server_session.py VELLUMARK SCENARIO [FILE]
   check FILE   initialize (UTF-8 positions), didOpen FILE, diagnostics equal to
                "vellumark check --format json FILE", shutdown, exit: exit code 0
   eof          initialize, then standard input closed: exit code 1, promptly
-  garbage      a header without Content-Length, then malformed JSON: two ParseError answers,
-               then a working shutdown
+  garbage      a header without Content-Length and its body, then two requests: one ParseError
+               answer and both requests answered; malformed JSON: a ParseError answer; then a
+               working shutdown
+  closed       the server's standard output closed by the client while it has answers to give:
+               it ends with exit code 1, not killed by SIGPIPE
   large        a 10 MB document over the pipe: its diagnostics within the time limit
 """
 import json
@@ -115,13 +118,30 @@ def eof(program):
 def garbage(program):
     server = Server(program)
     server.initialize()
-    server.write(b"Content-Type: nothing\r\n\r\n")
+    server.write(b"Content-Type: nothing\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":50,\"method\":\"shutdown\"}")
     expect("a header without Content-Length", server.read()["error"]["code"], -32700)
+    answers = [server.request("textDocument/documentSymbol", {"textDocument": {"uri": "file:///nowhere.htm"}})
+               for _ in range(2)]
+    expect("both requests after it answered", [a["error"]["code"] for a in answers], [-32602, -32602])
     server.write(b"Content-Length: 5\r\n\r\n{\"id\"")
     expect("malformed JSON", server.read()["error"]["code"], -32700)
     expect("shutdown after both", server.request("shutdown").get("result", "missing"), None)
     server.send({"method": "exit"})
     expect("exit code", server.wait(), 0)
+
+
+def closed(program):
+    server = Server(program)
+    server.initialize()
+    server.process.stdout.close()
+    try:
+        for number in range(200):
+            server.send({"id": 100 + number, "method": "textDocument/hover",
+                         "params": {"textDocument": {"uri": "file:///nowhere.htm"}, "position": {"line": 0, "character": 0}}})
+        server.process.stdin.close()
+    except BrokenPipeError:
+        pass  # it has ended already
+    expect("exit code when its output is closed", server.wait(), 1)
 
 
 def large(program):
@@ -141,4 +161,5 @@ def large(program):
 if __name__ == "__main__":
     program, scenario = sys.argv[1], sys.argv[2]
     {"check": lambda: check(program, sys.argv[3]), "eof": lambda: eof(program),
-     "garbage": lambda: garbage(program), "large": lambda: large(program)}[scenario]()
+     "garbage": lambda: garbage(program), "closed": lambda: closed(program),
+     "large": lambda: large(program)}[scenario]()

@@ -236,6 +236,10 @@ private slots:
                                        << u"{\"error\":{\"code\":-32600,\"message\":\"not a request or a notification\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s;
         QTest::newRow("a method that is no string") << true << "{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":7}"_ba
                                                     << u"{\"error\":{\"code\":-32600,\"message\":\"not a request or a notification\"},\"id\":4,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("an id that is an object") << true << "{\"jsonrpc\":\"2.0\",\"id\":{\"a\":1},\"method\":\"shutdown\"}"_ba
+                                                 << u"{\"error\":{\"code\":-32600,\"message\":\"an id is a string, a number or null\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("an id that is a list") << true << "{\"jsonrpc\":\"2.0\",\"id\":[1],\"method\":\"initialized\"}"_ba
+                                              << u"{\"error\":{\"code\":-32600,\"message\":\"an id is a string, a number or null\"},\"id\":null,\"jsonrpc\":\"2.0\"}"_s;
         QTest::newRow("unknown method") << true << "{\"jsonrpc\":\"2.0\",\"id\":\"x\",\"method\":\"workspace/symbol\"}"_ba
                                         << u"{\"error\":{\"code\":-32601,\"message\":\"no such method: workspace/symbol\"},\"id\":\"x\",\"jsonrpc\":\"2.0\"}"_s;
         QTest::newRow("a document not open") << true << open.toUtf8()

@@ -92,6 +92,12 @@ private slots:
                                   << QStringList{u"! a header without a valid Content-Length"_s};
         QTest::newRow("missing") << QByteArrayList{"Content-Type: x\r\n\r\n" + FrameMessage("1")}
                                  << QStringList{u"! a header without a valid Content-Length"_s, u"1"_s};
+        QTest::newRow("missing, with a body: read on at the next length")
+            << QByteArrayList{"Content-Type: x\r\n\r\n{\"a\":1}" + FrameMessage("{\"b\":2}") + FrameMessage("{\"c\":3}")}
+            << QStringList{u"! a header without a valid Content-Length"_s, u"{\"b\":2}"_s, u"{\"c\":3}"_s};
+        QTest::newRow("missing, the next length in pieces")
+            << QByteArrayList{"Content-Type: x\r\n\r\nsome body Cont", "ent-LENGTH: 2\r\n\r\n{}", FrameMessage("[]")}
+            << QStringList{u"! a header without a valid Content-Length"_s, u"{}"_s, u"[]"_s};
         QTest::newRow("over the limit, skipped")
             << QByteArrayList{"Content-Length: 600000000\r\n\r\nabc", "def"}
             << QStringList{u"! a message of 600000000 bytes, over the limit; skipped"_s};

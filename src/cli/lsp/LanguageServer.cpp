@@ -95,6 +95,11 @@ void LanguageServer::handle(const QByteArray &body)
     const QJsonValue method = message.value(u"method"_s);
     if (document.isObject() && method.isUndefined() && !id.isUndefined())
         return; // an answer to a request of the server's: it sends none
+    // JSON-RPC ids are strings, numbers or null: any other is not echoed back.
+    if (!id.isUndefined() && !id.isString() && !id.isDouble() && !id.isNull()) {
+        sendBody(ResponseBody(QJsonValue::Null, RequestError{RpcError::InvalidRequest, u"an id is a string, a number or null"_s}));
+        return;
+    }
     if (!document.isObject() || !method.isString()) {
         sendBody(ResponseBody(id.isUndefined() ? QJsonValue::Null : id,
                               RequestError{RpcError::InvalidRequest, u"not a request or a notification"_s}));

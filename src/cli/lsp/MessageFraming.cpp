@@ -12,6 +12,19 @@ namespace {
 constexpr qsizetype kMaxFramingHeaderBytes = 8 * 1024;
 
 const QByteArray kHeaderEnd = "\r\n\r\n"_ba;
+const QByteArray kLengthName = "content-length"_ba;
+
+// Where "Content-Length" (in any case) begins in the bytes from `from` on, or -1.
+qsizetype findLengthName(const QByteArray &bytes, qsizetype from)
+{
+    const qsizetype last = bytes.size() - kLengthName.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        if ((bytes[at] == 'c' || bytes[at] == 'C')
+            && qstrnicmp(bytes.constData() + at, kLengthName.constData(), kLengthName.size()) == 0)
+            return at;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -52,6 +65,18 @@ std::optional<FramedMessage> MessageReader::next()
 
 std::optional<FramedMessage> MessageReader::readHeader()
 {
+    if (m_resynchronising) {
+        // After a header without a length the body that followed it cannot be told from the next
+        // header: the next message starts where the next Content-Length does.
+        const qsizetype found = findLengthName(m_buffer, m_position);
+        if (found < 0) {
+            m_position = std::max(m_position, m_buffer.size() - (kLengthName.size() - 1));
+            m_searched = m_position;
+            return std::nullopt;
+        }
+        m_position = m_searched = found;
+        m_resynchronising = false;
+    }
     const qsizetype end = m_buffer.indexOf(kHeaderEnd, std::max(m_position, m_searched));
     if (end < 0) {
         m_searched = std::max(m_position, m_buffer.size() - (kHeaderEnd.size() - 1));
@@ -74,8 +99,10 @@ std::optional<FramedMessage> MessageReader::readHeader()
         if (number && value >= 0)
             length = value;
     }
-    if (!length)
+    if (!length) {
+        m_resynchronising = true;
         return FramedMessage{.body = {}, .problem = u"a header without a valid Content-Length"_s};
+    }
     if (*length > kMaxMessageBytes) {
         const qint64 here = std::min<qint64>(*length, m_buffer.size() - m_position);
         m_position += here;

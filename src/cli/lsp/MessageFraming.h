@@ -18,7 +18,9 @@ struct FramedMessage {
 };
 
 // Cuts a stream into messages, however the bytes come: several messages at once or one in many
-// pieces. Each byte is looked at a bounded number of times.
+// pieces. Each byte is looked at a bounded number of times. After a header without a valid
+// Content-Length, whatever body followed it is skipped up to the next "Content-Length", where
+// reading goes on.
 class MessageReader {
 public:
     void append(const QByteArray &bytes);
@@ -34,6 +36,7 @@ private:
     qsizetype m_searched = 0; // how far the header's end was looked for
     qint64 m_bodyLength = -1; // of the body being waited for; -1 while reading a header
     qint64 m_skipping = 0;    // bytes of a refused body still to be thrown away
+    bool m_resynchronising = false; // a header had no length: skipping to the next one
 };
 
 // A JSON body with its header, ready to be written.
