@@ -467,7 +467,7 @@ void printHelp(QTextStream &out)
 {
     constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
+    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
               u"FILE|FOLDER... | -"_s,
               kUsageHang)
         .line(u"       vellumark check --explain RULE"_s)
@@ -480,7 +480,8 @@ void printHelp(QTextStream &out)
                    u"standard input, also after \"--\", which ends the options. Only regular files are read, of at "
                    u"most "_s
                    + QString::number(kMaxTemplateBytes / (1024 * 1024))
-                   + u" MiB (standard input too). An option's value may follow \"=\" or come as the next argument."_s)
+                   + u" MiB (standard input too). An option's value may follow \"=\" or come as the next argument. "
+                     u"Control characters in file names are written as \\xNN (in JSON with JSON's escapes)."_s)
         .blank()
         .line(u"Settings: the nearest .vellumark.ini in the file's folder or above it:"_s)
         .line(u"  [site]   charset=utf-8|gbk   version=5.7"_s, 11)
@@ -492,10 +493,23 @@ void printHelp(QTextStream &out)
         .paragraph(u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's "
                    u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is "
                    u"left. Rules switched off in the settings or by a comment are not fixed, nor files whose "
-                   u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends and "
-                   u"permissions, and is not written when there is nothing to fix. With --fix, \"-\" must be the "
-                   u"only input: the fixed text goes to standard output and the findings to standard error. "
-                   u"Standard error says how many findings were fixed in how many files."_s)
+                   u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends, owner, "
+                   u"group, mode bits, ACLs and extended attributes, and is not written when there is nothing to "
+                   u"fix. The new text goes into a new file beside the old one, which takes the old one's name in "
+                   u"one step; the file put aside must be the one read, unchanged, or the step is undone and the "
+                   u"file not written. Not written either: a file its mode makes read-only (whoever runs the "
+                   u"command, root too), one with more than one name (hard links), a symbolic link, another user's "
+                   u"file (unless run by root), a file on a file system that cannot exchange two files in one step. "
+                   u"Links to folders below a folder named are not followed. A program that holds the old file "
+                   u"open and writes to it after the exchange writes into the file put aside, and that is lost: "
+                   u"close editors and other writers first. With --fix, \"-\" must be the only input: the fixed "
+                   u"text goes to standard output and the findings to standard error. Standard error says how many "
+                   u"findings were fixed in how many files."_s)
+        .blank()
+        .paragraph(u"--diff (with or without --fix) writes nothing: standard output has what --fix would change "
+                   u"as a unified diff (\"diff -u\": --- and +++ with the file's name as given, @@ hunks with three "
+                   u"lines of context, the file's own bytes), which patch applies; the findings that would be "
+                   u"left go to standard error, and the exit code is the one --fix would give."_s)
         .blank()
         .paragraph(u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\", "
                    u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a "
@@ -508,8 +522,9 @@ void printHelp(QTextStream &out)
         .paragraph(u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\" "
                    u"lists the rules."_s)
         .blank()
-        .paragraph(u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read (or with "
-                   u"--fix written), a settings file has a mistake, or the arguments do (these before 1)."_s);
+        .paragraph(u"Exit code 0 when no file has an error, 1 when one has; 2 when a file or folder cannot be read "
+                   u"or searched (or with --fix a file written), a settings file has a mistake, or the arguments do "
+                   u"(these before 1)."_s);
     out << help.text();
 }
 
