@@ -50,11 +50,6 @@ QByteArray temporaryName(const QByteArray &name)
     return '.' + name + ".vellumark-" + suffix;
 }
 
-QString octal(unsigned mode)
-{
-    return u"%1"_s.arg(mode, 4, 8, QChar(u'0'));
-}
-
 } // namespace
 
 struct ReadFileForRewrite::State {
@@ -139,6 +134,11 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString octal(unsigned mode)
+{
+    return u"%1"_s.arg(mode, 4, 8, QChar(u'0'));
+}
+
 // What a failed write, sync or close of the new file says.
 Outcome writeFailure(int error)
 {
@@ -176,7 +176,11 @@ FileStamp stampOf(const struct stat &status)
     return {.device = quint64(status.st_dev),
             .inode = quint64(status.st_ino),
             .size = qint64(status.st_size),
+#ifdef Q_OS_DARWIN
+            .modifiedNs = qint64(status.st_mtimespec.tv_sec) * 1000000000 + qint64(status.st_mtimespec.tv_nsec)};
+#else
             .modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec)};
+#endif
 }
 
 // Exchanges two names in the folder in one step, or (RENAME_NOREPLACE) gives the first the
@@ -428,7 +432,13 @@ void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 l
     state.name = path.mid(slash + 1);
     if (state.name.isEmpty() || state.name == "." || state.name == "..")
         return state.fail(Problem::NotRegular, u"is a directory, not a regular file; not read"_s);
+    // Opened to be named from, not read: a folder that may be passed through but not listed
+    // serves as well.
+#ifdef O_PATH
+    state.folder = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
     state.folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
     if (state.folder < 0)
         return state.fail(errno == ENOENT ? Problem::Missing : Problem::CannotRead,
                           u"cannot be read ("_s + systemError(errno) + u')');
@@ -590,7 +600,11 @@ Outcome replaceUnix(ReadFileForRewrite::State &state, const QByteArray &bytes)
         }
         pauseForTests(false, state.path);
     }
-    ::fsync(state.folder);
+    // The folder's new entries to the disk too, where the folder can be opened for that.
+    if (const int folder = ::openat(state.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     if (state.file >= 0)
         ::close(state.file);
     state.file = kept;

@@ -143,7 +143,8 @@ if [ "$status" -eq 1 ] && grep -q "^$site/linked/other.htm:1:1$finding" "$scratc
 else fail "check FOLDER through a link: exit code $status, stdout: $(cat "$scratch/out")"; fi
 rm "$site/linked"
 
-# Folders another user cannot look into: one they cannot list, one they can list but not search.
+# Folders another user cannot look into: one they cannot list, one they can list but not search;
+# and another user's file.
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: folders that cannot be searched (needs root to run the program as another user)"
 elif ! setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
@@ -168,6 +169,19 @@ else
       pass "check${option:+ $option} as another user: folders that cannot be listed or searched are said, exit code 2"
     else fail "check${option:+ $option} as another user: exit code $status, stderr: $(cat "$scratch/err")"; fi
   done
+  # Root's file, writable by all, in a folder all may write to: another user's --fix would
+  # make it theirs, so it is not written.
+  shared=$scratch/shared
+  mkdir "$shared" && chmod 777 "$shared"
+  printf "$fixable" >"$shared/index.htm" && chmod 666 "$shared/index.htm"
+  status=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups -- "$program" check --fix "$shared/index.htm" >/dev/null 2>"$scratch/err" \
+    || status=$?
+  if [ "$status" -eq 2 ] && same_bytes "$shared/index.htm" "$fixable" && [ "$(stat -c %u "$shared/index.htm")" = 0 ] \
+    && [ "$(ls -A "$shared")" = index.htm ] \
+    && grep -qx "vellumark check: $shared/index.htm: belongs to another user (uid 0), and a file written now would belong to this one; not written" "$scratch/err"; then
+    pass "--fix as another user on root's writable file: refused, the file still root's"
+  else fail "--fix on another user's file: exit code $status, owner $(stat -c %u "$shared/index.htm"), stderr: $(cat "$scratch/err")"; fi
   chmod 700 "$scratch"
 fi
 
