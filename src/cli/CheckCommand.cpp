@@ -411,7 +411,9 @@ QString rewriteReadProblem(const ReadFileForRewrite &file)
     case ReadFileForRewrite::Problem::TooLarge:
         return tooLarge();
     case ReadFileForRewrite::Problem::SymbolicLink:
-        return u"is a symbolic link, which --fix does not write through (name the file it leads to); not checked"_s;
+        return file.problem().startsWith(u"is reached through"_s)
+            ? u"is reached through a symbolic link to a folder, which --fix does not follow; not checked"_s
+            : u"is a symbolic link, which --fix does not write through (name the file it leads to); not checked"_s;
     default:
         return file.problem();
     }
@@ -634,7 +636,7 @@ public:
         for (const WalkedFile &file : TemplateFilesUnder(name, !m_options.fix)) {
             if (!file.problem.isEmpty())
                 unreadable(file.path, file.problem);
-            else if (!checkInput(file.path))
+            else if (!checkInput(file.path, name.size()))
                 return false;
         }
         return true;
@@ -663,7 +665,9 @@ private:
         return options.diff || (options.fix && options.files == QByteArrayList{"-"});
     }
 
-    bool checkInput(const QByteArray &name)
+    // `trusted`: for a file found below a folder named, the length of that folder's name: with
+    // --fix no folder after it is entered through a link.
+    bool checkInput(const QByteArray &name, qsizetype trusted = -1)
     {
         const bool standardInput = name == "-";
         // In text the name goes out as given (its control characters escaped); JSON can only
@@ -680,7 +684,7 @@ private:
         if (standardInput) {
             input = readStandardInput();
         } else if (m_options.fix) {
-            rewrite.emplace(ReadFileForRewrite::readNativePath(name, kMaxTemplateBytes));
+            rewrite.emplace(ReadFileForRewrite::readNativePath(name, kMaxTemplateBytes, false, trusted));
             input.bytes = rewrite->bytes();
             input.problem = rewriteReadProblem(*rewrite);
         } else {

@@ -349,7 +349,8 @@ Outcome copyMetadata(int from, const struct stat &old, int fd)
     return {};
 }
 
-void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 largest, bool missingIsEmpty);
+void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 largest, bool missingIsEmpty,
+              qsizetype trusted);
 Outcome replaceUnix(ReadFileForRewrite::State &state, const QByteArray &bytes);
 
 #endif // Q_OS_UNIX
@@ -375,16 +376,18 @@ ReadFileForRewrite ReadFileForRewrite::read(const QString &path, qint64 largest,
 #endif
 }
 
-ReadFileForRewrite ReadFileForRewrite::readNativePath(const QByteArray &path, qint64 largest, bool missingIsEmpty)
+ReadFileForRewrite ReadFileForRewrite::readNativePath(const QByteArray &path, qint64 largest, bool missingIsEmpty,
+                                                      qsizetype trusted)
 {
     auto state = std::make_unique<State>();
 #ifdef Q_OS_WIN
+    Q_UNUSED(trusted);
     state->path = QString::fromUtf8(path);
     state->target = QDir::toNativeSeparators(QFileInfo(state->path).absoluteFilePath()).toStdWString();
     readWindows(*state, largest, missingIsEmpty);
 #else
     state->path = QFile::decodeName(path);
-    readUnix(*state, path, largest, missingIsEmpty);
+    readUnix(*state, path, largest, missingIsEmpty, trusted);
 #endif
     return ReadFileForRewrite(std::move(state));
 }
@@ -423,7 +426,43 @@ namespace {
 
 #ifdef Q_OS_UNIX
 
-void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 largest, bool missingIsEmpty)
+// The folder, opened to be named from, not read: a folder that may be passed through but not
+// listed serves as well. Below the first `trusted` bytes, each folder is entered without
+// following a link. -1 with errno, or with errno ELOOP for a link below the trusted part.
+int openFolder(const QByteArray &folder, qsizetype trusted)
+{
+#ifdef O_PATH
+    constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    if (trusted < 0 || trusted >= folder.size())
+        return ::open(folder.constData(), kFlags);
+    const QByteArray start = trusted == 0 ? (folder.startsWith('/') ? "/"_ba : "."_ba) : folder.first(trusted);
+    int fd = ::open(start.constData(), kFlags);
+    for (const QByteArray &part : folder.sliced(trusted).split('/')) {
+        if (fd < 0)
+            break;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const int next = part == ".." ? -1 : ::openat(fd, part.constData(), kFlags | O_NOFOLLOW);
+        const int error = part == ".." || (next < 0 && errno == ENOTDIR) ? ELOOP : errno;
+        struct stat status = {};
+        const bool folderThere = next >= 0 && ::fstat(next, &status) == 0 && S_ISDIR(status.st_mode);
+        ::close(fd);
+        fd = next;
+        if (!folderThere) {
+            if (fd >= 0)
+                ::close(fd);
+            errno = next >= 0 ? ELOOP : error;
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 largest, bool missingIsEmpty,
+              qsizetype trusted)
 {
     if (path.isEmpty())
         return state.fail(Problem::Missing, u"has no name"_s);
@@ -432,13 +471,9 @@ void readUnix(ReadFileForRewrite::State &state, const QByteArray &path, qint64 l
     state.name = path.mid(slash + 1);
     if (state.name.isEmpty() || state.name == "." || state.name == "..")
         return state.fail(Problem::NotRegular, u"is a directory, not a regular file; not read"_s);
-    // Opened to be named from, not read: a folder that may be passed through but not listed
-    // serves as well.
-#ifdef O_PATH
-    state.folder = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-#else
-    state.folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#endif
+    state.folder = openFolder(folder, trusted);
+    if (state.folder < 0 && errno == ELOOP && trusted >= 0)
+        return state.fail(Problem::SymbolicLink, u"is reached through a symbolic link to a folder; not read"_s);
     if (state.folder < 0)
         return state.fail(errno == ENOENT ? Problem::Missing : Problem::CannotRead,
                           u"cannot be read ("_s + systemError(errno) + u')');

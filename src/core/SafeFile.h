@@ -53,14 +53,18 @@ public:
     // The folder must exist: it is opened once, here, and everything after is done in it.
     static ReadFileForRewrite read(const QString &path, qint64 largest, bool missingIsEmpty = false);
     // The same for a path as the system's bytes (on Windows UTF-8), such as a file name given on
-    // the command line that need not be valid text.
-    static ReadFileForRewrite readNativePath(const QByteArray &path, qint64 largest, bool missingIsEmpty = false);
+    // the command line that need not be valid text. `trusted`, when not negative, is how many of
+    // the path's leading bytes name the folder the user named (links in it are followed): each
+    // folder below it is entered without following a link, so that a folder swapped for a link
+    // after a walk listed the file cannot lead the write elsewhere (Unix).
+    static ReadFileForRewrite readNativePath(const QByteArray &path, qint64 largest, bool missingIsEmpty = false,
+                                             qsizetype trusted = -1);
 
     // What kind of problem problem() is, for a caller that words some itself.
     enum class Problem {
         None,
         Missing,       // no such file (and not missingIsEmpty), or no such folder
-        SymbolicLink,  // the name is a symbolic link
+        SymbolicLink,  // the name is a symbolic link, or a folder below the trusted part is
         NotRegular,    // a FIFO, a device, a socket, a folder
         TooLarge,      // more than `largest` bytes
         CannotRead,    // the system refused to open or read it

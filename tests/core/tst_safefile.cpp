@@ -193,6 +193,45 @@ private slots:
         QCOMPARE(file.bytes(), QByteArray());
     }
 
+    // Below the folder named, no folder is entered through a link: one swapped in for a folder
+    // after a walk listed the file cannot lead the write elsewhere. Above it, links are followed.
+    void foldersBelowTheTrustedOne_data()
+    {
+        QTest::addColumn<QString>("below"); // the path below the site's folder
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a real folder") << u"sub/page.htm"_s << QString();
+        QTest::newRow("a link to a folder") << u"linked/page.htm"_s
+                                            << u"is reached through a symbolic link to a folder; not read"_s;
+        QTest::newRow("a link deeper down") << u"sub/deeper-link/page.htm"_s
+                                            << u"is reached through a symbolic link to a folder; not read"_s;
+        QTest::newRow("a file where a folder should be") << u"index.htm/page.htm"_s
+                                                         << u"is reached through a symbolic link to a folder; not read"_s;
+    }
+
+    void foldersBelowTheTrustedOne()
+    {
+        QFETCH(QString, below);
+        QFETCH(QString, problem);
+        QVERIFY(QDir(m_folder).mkpath(u"sub"_s));
+        QVERIFY(QDir(m_dir.path()).mkpath(u"elsewhere"_s));
+        writeFile(m_folder + u"/sub/page.htm"_s, "inside\n");
+        writeFile(m_dir.filePath(u"elsewhere/page.htm"_s), "elsewhere\n");
+        QVERIFY(QFile::link(m_dir.filePath(u"elsewhere"_s), m_folder + u"/linked"_s));
+        QVERIFY(QFile::link(m_dir.filePath(u"elsewhere"_s), m_folder + u"/sub/deeper-link"_s));
+        // The site's folder itself named through a link: followed.
+        const QString named = m_dir.filePath(u"named"_s);
+        QVERIFY(QFile::link(m_folder, named));
+        const QByteArray path = QFile::encodeName(named + u'/' + below);
+        const ReadFileForRewrite file = ReadFileForRewrite::readNativePath(path, 100, false, QFile::encodeName(named).size());
+        QCOMPARE(file.problem(), problem);
+        QCOMPARE(file.bytes(), problem.isEmpty() ? "inside\n"_ba : QByteArray());
+        // Without a trusted part, the whole folder is followed as named.
+        if (below != u"index.htm/page.htm")
+            QVERIFY(ReadFileForRewrite::readNativePath(path, 100).ok());
+        QDir(m_dir.filePath(u"elsewhere"_s)).removeRecursively();
+        QFile::remove(named);
+    }
+
     // A link swapped in for the file before the exchange: the exchange is undone, the file the
     // link leads to is untouched, and the link stays as the other program left it.
     void linkSwappedInBeforeExchange()
