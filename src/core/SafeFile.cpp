@@ -571,9 +571,6 @@ Outcome replaceUnix(ReadFileForRewrite::State &state, const QByteArray &bytes)
     }
     if (::fsync(fd) != 0)
         return writeFailure(errno);
-    struct stat written = {};
-    if (::fstat(fd, &written) != 0)
-        return writeFailure(errno);
     // Kept open to stand for the new file once it has the name; the first descriptor is closed
     // for what close() has to say.
     const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -622,9 +619,8 @@ Outcome replaceUnix(ReadFileForRewrite::State &state, const QByteArray &bytes)
         if (renameInFolder(state.folder, name, state.name, kNoReplace) != 0) {
             int error = errno;
             // Without the call, a second hard link is as sure not to replace a file.
-            if ((error == EINVAL || error == ENOSYS || error == ENOTSUP)
-                && ::linkat(state.folder, name.constData(), state.folder, state.name.constData(), 0) == 0)
-                error = 0;
+            if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
+                error = ::linkat(state.folder, name.constData(), state.folder, state.name.constData(), 0) == 0 ? 0 : errno;
             if (error == EEXIST)
                 return fail({Problem::Changed, u"was made by another program since it was read; not written"_s});
             if (error != 0)
