@@ -8,6 +8,7 @@
 #include "cli/TemplateWalk.h"
 #include "cli/Terminal.h"
 #include "core/CheckSettings.h"
+#include "core/SafeFile.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
 
@@ -50,6 +51,7 @@ std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
 struct Options {
     bool json = false;
     bool fix = false;
+    bool diff = false; // --diff: the fixes shown as a unified diff, nothing written
     QString encoding;
     QString charset; // the site's: what header lengths and titlelen are measured in
     std::optional<QString> explain; // the rule to explain instead of checking
@@ -88,12 +90,13 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         }
         const qsizetype equals = text.indexOf(u'=');
         const QString name = equals < 0 ? text : text.first(equals);
-        if (name == u"--fix") {
+        if (name == u"--fix" || name == u"--diff") {
             if (equals >= 0) {
-                err << ErrorPrefix(u"vellumark check: "_s) << u"--fix takes no value\n"_s;
+                err << ErrorPrefix(u"vellumark check: "_s) << name << u" takes no value\n"_s;
                 return std::nullopt;
             }
             options.fix = true;
+            options.diff = options.diff || name == u"--diff";
             continue;
         }
         if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color") {
@@ -143,8 +146,9 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
         return std::nullopt;
     }
     if (options.fix && options.files.size() > 1 && options.files.contains(QByteArray("-"))) {
-        err << ErrorPrefix(u"vellumark check: "_s) << u"with --fix, standard input (-) is checked alone: its fixed text goes to "
-               u"standard output\n"_s;
+        err << ErrorPrefix(u"vellumark check: "_s)
+            << (options.diff ? u"with --diff, standard input (-) is checked alone\n"_s
+                             : u"with --fix, standard input (-) is checked alone: its fixed text goes to standard output\n"_s);
         return std::nullopt;
     }
     return options;
@@ -398,6 +402,23 @@ Input readNamedFile(const QByteArray &name)
 #endif
 }
 
+// Why a file read for --fix cannot be checked, in the words the check uses; empty when read.
+QString rewriteReadProblem(const ReadFileForRewrite &file)
+{
+    switch (file.problemKind()) {
+    case ReadFileForRewrite::Problem::None:
+        return {};
+    case ReadFileForRewrite::Problem::TooLarge:
+        return tooLarge();
+    case ReadFileForRewrite::Problem::SymbolicLink:
+        return file.problem().startsWith(u"is reached through"_s)
+            ? u"is reached through a symbolic link to a folder, which --fix does not follow; not checked"_s
+            : u"is a symbolic link, which --fix does not write through (name the file it leads to); not checked"_s;
+    default:
+        return file.problem();
+    }
+}
+
 Colour severityColour(Severity severity)
 {
     switch (severity) {
@@ -448,7 +469,7 @@ void printHelp(QTextStream &out)
 {
     constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
+    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
               u"FILE|FOLDER... | -"_s,
               kUsageHang)
         .line(u"       vellumark check --explain RULE"_s)
@@ -461,7 +482,8 @@ void printHelp(QTextStream &out)
                    u"standard input, also after \"--\", which ends the options. Only regular files are read, of at "
                    u"most "_s
                    + QString::number(kMaxTemplateBytes / (1024 * 1024))
-                   + u" MiB (standard input too). An option's value may follow \"=\" or come as the next argument."_s)
+                   + u" MiB (standard input too). An option's value may follow \"=\" or come as the next argument. "
+                     u"Control characters in file names are written as \\xNN (in JSON with JSON's escapes)."_s)
         .blank()
         .line(u"Settings: the nearest .vellumark.ini in the file's folder or above it:"_s)
         .line(u"  [site]   charset=utf-8|gbk   version=5.7"_s, 11)
@@ -473,10 +495,23 @@ void printHelp(QTextStream &out)
         .paragraph(u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's "
                    u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is "
                    u"left. Rules switched off in the settings or by a comment are not fixed, nor files whose "
-                   u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends and "
-                   u"permissions, and is not written when there is nothing to fix. With --fix, \"-\" must be the "
-                   u"only input: the fixed text goes to standard output and the findings to standard error. "
-                   u"Standard error says how many findings were fixed in how many files."_s)
+                   u"settings file has a mistake. A file keeps its encoding, byte order mark, line ends, owner, "
+                   u"group, mode bits, ACLs and extended attributes, and is not written when there is nothing to "
+                   u"fix. The new text goes into a new file beside the old one, which takes the old one's name in "
+                   u"one step; the file put aside must be the one read, unchanged, or the step is undone and the "
+                   u"file not written. Not written either: a file its mode makes read-only (whoever runs the "
+                   u"command, root too), one with more than one name (hard links), a symbolic link, another user's "
+                   u"file (unless run by root), a file on a file system that cannot exchange two files in one step. "
+                   u"Links to folders below a folder named are not followed. A program that holds the old file "
+                   u"open and writes to it after the exchange writes into the file put aside, and that is lost: "
+                   u"close editors and other writers first. With --fix, \"-\" must be the only input: the fixed "
+                   u"text goes to standard output and the findings to standard error. Standard error says how many "
+                   u"findings were fixed in how many files."_s)
+        .blank()
+        .paragraph(u"--diff (with or without --fix) writes nothing: standard output has what --fix would change "
+                   u"as a unified diff (\"diff -u\": --- and +++ with the file's name as given, @@ hunks with three "
+                   u"lines of context, the file's own bytes), which patch applies; the findings that would be "
+                   u"left go to standard error, and the exit code is the one --fix would give."_s)
         .blank()
         .paragraph(u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\", "
                    u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a "
@@ -489,8 +524,9 @@ void printHelp(QTextStream &out)
         .paragraph(u"--explain RULE tells what DedeCMS does, with an example and the fix; \"vellumark rules\" "
                    u"lists the rules."_s)
         .blank()
-        .paragraph(u"Exit code 0 when no file has an error, 1 when one has; 2 when a file cannot be read (or with "
-                   u"--fix written), a settings file has a mistake, or the arguments do (these before 1)."_s);
+        .paragraph(u"Exit code 0 when no file has an error, 1 when one has; 2 when a file or folder cannot be read "
+                   u"or searched (or with --fix a file written), a settings file has a mistake, or the arguments do "
+                   u"(these before 1)."_s);
     out << help.text();
 }
 
@@ -580,27 +616,27 @@ namespace {
 // One run of the command: its options, where its findings go, and what it has met so far.
 class CheckRun {
 public:
-    // With --fix on standard input, standard output has the fixed text and the findings go to
-    // standard error.
+    // With --fix on standard input, standard output has the fixed text, and with --diff the diff:
+    // the findings go to standard error.
     CheckRun(const Options &options, QTextStream &out, QTextStream &err)
-        : m_options(options), m_out(out), m_err(err),
-          m_output(options.fix && options.files == QByteArrayList{"-"} ? err : out),
-          m_colour(options.fix && options.files == QByteArrayList{"-"} ? ColoursErr() : ColoursOut())
+        : m_options(options), m_out(out), m_err(err), m_output(findingsOnErr(options) ? err : out),
+          m_colour(findingsOnErr(options) ? ColoursErr() : ColoursOut())
     {
         if (options.json)
             m_json.emplace(m_output);
     }
 
     // Checks a file, a folder's templates, or standard input ("-"); false once the output
-    // cannot be written.
+    // cannot be written. With --fix a link to a folder below is not followed: a link made by
+    // whoever can write there must not lead the writes elsewhere.
     bool checkArgument(const QByteArray &name)
     {
         if (name == "-" || !IsFolder(name))
             return checkInput(name);
-        for (const WalkedFile &file : TemplateFilesUnder(name)) {
+        for (const WalkedFile &file : TemplateFilesUnder(name, !m_options.fix)) {
             if (!file.problem.isEmpty())
                 unreadable(file.path, file.problem);
-            else if (!checkInput(file.path))
+            else if (!checkInput(file.path, name.size()))
                 return false;
         }
         return true;
@@ -614,7 +650,9 @@ public:
             m_json->end();
         m_output.flush();
         if (m_options.fix)
-            m_err << u"vellumark check: fixed %1 %2 in %3 %4\n"_s.arg(m_fixedFindings)
+            m_err << (m_options.diff ? u"vellumark check: would fix %1 %2 in %3 %4; nothing written\n"_s
+                                     : u"vellumark check: fixed %1 %2 in %3 %4\n"_s)
+                         .arg(m_fixedFindings)
                          .arg(m_fixedFindings == 1 ? u"finding"_s : u"findings"_s)
                          .arg(m_fixedFiles)
                          .arg(m_fixedFiles == 1 ? u"file"_s : u"files"_s);
@@ -622,15 +660,36 @@ public:
     }
 
 private:
-    bool checkInput(const QByteArray &name)
+    static bool findingsOnErr(const Options &options)
+    {
+        return options.diff || (options.fix && options.files == QByteArrayList{"-"});
+    }
+
+    // `trusted`: for a file found below a folder named, the length of that folder's name: with
+    // --fix no folder after it is entered through a link.
+    bool checkInput(const QByteArray &name, qsizetype trusted = -1)
     {
         const bool standardInput = name == "-";
-        // In text the name goes out as given; JSON can only hold it as text.
+        // In text the name goes out as given (its control characters escaped); JSON can only
+        // hold it as text.
         const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
+        const QByteArray terminalName = ShownName(shownName);
         const QString folder = standardInput ? QString() : QFileInfo(ArgumentText(name)).absolutePath();
         const CheckSettings settings = SettingsForFolder(folder, &m_settings);
         reportSettingsProblems(settings);
-        Input input = standardInput ? readStandardInput() : readNamedFile(name);
+        // With --fix a file is read through its folder, and its stamp kept, for the one write
+        // that may replace it; what is fixed is what was read.
+        std::optional<ReadFileForRewrite> rewrite;
+        Input input;
+        if (standardInput) {
+            input = readStandardInput();
+        } else if (m_options.fix) {
+            rewrite.emplace(ReadFileForRewrite::readNativePath(name, kMaxTemplateBytes, false, trusted));
+            input.bytes = rewrite->bytes();
+            input.problem = rewriteReadProblem(*rewrite);
+        } else {
+            input = readNamedFile(name);
+        }
         std::optional<QString> text;
         QString usedEncoding;
         if (input.problem.isEmpty()) {
@@ -652,7 +711,9 @@ private:
         const QString charset = m_options.charset.isEmpty() ? usedEncoding : m_options.charset;
         const HeaderBytes headerBytes = charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
         const QString fixProblem =
-            m_options.fix ? fix(name, shownName, *text, input.bytes, usedEncoding, headerBytes, settings) : QString();
+            m_options.fix ? fix(name, shownName, rewrite ? &*rewrite : nullptr, *text, input.bytes, usedEncoding, headerBytes,
+                                settings)
+                          : QString();
         if (!fixProblem.isEmpty())
             reportProblem(shownName, fixProblem);
         if (m_json)
@@ -662,7 +723,7 @@ private:
             if (m_json)
                 m_json->finding(finding, *text);
             else
-                m_output.write(textLine(shownName, finding, m_colour));
+                m_output.write(textLine(terminalName, finding, m_colour));
             return !m_output.failed();
         };
         ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), report);
@@ -672,11 +733,12 @@ private:
     }
 
     // Makes the fixes the settings leave and writes the text back in the bytes' encoding: over
-    // the file, or for standard input to standard output (the text as it came when nothing was
-    // fixed). A file with nothing to fix is left as it is, and so is one whose settings file has
-    // a mistake. The text becomes the fixed one once written. What went wrong, or empty.
-    QString fix(const QByteArray &name, const QByteArray &shownName, QString &text, const QByteArray &bytes,
-                const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
+    // the file read (`rewrite`), or for standard input to standard output (the text as it came
+    // when nothing was fixed); with --diff, the diff to standard output instead. A file with
+    // nothing to fix is left as it is, and so is one whose settings file has a mistake. The text
+    // becomes the fixed one once written (or shown). What went wrong, or empty.
+    QString fix(const QByteArray &name, const QByteArray &shownName, ReadFileForRewrite *rewrite, QString &text,
+                const QByteArray &bytes, const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
     {
         FixedText fixed = settings.problems.isEmpty()
             ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings)
@@ -685,10 +747,14 @@ private:
             fixed.fixed == 0 ? std::optional(bytes) : EncodeAsRead(text, fixed.text, bytes, encoding);
         QString problem = written ? QString()
                                   : u"the fixed text cannot be written in %1 as the file was read; not fixed"_s.arg(encoding);
-        if (name == "-")
+        if (m_options.diff) {
+            if (written && fixed.fixed > 0)
+                writeBytes(m_out, UnifiedDiff(name, bytes, *written));
+        } else if (name == "-") {
             writeBytes(m_out, written.value_or(bytes));
-        else if (written && fixed.fixed > 0)
-            problem = WriteInPlace(name, *written);
+        } else if (written && fixed.fixed > 0) {
+            problem = rewrite->replace(*written);
+        }
         if (!problem.isEmpty() || fixed.fixed == 0)
             return problem;
         m_fixedFindings += fixed.fixed;
@@ -711,7 +777,7 @@ private:
         m_unchecked = true;
         m_output.flush();
         m_err << ErrorPrefix(u"vellumark check: "_s);
-        writeBytes(m_err, shownName);
+        writeBytes(m_err, ShownName(shownName));
         m_err << u": "_s << problem << u'\n';
     }
 
@@ -724,7 +790,7 @@ private:
         m_unchecked = true;
         m_output.flush();
         for (const QString &problem : settings.problems)
-            m_err << ErrorPrefix(u"vellumark check: "_s) << settings.file << u": "_s << problem << u'\n';
+            m_err << ErrorPrefix(u"vellumark check: "_s) << ShownName(settings.file) << u": "_s << problem << u'\n';
     }
 
     const Options &m_options;

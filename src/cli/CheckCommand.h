@@ -1,7 +1,7 @@
 #pragma once
 // "vellumark check": the template checker on whole template files, for editors and CI.
 //
-//   vellumark check [--fix] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--] FILE|FOLDER... | -
+//   vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--] FILE|FOLDER... | -
 //   vellumark check --explain RULE
 //       One line per finding, as compilers write them: "file:line:column: error|warning|note:
 //       message [rule]", columns counted in characters. A folder stands for every *.htm and
@@ -20,14 +20,19 @@
 //       refused unopened, and an input over kMaxTemplateBytes (standard input from a pipe
 //       included) is refused too. --explain prints what a rule is about (RulesCommand).
 //       --fix first makes the findings' mechanical fixes (FixTemplate: what the settings and the
-//       comments leave, pass after pass) and writes each file that changed in place through
-//       QSaveFile, in the encoding, byte order mark and permissions it had (TemplateRewrite);
-//       then it reports what is left, and says on standard error how many findings it fixed in
-//       how many files. With --fix, "-" is the only input: the fixed text goes to standard output,
-//       the findings to standard error. In JSON a finding with a fix has "fix": a list of
+//       comments leave, pass after pass) on each file as read through ReadFileForRewrite
+//       (core/SafeFile.h), and replaces each file that changed through it, in the encoding and
+//       byte order mark it had (TemplateRewrite), with its owner, mode bits, ACLs and extended
+//       attributes, refused when the file changed meanwhile; a link to a folder below is not
+//       followed. Then it reports what is left, and says on standard error how many findings it
+//       fixed in how many files. With --fix, "-" is the only input: the fixed text goes to
+//       standard output, the findings to standard error. --diff writes nothing: standard output
+//       has the fixes as a unified diff (UnifiedDiff), the findings go to standard error, and the
+//       exit code is the one --fix would give. File names go to text output with their control
+//       characters escaped (ShownName). In JSON a finding with a fix has "fix": a list of
 //       {"column", "endColumn", "endLine", "line", "text"}, each edit's start and end (just past
 //       what it replaces) counted as the finding's line and column, and its new text.
-//       Exit code 2 when a file cannot be read or (--fix) written, a settings file has a mistake
+//       Exit code 2 when a file or folder cannot be read or searched or (--fix) a file written, a settings file has a mistake
 //       or the arguments do; otherwise 1 when any file has an error, 0 when none has.
 
 #include <QByteArray>

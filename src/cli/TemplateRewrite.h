@@ -1,6 +1,7 @@
 #pragma once
 // Writing a fixed template back as its file was: in the encoding it was read in, with the byte
-// order mark it had, over the file only once the whole new file is written.
+// order mark it had (the file itself is replaced through ReadFileForRewrite, core/SafeFile.h);
+// or showing what would change, as a unified diff.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,12 @@
 std::optional<QByteArray> EncodeAsRead(const QString &original, const QString &fixed, const QByteArray &bytes,
                                        const QString &encoding);
 
-// Writes the bytes over the file named (as given on the command line): into a new file beside it,
-// renamed over it once complete, with the old file's permissions. What went wrong, or empty.
-QString WriteInPlace(const QByteArray &name, const QByteArray &bytes);
+// What changes from `before` to `after`, as "diff -u" writes it: "--- NAME" and "+++ NAME" (the
+// name as given, its control characters escaped as ShownName escapes them), then the hunks, "@@
+// -l,n +l,n @@" and the lines with three lines of context, "\ No newline at end of file" after a
+// last line without one. Lines end at LF; a CR before it is part of the line. Empty when nothing
+// changes. The lines changed are found by the shortest edit script (Myers) while it needs at
+// most kMaxDiffEdits inserted and deleted lines; past that the lines between the first change
+// and the last are shown as one change.
+QByteArray UnifiedDiff(const QByteArray &name, const QByteArray &before, const QByteArray &after);
+constexpr qsizetype kMaxDiffEdits = 4000;

@@ -33,7 +33,15 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-void walk(const QByteArray &folder, const struct stat &status, QSet<QByteArray> &seen, QList<WalkedFile> &files)
+QString systemProblem(const char *what, int error)
+{
+    return QString::fromLatin1(what) + u" ("_s + QString::fromLocal8Bit(std::strerror(error)) + u')';
+}
+
+const QString kFolderLinkNotFollowed = u"is a symbolic link to a folder, which --fix does not follow; not checked"_s;
+
+void walk(const QByteArray &folder, const struct stat &status, bool followFolderLinks, QSet<QByteArray> &seen,
+          QList<WalkedFile> &files)
 {
     const QByteArray id = QByteArray::number(qulonglong(status.st_dev)) + ':' + QByteArray::number(qulonglong(status.st_ino));
     if (seen.contains(id))
@@ -41,7 +49,7 @@ void walk(const QByteArray &folder, const struct stat &status, QSet<QByteArray> 
     seen.insert(id);
     DIR *dir = ::opendir(folder.constData());
     if (!dir) {
-        files.append({folder, u"cannot be read ("_s + QString::fromLocal8Bit(std::strerror(errno)) + u')'});
+        files.append({folder, systemProblem("cannot be read", errno)});
         return;
     }
     QByteArrayList names;
@@ -54,20 +62,37 @@ void walk(const QByteArray &folder, const struct stat &status, QSet<QByteArray> 
     for (const QByteArray &name : std::as_const(names)) {
         const QByteArray path = joined(folder, name);
         struct stat entryStatus = {};
-        if (::stat(path.constData(), &entryStatus) != 0) {
+        if (::lstat(path.constData(), &entryStatus) != 0) {
+            const int error = errno;
+            if (error == ENOENT)
+                continue; // removed meanwhile
+            if (error == EACCES) {
+                // Listed but not searchable: none of its entries can be looked at.
+                files.append({folder, systemProblem("cannot be searched", error)});
+                return;
+            }
+            files.append({path, systemProblem("cannot be read", error)});
+            continue;
+        }
+        const bool link = S_ISLNK(entryStatus.st_mode);
+        if (link && ::stat(path.constData(), &entryStatus) != 0) {
             // A link to nothing, a loop of links, or a place not allowed to be looked at.
             if (isTemplateName(name))
                 files.append({path, QString()});
             continue;
         }
-        if (S_ISDIR(entryStatus.st_mode))
-            walk(path, entryStatus, seen, files);
-        else if (isTemplateName(name))
+        if (S_ISDIR(entryStatus.st_mode)) {
+            if (link && !followFolderLinks)
+                files.append({path, kFolderLinkNotFollowed});
+            else
+                walk(path, entryStatus, followFolderLinks, seen, files);
+        } else if (isTemplateName(name)) {
             files.append({path, QString()});
+        }
     }
 }
 #else
-void walk(const QString &folder, QSet<QString> &seen, QList<WalkedFile> &files)
+void walk(const QString &folder, bool followFolderLinks, QSet<QString> &seen, QList<WalkedFile> &files)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (seen.contains(canonical))
@@ -85,8 +110,10 @@ void walk(const QString &folder, QSet<QString> &seen, QList<WalkedFile> &files)
             continue;
         const QString path = folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
         const QFileInfo info(path);
-        if (info.isDir())
-            walk(path, seen, files);
+        if (info.isDir() && info.isSymLink() && !followFolderLinks)
+            files.append({ArgumentBytes(path), u"is a symbolic link to a folder, which --fix does not follow; not checked"_s});
+        else if (info.isDir())
+            walk(path, followFolderLinks, seen, files);
         else if (isTemplateName(name.toUtf8()))
             files.append({ArgumentBytes(path), QString()});
     }
@@ -95,7 +122,7 @@ void walk(const QString &folder, QSet<QString> &seen, QList<WalkedFile> &files)
 
 } // namespace
 
-QList<WalkedFile> TemplateFilesUnder(const QByteArray &folder)
+QList<WalkedFile> TemplateFilesUnder(const QByteArray &folder, bool followFolderLinks)
 {
     QList<WalkedFile> files;
 #ifdef Q_OS_UNIX
@@ -105,10 +132,10 @@ QList<WalkedFile> TemplateFilesUnder(const QByteArray &folder)
         files.append({folder, u"cannot be read ("_s + QString::fromLocal8Bit(std::strerror(errno)) + u')'});
         return files;
     }
-    walk(folder, status, seen, files);
+    walk(folder, status, followFolderLinks, seen, files);
 #else
     QSet<QString> seen;
-    walk(ArgumentText(folder), seen, files);
+    walk(ArgumentText(folder), followFolderLinks, seen, files);
 #endif
     return files;
 }

@@ -1,5 +1,6 @@
 #include "cli/Terminal.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -131,4 +132,41 @@ QString ErrorPrefix(QStringView prefix)
     // The space after the colon stays plain.
     const QStringView word = prefix.endsWith(u' ') ? prefix.chopped(1) : prefix;
     return Coloured(word, Colour::BoldRed, ColoursErr()) + prefix.sliced(word.size()).toString();
+}
+
+QByteArray ShownName(const QByteArray &name)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto control = [](uchar byte) { return byte < 0x20 || byte == 0x7F; };
+    const bool utf8 = QString::fromUtf8(name).toUtf8() == name;
+    // In UTF-8, U+0080 to U+009F are C2 80 to C2 9F.
+    const auto c1At = [&](qsizetype index) {
+        return utf8 && uchar(name[index]) == 0xC2 && index + 1 < name.size() && uchar(name[index + 1]) >= 0x80
+            && uchar(name[index + 1]) <= 0x9F;
+    };
+    bool clean = true;
+    for (qsizetype index = 0; index < name.size() && clean; ++index)
+        clean = !control(uchar(name[index])) && !c1At(index);
+    if (clean)
+        return name;
+    QByteArray shown;
+    shown.reserve(name.size() + 16);
+    const auto escape = [&](uchar byte) { shown.append("\\x").append(kHex[byte >> 4]).append(kHex[byte & 0xF]); };
+    for (qsizetype index = 0; index < name.size(); ++index) {
+        const uchar byte = uchar(name[index]);
+        if (c1At(index)) {
+            escape(byte);
+            escape(uchar(name[++index]));
+        } else if (control(byte)) {
+            escape(byte);
+        } else {
+            shown.append(char(byte));
+        }
+    }
+    return shown;
+}
+
+QString ShownName(const QString &name)
+{
+    return QString::fromUtf8(ShownName(name.toUtf8()));
 }

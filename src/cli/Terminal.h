@@ -38,3 +38,10 @@ enum class Colour { Red, Yellow, Cyan, Dim, BoldRed };
 QString Coloured(QStringView text, Colour colour, bool on);
 // A message's "vellumark COMMAND: " in bold red on a terminal that takes colours.
 QString ErrorPrefix(QStringView prefix);
+
+// A file name as it may go to a terminal: a control character (C0, DEL, and in a name that is
+// valid UTF-8 the C1 ones too) written as \xNN, each byte of it, so that a name cannot move the
+// cursor, change colours or retitle the window. Every other byte is left as it is, so that a name
+// that is not UTF-8 is written back byte for byte.
+QByteArray ShownName(const QByteArray &name);
+QString ShownName(const QString &name);

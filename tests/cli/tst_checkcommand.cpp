@@ -2,6 +2,7 @@
 // findings at their lines and columns, as compilers print them, and the exit codes.
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/TemplateRewrite.h"
 #include "cli/TemplateWalk.h"
 #include "cli/Terminal.h"
 #include "core/CheckRules.h"
@@ -13,12 +14,17 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -713,6 +719,291 @@ private slots:
         QVERIFY2(file[u"problem"_s].toString().startsWith(u"cannot be written ("), qPrintable(result.out));
     }
 
+    // --fix --diff shows what --fix would change as "diff -u" does, on standard output, and
+    // writes nothing; the findings that would be left go to standard error, and the exit code is
+    // the one --fix would give.
+    void fixDiff_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("out"); // FILE for the file's name
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("CR LF, two lines changed, one hunk")
+            << kFixable.toUtf8()
+            << u"--- FILE\n+++ FILE\n@@ -1,3 +1,3 @@\n"
+               u"-<title>{dede:global.$cfg_webname/}</title>\r\n"
+               u"-<p>新闻：{dede:field.description}</p>\r\n"
+               u"+<title>{dede:global.cfg_webname/}</title>\r\n"
+               u"+<p>新闻：{dede:field.description/}</p>\r\n"
+               u" {dede:list row='10'}[field:title/]{/dede:list}\r\n"_s
+            << kLeft + u"vellumark check: would fix 2 findings in 1 file; nothing written\n"_s << 0;
+        QTest::newRow("two hunks, no line end at the end")
+            << "<html>\n<title>{dede:global.$cfg_webname/}</title>\n<p>a</p>\n<p>b</p>\n<p>c</p>\n<p>d</p>\n<p>e</p>\n"
+               "<p>f</p>\n<p>g</p>\n{dede:field.description}"_ba
+            << u"--- FILE\n+++ FILE\n@@ -1,5 +1,5 @@\n <html>\n"
+               u"-<title>{dede:global.$cfg_webname/}</title>\n+<title>{dede:global.cfg_webname/}</title>\n"
+               u" <p>a</p>\n <p>b</p>\n <p>c</p>\n"
+               u"@@ -7,4 +7,4 @@\n <p>e</p>\n <p>f</p>\n <p>g</p>\n"
+               u"-{dede:field.description}\n\\ No newline at end of file\n"
+               u"+{dede:field.description/}\n\\ No newline at end of file\n"_s
+            << u"vellumark check: would fix 2 findings in 1 file; nothing written\n"_s << 0;
+        QTest::newRow("nothing to fix, an error left")
+            << "{dede:arclist row='5' keyword='it's'}[field:title/]{/dede:arclist}\n"_ba << QString()
+            << u"FILE:1:34: error: "_s << 1;
+    }
+
+    void fixDiff()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"index.htm"_s, before);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const Run result = run({u"check"_s, u"--fix"_s, u"--diff"_s, path});
+        QCOMPARE(result.out, QString(out).replace(u"FILE"_s, path));
+        if (exitCode == 1)
+            QVERIFY2(result.err.startsWith(QString(err).replace(u"FILE"_s, path))
+                         && result.err.endsWith(u"\nvellumark check: would fix 0 findings in 0 files; nothing written\n"_s),
+                     qPrintable(result.err));
+        else
+            QCOMPARE(result.err, QString(err).replace(u"FILE"_s, path));
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"index.htm"_s});
+        // --diff alone is the same.
+        const Run alone = run({u"check"_s, u"--diff"_s, path});
+        QCOMPARE(alone.out, result.out);
+        QCOMPARE(alone.exitCode, exitCode);
+    }
+
+    // The diff, applied by patch to the old text, gives the new one: random texts of few
+    // different lines (so that many match), random edits, with and without a last line end; and
+    // a change too large for the shortest script, shown as one block.
+    void diffAppliedByPatch()
+    {
+        const QString patch = QStandardPaths::findExecutable(u"patch"_s);
+        if (patch.isEmpty())
+            QSKIP("patch is not installed");
+        QRandomGenerator random(20261214);
+        const auto text = [&](const QList<int> &lines, bool lastEnd) {
+            QByteArray bytes;
+            for (qsizetype index = 0; index < lines.size(); ++index)
+                bytes += "line " + QByteArray::number(lines[index]) + (index + 1 < lines.size() || lastEnd ? "\n" : "");
+            return bytes;
+        };
+        QTemporaryDir dir;
+        for (int round = 0; round < 60; ++round) {
+            QList<int> a;
+            const int size = random.bounded(0, 40);
+            for (int index = 0; index < size; ++index)
+                a.append(random.bounded(0, 6));
+            QList<int> b = a;
+            for (int edit = random.bounded(1, 6); edit > 0; --edit) {
+                const int at = b.isEmpty() ? 0 : random.bounded(0, int(b.size()));
+                switch (random.bounded(0, 3)) {
+                case 0:
+                    b.insert(at, random.bounded(0, 8));
+                    break;
+                case 1:
+                    if (!b.isEmpty())
+                        b.remove(at);
+                    break;
+                default:
+                    if (!b.isEmpty())
+                        b[at] = random.bounded(0, 8);
+                }
+            }
+            if (round == 59) { // past kMaxDiffEdits
+                a.clear();
+                b.clear();
+                for (int index = 0; index < 3 * kMaxDiffEdits; ++index) {
+                    a.append(index);
+                    b.append(index % 2 ? index : -index - 1);
+                }
+            }
+            const QByteArray before = text(a, random.bounded(0, 4) > 0);
+            const QByteArray after = text(b, random.bounded(0, 4) > 0);
+            const QByteArray diff = UnifiedDiff("f.txt", before, after);
+            QCOMPARE(diff.isEmpty(), before == after);
+            if (diff.isEmpty())
+                continue;
+            QVERIFY2(diff.startsWith("--- f.txt\n+++ f.txt\n@@ -"), diff.constData());
+            QFile::remove(dir.filePath(u"f.txt"_s));
+            writeFile(dir, u"f.txt"_s, before);
+            writeFile(dir, u"f.diff"_s, diff);
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.setStandardInputFile(dir.filePath(u"f.diff"_s));
+            process.start(patch, {u"-s"_s, u"f.txt"_s});
+            QVERIFY(process.waitForFinished());
+            QVERIFY2(process.exitCode() == 0, (diff + process.readAllStandardOutput()).constData());
+            QVERIFY2(readFile(dir.filePath(u"f.txt"_s)) == after, diff.constData());
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    // --fix does not write what it cannot write whole and as it was: a file its mode makes
+    // read-only, one with a second name, a link; the file is left as it was and says why.
+    void fixRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only, whoever runs it") << u"0444"_s << u"is read-only (mode 0444); not written"_s;
+        QTest::newRow("a second name") << u"link"_s << u"has 2 names (hard links); not written"_s;
+        QTest::newRow("a symbolic link")
+            << u"symlink"_s << u"is a symbolic link, which --fix does not write through (name the file it leads to); not checked"_s;
+    }
+
+    void fixRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QByteArray before = "{dede:field.title}\n";
+        const QString target = writeFile(dir, u"target.htm"_s, before);
+        QString path = dir.filePath(u"index.htm"_s);
+        if (kind == u"0444") {
+            path = target;
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        } else if (kind == u"link") {
+            QVERIFY(QFile::link(target, path) && QFile::remove(path)); // the name, free again
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            QVERIFY(QFile::link(target, path));
+        }
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+        const mode_t mode = status.st_mode;
+        const Run result = run({u"check"_s, u"--fix"_s, path});
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(readFile(target), before);
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+        QCOMPARE(status.st_mode, mode);
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == u"symlink");
+        if (kind == u"symlink") {
+            QCOMPARE(result.out, QString());
+        } else {
+            QVERIFY2(result.out.startsWith(path + u":1:1: error: "_s), qPrintable(result.out));
+        }
+        QCOMPARE(result.err, u"vellumark check: "_s + path + u": "_s + message
+                                 + u"\nvellumark check: fixed 0 findings in 0 files\n"_s);
+    }
+
+    // Root fixing another user's file leaves it theirs, with its group and setgid bit.
+    void fixKeepsOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, u"index.htm"_s, "{dede:field.title}\n");
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(name.constData(), 02640), 0);
+        const Run result = run({u"check"_s, u"--fix"_s, path});
+        QCOMPARE(result.err, u"vellumark check: fixed 1 finding in 1 file\n"_s);
+        QCOMPARE(readFile(path), "{dede:field.title/}\n"_ba);
+        struct stat status = {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_uid, uid_t(65534));
+        QCOMPARE(status.st_gid, gid_t(65534));
+        QCOMPARE(status.st_mode & 07777, mode_t(02640));
+    }
+
+    // A link to a folder is followed by the check, not by --fix: whoever can write into the
+    // site must not lead a fix run elsewhere. It is said, so that nothing goes unchecked unsaid.
+    void fixDoesNotFollowFolderLinks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"site"_s) && QDir(dir.path()).mkpath(u"elsewhere"_s));
+        const QByteArray faulty = "{dede:field.title}\n";
+        const QString inside = writeFile(dir, u"site/index.htm"_s, faulty);
+        const QString outside = writeFile(dir, u"elsewhere/other.htm"_s, faulty);
+        const QString link = dir.filePath(u"site/linked"_s);
+        QVERIFY(QFile::link(dir.filePath(u"elsewhere"_s), link));
+        const Run checked = run({u"check"_s, dir.filePath(u"site"_s)});
+        QCOMPARE(checked.exitCode, 1);
+        QVERIFY2(checked.out.contains(link + u"/other.htm:1:1: error: "_s), qPrintable(checked.out));
+        const Run fixed = run({u"check"_s, u"--fix"_s, dir.filePath(u"site"_s)});
+        QCOMPARE(fixed.exitCode, 2);
+        QCOMPARE(fixed.out, QString());
+        QCOMPARE(fixed.err, u"vellumark check: "_s + link
+                                + u": is a symbolic link to a folder, which --fix does not follow; not checked\n"
+                                  u"vellumark check: fixed 1 finding in 1 file\n"_s);
+        QCOMPARE(readFile(inside), "{dede:field.title/}\n"_ba);
+        QCOMPARE(readFile(outside), faulty);
+    }
+
+    // A folder deeper than the system's longest path is not passed over in silence.
+    void pathTooLong_data()
+    {
+        QTest::addColumn<bool>("fix");
+        QTest::newRow("check") << false;
+        QTest::newRow("check --fix") << true;
+    }
+
+    void pathTooLong()
+    {
+        QFETCH(bool, fix);
+        QTemporaryDir dir;
+        // Made a folder at a time from the one above, as no path may name the deepest.
+        const QByteArray part(200, 'd');
+        QByteArray deep = QFile::encodeName(dir.path());
+        int folder = ::open(deep.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        QByteArray tooLong;
+        while (deep.size() < 4500) {
+            QCOMPARE(::mkdirat(folder, part.constData(), 0755), 0);
+            const int next = ::openat(folder, part.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(folder);
+            QVERIFY(next >= 0);
+            folder = next;
+            deep += '/' + part;
+            if (tooLong.isEmpty() && deep.size() >= 4096)
+                tooLong = deep;
+        }
+        const int file = ::openat(folder, "index.htm", O_WRONLY | O_CREAT, 0644);
+        QVERIFY(file >= 0);
+        ::close(file);
+        ::close(folder);
+        const Run result = run(fix ? QStringList{u"check"_s, u"--fix"_s, dir.path()} : QStringList{u"check"_s, dir.path()});
+        const QString removed = QProcess::execute(u"rm"_s, {u"-rf"_s, dir.filePath(QString::fromLatin1(part))}) == 0
+            ? QString() : u"left behind"_s;
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, u"vellumark check: "_s + QFile::decodeName(tooLong) + u": cannot be read (File name too long)\n"_s
+                                 + (fix ? u"vellumark check: fixed 0 findings in 0 files\n"_s : QString()));
+        QCOMPARE(removed, QString());
+    }
+#endif
+
+    // A file name's control characters never reach the terminal as they are: escaped in the
+    // findings and the messages; in JSON, JSON's escapes.
+    void controlCharactersInNames()
+    {
+        QTemporaryDir dir;
+        const QString name = u"\x1b]0;title\x07\x1b[31mred\u009b.htm"_s;
+        const QString shown = dir.path() + u"/\\x1b]0;title\\x07\\x1b[31mred\\xc2\\x9b.htm"_s;
+        const QString path = writeFile(dir, name, "{dede:field.title}\n");
+        const Run text = run({u"check"_s, path});
+        QCOMPARE(text.exitCode, 1);
+        QVERIFY2(text.out.startsWith(shown + u":1:1: error: "_s), qPrintable(text.out));
+        const Run missing = run({u"check"_s, path + u"x"_s});
+        QCOMPARE(missing.err, u"vellumark check: "_s + shown + u"x: cannot be read (No such file or directory)\n"_s);
+        const Run json = run({u"check"_s, u"--format=json"_s, path});
+        QVERIFY2(json.out.contains(u"\"file\": \""_s + dir.path() + u"/\\u001b]0;title\\u0007\\u001b[31mred\u009b.htm\""_s),
+                 qPrintable(json.out));
+        QCOMPARE(ShownName("plain/\xd0\xc2\xce\xc5.htm"_ba), "plain/\xd0\xc2\xce\xc5.htm"_ba); // GBK bytes: as they are
+        // Not UTF-8 (D0 7F): C2 9B is a GBK character here, DEL is escaped still.
+        QCOMPARE(ShownName("gbk\xc2\x9b\xd0\x7f.htm"_ba), "gbk\xc2\x9b\xd0\\x7f.htm"_ba);
+    }
+
     void mistakesAndUnreadableFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -722,6 +1013,8 @@ private slots:
         QTest::newRow("unknown encoding") << QStringList{u"check"_s, u"--encoding=big5"_s, u"x"_s} << 2;
         QTest::newRow("no such file") << QStringList{u"check"_s, u"/nonexistent/index.htm"_s} << 2;
         QTest::newRow("--fix with a value") << QStringList{u"check"_s, u"--fix=yes"_s, u"x"_s} << 2;
+        QTest::newRow("--diff with a value") << QStringList{u"check"_s, u"--diff=yes"_s, u"x"_s} << 2;
+        QTest::newRow("--diff on standard input and a file") << QStringList{u"check"_s, u"--diff"_s, u"-"_s, u"x"_s} << 2;
         QTest::newRow("--fix on standard input and a file") << QStringList{u"check"_s, u"--fix"_s, u"-"_s, u"x"_s} << 2;
     }
 

@@ -156,6 +156,32 @@ private slots:
         QVERIFY(out.contains(u"Writes the text a builder of the window writes into its output box, as the copy\n"
                              u"button copies it"_s));
     }
+
+    // check's help says what --fix keeps, what it refuses, what it cannot guard against, and
+    // what --diff does.
+    void checkHelpOnWriting()
+    {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(RunCommand(QStringList{u"check"_s, u"--help"_s}, outStream, errStream), 0);
+        outStream.flush();
+        const QString text = out.simplified();
+        for (const QString &said :
+             {u"A file keeps its encoding, byte order mark, line ends, owner, group, mode bits, ACLs and extended "
+              u"attributes"_s,
+              u"the file put aside must be the one read, unchanged, or the step is undone and the file not written."_s,
+              u"a file its mode makes read-only (whoever runs the command, root too), one with more than one name "
+              u"(hard links), a symbolic link"_s,
+              u"A program that holds the old file open and writes to it after the exchange writes into the file put "
+              u"aside, and that is lost"_s,
+              u"--diff (with or without --fix) writes nothing: standard output has what --fix would change as a unified "
+              u"diff"_s,
+              u"the findings that would be left go to standard error, and the exit code is the one --fix would give."_s,
+              u"Control characters in file names are written as \\xNN"_s})
+            QVERIFY2(text.contains(said), qPrintable(said));
+    }
 };
 
 QTEST_APPLESS_MAIN(HelpTextTest)
