@@ -1,7 +1,8 @@
 #pragma once
 // Reading a file that may be written back, and writing it back without losing a byte of the
-// user's: every file the program rewrites (a template fixed by "check --fix" or the language
-// server, the window's preferences, the user's own tags) goes through here.
+// user's: every file the program rewrites (a template fixed by "check --fix", the window's
+// preferences, the user's own tags) goes through here. (The language server writes no file: its fixes
+// are edits the editor makes.)
 //
 // A file is read through its folder, opened once: the name is never followed as a link, and
 // what was read is remembered by its identity (device and inode) and its size and modification
