@@ -796,7 +796,8 @@ IniFile ReadIniFile(const QString &path, const IniLimits &limits, QString *probl
     return ini;
 }
 
-IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, const std::function<QString(IniFile &)> &change)
+IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, UnreadableFile unreadable,
+                        const std::function<QString(IniFile &)> &change)
 {
     IniUpdate update;
     const QFileInfo info(path);
@@ -828,13 +829,17 @@ IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, const std:
         // file without permission) is left as it is, and nothing written.
         const QFileInfo now(path);
         setAside = !now.isSymLink() && now.isFile() && now.size() > limits.largestFile;
-        if (!setAside) {
+        if (!setAside || unreadable == UnreadableFile::Keep) {
             update.problem = file.problem();
             return update;
         }
     } else {
         ini = IniFile::parse(file.bytes(), limits);
         setAside = !ini.ok();
+        if (setAside && unreadable == UnreadableFile::Keep) {
+            update.problem = ini.problem();
+            return update;
+        }
     }
     if (setAside) {
         QString problem;
