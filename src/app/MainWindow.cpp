@@ -360,7 +360,7 @@ bool MainWindow::renameUserTag(const QString &name, const QString &newName)
     else
         statusBar()->showMessage(u"没有改名“%1”：%2 %3"_s.arg(name, UserTagsPath(), update.problem), 10000);
     if (m_userTagsDialog)
-        fillUserTagsList();
+        fillUserTagsList(update.problem.isEmpty() ? newName.trimmed() : name);
     return update.problem.isEmpty();
 }
 
@@ -421,12 +421,15 @@ QDialog *MainWindow::manageUserTags()
     return m_userTagsDialog;
 }
 
-// The dialog's list as the file holds it now, the tag chosen before still chosen.
-void MainWindow::fillUserTagsList()
+// The dialog's list as the file holds it now, the tag named chosen (by default the one chosen
+// before).
+void MainWindow::fillUserTagsList(const QString &choose)
 {
     auto *list = m_userTagsDialog->findChild<QListWidget *>(u"我的标签列表"_s);
     auto *problem = m_userTagsDialog->findChild<QLabel *>(u"我的标签问题"_s);
-    const QString before = list->currentItem() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
+    const QString before = !choose.isEmpty() ? choose
+        : list->currentItem()                ? list->currentItem()->data(Qt::UserRole).toString()
+                                             : QString();
     const UserTagList tags = ReadUserTags(UserTagsPath());
     list->clear();
     QListWidgetItem *chosen = nullptr;

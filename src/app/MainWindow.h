@@ -123,7 +123,7 @@ private:
     void addShortcuts();
     void checkTrayWhileHidden();
     void performFinderEntry(const FinderEntry &entry);
-    void fillUserTagsList();
+    void fillUserTagsList(const QString &choose = QString());
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::array<Page *, kPageCount> m_pages = {};
