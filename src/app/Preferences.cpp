@@ -43,9 +43,9 @@ void RestorePreferences(MainWindow &window)
         // Kept aside as it is, never written over: the user may want what it holds.
         const QFileInfo file(PreferencesPath());
         QString notMoved;
-        const QString aside = !file.isSymLink() && file.isFile() ? SetFileAside(PreferencesPath(), &notMoved) : QString();
+        const QString aside = file.exists() || file.isSymLink() ? SetFileAside(PreferencesPath(), &notMoved) : QString();
         window.statusBar()->showMessage(
-            aside.isEmpty() ? u"偏好设置文件读不了：%1 %2。这次用默认值，关闭时也不保存"_s.arg(PreferencesPath(), problem)
+            aside.isEmpty() ? u"偏好设置文件读不了：%1 %2。这次用默认值"_s.arg(PreferencesPath(), problem)
                             : u"偏好设置文件读不了：%1 %2。已原样改名为 %3，这次用默认值"_s.arg(PreferencesPath(), problem, aside),
             30000);
     }

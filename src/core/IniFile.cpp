@@ -588,9 +588,12 @@ QByteArray IniEscapedKey(const QString &key)
 {
     QByteArray result;
     result.reserve(key.size() * 3 / 2);
-    for (const QChar qch : key) {
-        const char16_t ch = qch.unicode();
-        if (ch == u'/') {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t ch = key[i].unicode();
+        if (ch == u'/' && i + 1 == key.size()) {
+            // A "\" last would escape the "=" after it.
+            result += "%2F";
+        } else if (ch == u'/') {
             result += '\\';
         } else if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'_'
                    || ch == u'-' || ch == u'.') {
@@ -825,14 +828,13 @@ IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, Unreadable
     IniFile ini;
     bool setAside = false;
     if (!file.ok()) {
-        // Too large to read: set aside, never overwritten. Anything else (a link, a folder, a
-        // file without permission) is left as it is, and nothing written.
-        const QFileInfo now(path);
-        setAside = !now.isSymLink() && now.isFile() && now.size() > limits.largestFile;
-        if (!setAside || unreadable == UnreadableFile::Keep) {
+        // Whatever is there (a file too large, a link, a named pipe, a file without permission)
+        // is set aside, renamed and never deleted, or left alone and nothing written.
+        if (unreadable == UnreadableFile::Keep) {
             update.problem = file.problem();
             return update;
         }
+        setAside = true;
     } else {
         ini = IniFile::parse(file.bytes(), limits);
         setAside = !ini.ok();

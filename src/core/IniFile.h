@@ -116,17 +116,17 @@ struct IniUpdate {
     QString setAside; // the path a file that could not be read was moved to, or empty
 };
 
-// What a rewrite does with a file too large or too broken to read.
+// What a rewrite does with a file it cannot read (too large, too long a line, a link, a named
+// pipe, no permission).
 enum class UnreadableFile {
-    SetAside, // set aside (SetFileAside), and the change made to an empty file
+    SetAside, // set aside as it is (SetFileAside), and the change made to an empty file
     Keep,     // left as it is, and nothing written
 };
 
 // Rewrites the INI file at the path: under its lock file ("<path>.lock", waited on for a few
 // seconds), reads it through the safe replace path, hands it to `change` (which may answer a
 // problem, and nothing is written), and replaces the file with the result, unless the file was
-// changed meanwhile or the result would pass the limits. A file that cannot be read for another
-// reason than its size or content (a link, a folder, no permission) is left alone, not written.
+// changed meanwhile or the result would pass the limits.
 IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, UnreadableFile unreadable,
                         const std::function<QString(IniFile &)> &change);
 

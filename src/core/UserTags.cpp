@@ -106,6 +106,24 @@ UserTagList ReadUserTags(const QString &path)
     return list;
 }
 
+UserTagList UserTagsFromBytes(QByteArrayView bytes)
+{
+    UserTagList list;
+    const IniFile ini = IniFile::parse(bytes, kUserTagsLimits);
+    if (ini.ok())
+        list.tags = tagsIn(ini);
+    else
+        list.problem = ini.problem();
+    return list;
+}
+
+QByteArray UserTagsFileBytes(const QList<UserTag> &tags, QString *problem)
+{
+    IniFile ini;
+    putTags(ini, tags);
+    return ini.serialize(kUserTagsLimits, problem);
+}
+
 IniUpdate KeepUserTag(const QString &path, const UserTag &tag)
 {
     return UpdateIniFile(path, kUserTagsLimits, UnreadableFile::SetAside, [&tag](IniFile &ini) {

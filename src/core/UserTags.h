@@ -43,6 +43,11 @@ struct UserTagList {
 // read. A tag without a name or builder, or named as one before it, is left out.
 UserTagList ReadUserTags(const QString &path);
 
+// The tags a file's bytes hold, and the bytes of a file holding the tags (empty, with the problem
+// set, when they would pass the limits): what ReadUserTags and the changes below read and write.
+UserTagList UserTagsFromBytes(QByteArrayView bytes);
+QByteArray UserTagsFileBytes(const QList<UserTag> &tags, QString *problem);
+
 // Keeps the tag, in place of one of the same name. A file that could not be read is set aside
 // first (the update's setAside says where).
 IniUpdate KeepUserTag(const QString &path, const UserTag &tag);

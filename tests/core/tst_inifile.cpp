@@ -191,6 +191,7 @@ private slots:
                                  << u"a=中\t|\"\\A\nb=list:  q  ,  r\nc=linecontinued"_s << QStringList();
         QTest::newRow("keys") << QByteArray("[General]\n%U4E2D%20x=1\na\\b=2\n[%General]\nk=3\n[s%2F1]\nk=4\n")
                               << u"中 x=1\na/b=2\nGeneral/k=3\ns/1/k=4"_s << QStringList();
+        QTest::newRow("a key ending in a slash") << QByteArray("[a]\nb%2F=1\nc=2\n") << u"a/b/=1\na/c=2"_s << QStringList();
         QTest::newRow("quoted over lines") << QByteArray("a=\"one\ntwo\"\nb=2\n") << u"a=one\ntwo\nb=2"_s << QStringList();
         QTest::newRow("the last wins") << QByteArray("[s]\nk=1\n[t]\nk=x\n[s]\nk=2\n") << u"s/k=2\nt/k=x"_s << QStringList();
         QTest::newRow("lines that are no keys")
