@@ -753,7 +753,12 @@ QString SetFileAside(const QString &path, QString *problem)
         // Renamed, never over a file of that name: renameat2 refuses one, and where the file
         // system cannot do that, a second name is made (which fails on a taken one) and the
         // first taken away.
+#ifdef Q_OS_LINUX
         int result = renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+#else
+        int result = -1;
+        errno = ENOSYS;
+#endif
         if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
             result = link(from.constData(), to.constData());
             if (result == 0 && unlink(from.constData()) != 0) {
