@@ -186,8 +186,8 @@ private slots:
     void aNestedVariantIsText()
     {
         QByteArray bomb = "@Variant(";
-        for (int level = 0; level < 26'000; ++level)
-            bomb += "\\0\\0\\0\\t\\0\\0\\0\\0\\x1";
+        for (int level = 0; level < 30'000; ++level)
+            bomb += "\\0\\0\\0\\t\\0\\0\\0\\x1";
         bomb += ")";
         writeAll(UserTagsPath(), "[tags]\n1\\builder=channel\n1\\name=deep\n1\\inputs\\row=" + bomb + "\nsize=1\n");
         const Run list = runAll({u"snippet"_s, u"--list"_s});
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(userRows(list.out), QStringList{u"my/deep\t我的标签\tdeep"_s});
         const QList<UserTag> tags = ReadUserTags(UserTagsPath()).tags;
         QCOMPARE(tags.size(), 1);
-        QCOMPARE(tags.first().inputs.value(u"row"_s).size(), 9 + 26'000 * 9 + 1);
+        QCOMPARE(tags.first().inputs.value(u"row"_s).size(), 9 + 30'000 * 8 + 1);
     }
 
     // A name's line breaks and TABs would break the rows: they are listed escaped, and the

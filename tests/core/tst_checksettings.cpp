@@ -186,8 +186,8 @@ private slots:
     void nestedVariantIsText()
     {
         QByteArray value = "@Variant(";
-        for (int level = 0; level < 26'000; ++level)
-            value += "\\0\\0\\0\\t\\0\\0\\0\\0\\x1";
+        for (int level = 0; level < 30'000; ++level)
+            value += "\\0\\0\\0\\t\\0\\0\\0\\x1";
         value += ")";
         QVERIFY(value.size() > 240'000);
         QTemporaryDir dir;
@@ -195,8 +195,8 @@ private slots:
         const CheckSettings settings = SettingsForFolder(dir.path());
         QCOMPARE(settings.problems, QStringList());
         QCOMPARE(settings.charset, u"gbk"_s);
-        QVERIFY(settings.dedeVersion.startsWith(u"@Variant(\0\0\0\t\0\0\0\0\x01\0"_s));
-        QCOMPARE(settings.dedeVersion.size(), 9 + 26'000 * 9 + 1);
+        QVERIFY(settings.dedeVersion.startsWith(u"@Variant(\0\0\0\t\0\0\0\x01\0"_s));
+        QCOMPARE(settings.dedeVersion.size(), 9 + 30'000 * 8 + 1);
     }
 
     void everyKey()

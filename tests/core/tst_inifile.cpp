@@ -54,14 +54,15 @@ QString tooLong(qsizetype size, QChar c)
     return QString(size, c);
 }
 
-// A value QSettings decodes by recursion: lists of one list, some 26,000 deep, in QDataStream's
-// Qt 4 form, as QSettings writes a value of a type it has no text for ("@Variant(…)").
+// A value QSettings decodes by recursion: lists of one list, 30,000 deep, in QDataStream's Qt 4
+// form, as QSettings writes a value of a type it has no text for ("@Variant(…)"). Read by
+// QSettings, it overflows the stack.
 QString nestedVariant(int depth)
 {
     QByteArray bytes;
     for (int level = 0; level < depth; ++level)
-        bytes += QByteArray("\x00\x00\x00\x09\x00\x00\x00\x00\x01", 9); // QVariantList, not null, one item
-    bytes += QByteArray("\x00\x00\x00\x0a\x00\xff\xff\xff\xff", 9);     // a null QString
+        bytes += QByteArray("\x00\x00\x00\x09\x00\x00\x00\x01", 8); // a QVariantList of one item
+    bytes += QByteArray("\x00\x00\x00\x0a\xff\xff\xff\xff", 8);     // a null QString
     return u"@Variant("_s + QString::fromLatin1(bytes) + u')';
 }
 
@@ -229,7 +230,7 @@ private slots:
     // it is, and written back the same.
     void nestingBombIsText()
     {
-        const QString bomb = nestedVariant(26'000);
+        const QString bomb = nestedVariant(30'000);
         const QByteArray line = "[tags]\n1\\name=" + IniEscapedValue(bomb) + "\n";
         QVERIFY(line.size() > 240'000);
         const IniFile ini = IniFile::parse(line, IniLimits());
