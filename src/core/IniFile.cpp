@@ -793,6 +793,10 @@ QString SetFileAside(const QString &path, QString *problem)
 IniFile ReadIniFile(const QString &path, const IniLimits &limits, QString *problem)
 {
     problem->clear();
+    // Nothing there, not even the folder: an empty file, as on the program's first start.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
     const ReadFileForRewrite file = ReadFileForRewrite::read(path, limits.largestFile, true);
     if (!file.ok()) {
         *problem = file.problem();
