@@ -378,6 +378,14 @@ std::pair<QString, QString> sectionAndKey(const QString &key)
     return {key.left(slash), key.sliced(slash + 1)};
 }
 
+// "is larger than N bytes" for a plain file over the limit, as IniFile::parse says it.
+QString tooLarge(const QFileInfo &info, const IniLimits &limits)
+{
+    if (info.isSymLink() || !info.isFile() || info.size() <= limits.largestFile)
+        return {};
+    return u"is larger than %1 bytes"_s.arg(limits.largestFile);
+}
+
 #ifdef Q_OS_WIN
 constexpr char kEndOfLine[] = "\r\n";
 #else
@@ -797,6 +805,10 @@ IniFile ReadIniFile(const QString &path, const IniLimits &limits, QString *probl
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
+    if (const QString large = tooLarge(info, limits); !large.isEmpty()) {
+        *problem = large;
+        return {};
+    }
     const ReadFileForRewrite file = ReadFileForRewrite::read(path, limits.largestFile, true);
     if (!file.ok()) {
         *problem = file.problem();
@@ -836,7 +848,13 @@ IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, Unreadable
     ReadFileForRewrite file = ReadFileForRewrite::read(path, limits.largestFile, true);
     IniFile ini;
     bool setAside = false;
-    if (!file.ok()) {
+    if (const QString large = tooLarge(QFileInfo(path), limits); !large.isEmpty()) {
+        if (unreadable == UnreadableFile::Keep) {
+            update.problem = large;
+            return update;
+        }
+        setAside = true;
+    } else if (!file.ok()) {
         // Whatever is there (a file too large, a link, a named pipe, a file without permission)
         // is set aside, renamed and never deleted, or left alone and nothing written.
         if (unreadable == UnreadableFile::Keep) {
@@ -871,10 +889,10 @@ IniUpdate UpdateIniFile(const QString &path, const IniLimits &limits, Unreadable
         update.problem = refused;
         return update;
     }
-    QString tooLarge;
-    const QByteArray bytes = ini.serialize(limits, &tooLarge);
-    if (!tooLarge.isEmpty()) {
-        update.problem = tooLarge + u"; not written"_s;
+    QString overLimit;
+    const QByteArray bytes = ini.serialize(limits, &overLimit);
+    if (!overLimit.isEmpty()) {
+        update.problem = overLimit + u"; not written"_s;
         return update;
     }
     update.problem = file.replace(bytes);
