@@ -202,12 +202,13 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[window]\npage=3\n[=c\n4epy]\n");
         } else if (kind == u"nested") {
-            // Lists of one list, 30,000 deep: QSettings overflowed the stack decoding them.
+            // Lists of one list, 30,000 deep, the bytes as they are (a file of 240 KB): QSettings
+            // overflowed the stack decoding them.
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[window]\npage=3\n[inputs]\narclist\\keyword=@Variant(");
             for (int level = 0; level < 30'000; ++level)
-                file.write("\\0\\0\\0\\t\\0\\0\\0\\x1");
+                file.write(QByteArray("\x00\x00\x00\x09\x00\x00\x00\x01", 8));
             file.write(")\n");
         } else {
             QFile file(path);

@@ -62,7 +62,7 @@ QString nestedVariant(int depth)
     QByteArray bytes;
     for (int level = 0; level < depth; ++level)
         bytes += QByteArray("\x00\x00\x00\x09\x00\x00\x00\x01", 8); // a QVariantList of one item
-    bytes += QByteArray("\x00\x00\x00\x0a\xff\xff\xff\xff", 8);     // a null QString
+    bytes += QByteArray("\x00\x00\x00\x09\x00\x00\x00\x00", 8); // and an empty one
     return u"@Variant("_s + QString::fromLatin1(bytes) + u')';
 }
 
@@ -238,6 +238,10 @@ private slots:
         QCOMPARE(ini.string(u"tags/1/name"_s), bomb);
         QString problem;
         QCOMPARE(ini.serialize(IniLimits(), &problem), "[tags]\n1\\name=" + IniEscapedValue(bomb) + "\n");
+        // The same with its bytes unescaped in the file, 240 KB.
+        const QByteArray raw = "[tags]\n1\\name=" + bomb.toLatin1() + "\n";
+        QVERIFY(raw.size() > 240'000 && raw.size() < 241'000);
+        QCOMPARE(IniFile::parse(raw, IniLimits()).string(u"tags/1/name"_s), bomb);
     }
 
     void limits_data()
