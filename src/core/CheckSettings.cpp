@@ -62,7 +62,11 @@ std::optional<FileStamp> stampOf(const QString &path)
     return FileStamp{.device = quint64(status.st_dev),
                      .inode = quint64(status.st_ino),
                      .size = qint64(status.st_size),
+#ifdef Q_OS_LINUX
                      .modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+#else
+                     .modifiedNs = qint64(status.st_mtime) * 1'000'000'000};
+#endif
 #else
     const QFileInfo info(path);
     if (!info.isFile())

@@ -26,7 +26,7 @@ void write(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qUtf8Printable(path));
 }
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 // Gives the file the modification time it had, in nanoseconds.
 void setModified(const QString &path, const timespec &when)
 {
@@ -154,7 +154,7 @@ private slots:
     // A file is read again only when it changed on disk; one changed is read again.
     void readAgainWhenChanged()
     {
-#ifndef Q_OS_UNIX
+#ifndef Q_OS_LINUX
         QSKIP("the test sets modification times in nanoseconds");
 #else
         QTemporaryDir dir;
