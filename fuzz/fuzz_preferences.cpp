@@ -2,9 +2,9 @@
 // settings): read, it gives values in their ranges or the defaults; written back and read again,
 // it gives the same values, and the file then holds the program's own keys alone.
 #include "app/PreferencesFile.h"
+#include "core/IniFile.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -44,12 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (read.position && (read.position->x() > 32767 || read.position->x() < -32767 || read.position->y() > 32767
                           || read.position->y() < -32767))
         fail("a position beyond any screen");
-    if (!WritePreferences(path, read))
+    if (!WritePreferences(path, read).isEmpty())
         fail("the preferences could not be written back");
     if (!same(ReadPreferences(path), read))
         fail("the values written back read differently");
-    if (QSettings(path, QSettings::IniFormat).allKeys().size() > 3)
-        fail("keys other than the program's own were kept");
+    QString problem;
+    const IniFile written = ReadIniFile(path, IniLimits{.largestFile = kLargestPreferencesFile}, &problem);
+    for (const IniFile::Entry &entry : written.entries()) {
+        const bool own = entry.key == u"window/position" || entry.key == u"window/page" || entry.key == u"copy/quiet"
+            || entry.key == u"site/charset" || entry.key.startsWith(u"inputs/"_s) || entry.key.startsWith(u"append/"_s);
+        if (!own)
+            fail("keys other than the program's own were kept");
+    }
     QFile::remove(path);
+    QFile::remove(path + u".broken"_s);
     return 0;
 }

@@ -70,7 +70,7 @@ bool answers(const FinderEntry &entry, QStringView word)
 
 } // namespace
 
-QList<FinderEntry> FinderEntries()
+QList<FinderEntry> FinderEntries(QString *userTagsProblem)
 {
     const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
     QList<FinderEntry> entries;
@@ -101,7 +101,10 @@ QList<FinderEntry> FinderEntries()
                         .builder = builder.name});
     }
     const QList<BuilderDescription> builders = WindowBuilderDescriptions();
-    for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+    const UserTagList userTags = ReadUserTags(UserTagsPath());
+    if (userTagsProblem)
+        *userTagsProblem = userTags.problem;
+    for (const UserTag &tag : userTags.tags) {
         const auto builder = std::find_if(builders.cbegin(), builders.cend(),
                                           [&tag](const BuilderDescription &known) { return known.name == tag.builder; });
         if (builder == builders.cend())

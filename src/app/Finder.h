@@ -35,7 +35,8 @@ struct FinderEntry {
 
 // Every pick of the snippet catalogue that a radio button makes, in the catalogue's order, then the
 // window's builders, then the tags the user kept ("保存为我的标签"), as the file holds them now.
-QList<FinderEntry> FinderEntries();
+// A file of tags that cannot be read gives none of them, and the problem in `userTagsProblem`.
+QList<FinderEntry> FinderEntries(QString *userTagsProblem = nullptr);
 
 // Whether the entry answers the query, or one of the words authors use for what the query names:
 // an empty query answers everything.

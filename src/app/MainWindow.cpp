@@ -5,6 +5,7 @@
 #include "app/ImageReading.h"
 #include "app/Messages.h"
 #include "app/TrayAvailability.h"
+#include "core/BuilderDescriptions.h"
 #include "core/UserTags.h"
 #include "app/pages/ContactPage.h"
 #include "app/pages/ContentPage.h"
@@ -17,8 +18,15 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
@@ -77,6 +85,7 @@ MainWindow::MainWindow()
         if (given)
             keepTagInFocus(name);
     });
+    connect(m_ui->manageTagsAction, &QAction::triggered, this, &MainWindow::manageUserTags);
     auto *charsets = new QActionGroup(this);
     charsets->addAction(m_ui->gbkSiteAction);
     charsets->addAction(m_ui->utf8SiteAction);
@@ -219,12 +228,16 @@ void MainWindow::copyText(const QString &text, const Message &confirmation)
 
 void MainWindow::openFinder()
 {
+    QString tagsProblem;
+    QList<FinderEntry> entries = FinderEntries(&tagsProblem); // the user's tags as kept now
     if (!m_finder) {
-        m_finder = new Finder(FinderEntries(), centralWidget());
+        m_finder = new Finder(std::move(entries), centralWidget());
         connect(m_finder, &Finder::chosen, this, &MainWindow::performFinderEntry);
     } else {
-        m_finder->setEntries(FinderEntries()); // the user's tags as kept now
+        m_finder->setEntries(std::move(entries));
     }
+    if (!tagsProblem.isEmpty())
+        statusBar()->showMessage(u"我的标签读不了：%1 %2（文件没有改动）"_s.arg(UserTagsPath(), tagsProblem), 10000);
     m_finder->open();
 }
 
@@ -244,12 +257,16 @@ void MainWindow::performFinderEntry(const FinderEntry &entry)
         case FinderEntry::Kind::Builder:
             chosen.focusFirstInput(entry.builder);
             break;
-        case FinderEntry::Kind::UserTag:
-            for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
+        case FinderEntry::Kind::UserTag: {
+            const UserTagList tags = ReadUserTags(UserTagsPath());
+            if (!tags.problem.isEmpty())
+                statusBar()->showMessage(u"我的标签读不了：%1 %2（文件没有改动）"_s.arg(UserTagsPath(), tags.problem), 10000);
+            for (const UserTag &tag : tags.tags) {
                 if (UserTagId(tag) == entry.entryId)
-                    chosen.perform(tag);
+                    performUserTag(tag);
             }
             break;
+        }
         }
         return;
     }
@@ -281,12 +298,151 @@ void MainWindow::setQuietCopies(bool quiet)
 bool MainWindow::keepTagInFocus(const QString &name)
 {
     const std::optional<UserTag> tag = page(currentPage()).tagInFocus(name.trimmed());
-    const bool kept = tag && !tag->name.isEmpty() && KeepUserTag(UserTagsPath(), *tag);
-    statusBar()->showMessage(kept ? u"已保存为我的标签“%1”：Ctrl+K 查找，或 vellumark snippet %2"_s.arg(tag->name, UserTagId(*tag))
-                             : tag ? u"没有保存：%1"_s.arg(tag->name.isEmpty() ? u"名称是空的"_s : UserTagsPath())
-                                   : u"没有保存：这一页没有生成器"_s,
-                             3000);
-    return kept;
+    if (!tag || tag->name.isEmpty()) {
+        statusBar()->showMessage(tag ? u"没有保存：名称是空的"_s : u"没有保存：这一页没有生成器"_s, 3000);
+        return false;
+    }
+    const IniUpdate update = KeepUserTag(UserTagsPath(), *tag);
+    // A file set aside is said for longer: the user may want to look at it.
+    const QString aside = update.setAside.isEmpty()
+        ? QString()
+        : u"（原来的 %1 读不了，已原样改名为 %2）"_s.arg(UserTagsPath(), update.setAside);
+    if (!update.problem.isEmpty()) {
+        statusBar()->showMessage(u"没有保存：%1 %2%3"_s.arg(UserTagsPath(), update.problem, aside), 10000);
+        return false;
+    }
+    statusBar()->showMessage(u"已保存为我的标签“%1”：Ctrl+K 查找，或 vellumark snippet %2%3"_s.arg(
+                                 tag->name, u"my/"_s + EscapedTagName(tag->name), aside),
+                             aside.isEmpty() ? 3000 : 15000);
+    if (m_userTagsDialog)
+        fillUserTagsList();
+    return true;
+}
+
+bool MainWindow::performUserTag(const UserTag &tag)
+{
+    const QList<BuilderDescription> builders = WindowBuilderDescriptions();
+    const auto builder = std::find_if(builders.cbegin(), builders.cend(),
+                                      [&tag](const BuilderDescription &known) { return known.name == tag.builder; });
+    if (builder == builders.cend())
+        return false;
+    for (int index = 0; index < kPageCount; ++index) {
+        if (m_ui->pageTabs->tabText(index) != builder->page)
+            continue;
+        Page &chosen = page(index);
+        setCurrentPage(index);
+        // The text is the tag's as kept: written for the charset kept with it.
+        chosen.setSiteCharset(tag.charset);
+        const bool performed = chosen.perform(tag);
+        chosen.setSiteCharset(siteCharset());
+        return performed;
+    }
+    return false;
+}
+
+bool MainWindow::deleteUserTag(const QString &name)
+{
+    const IniUpdate update = DeleteUserTag(UserTagsPath(), name);
+    if (update.problem.isEmpty())
+        statusBar()->showMessage(u"已删除我的标签“%1”"_s.arg(name), 3000);
+    else
+        statusBar()->showMessage(u"没有删除“%1”：%2 %3"_s.arg(name, UserTagsPath(), update.problem), 10000);
+    if (m_userTagsDialog)
+        fillUserTagsList();
+    return update.problem.isEmpty();
+}
+
+bool MainWindow::renameUserTag(const QString &name, const QString &newName)
+{
+    const IniUpdate update = RenameUserTag(UserTagsPath(), name, newName.trimmed());
+    if (update.problem.isEmpty())
+        statusBar()->showMessage(u"已把我的标签“%1”改名为“%2”"_s.arg(name, newName.trimmed()), 3000);
+    else
+        statusBar()->showMessage(u"没有改名“%1”：%2 %3"_s.arg(name, UserTagsPath(), update.problem), 10000);
+    if (m_userTagsDialog)
+        fillUserTagsList(update.problem.isEmpty() ? newName.trimmed() : name);
+    return update.problem.isEmpty();
+}
+
+QDialog *MainWindow::manageUserTags()
+{
+    if (!m_userTagsDialog) {
+        auto *dialog = new QDialog(this);
+        dialog->setObjectName(u"管理我的标签"_s);
+        dialog->setWindowTitle(u"管理我的标签"_s);
+        auto *list = new QListWidget(dialog);
+        list->setObjectName(u"我的标签列表"_s);
+        list->setAccessibleName(u"我的标签"_s);
+        auto *listLabel = new QLabel(u"我的标签(&L)："_s, dialog);
+        listLabel->setBuddy(list);
+        auto *newName = new QLineEdit(dialog);
+        newName->setObjectName(u"新名称"_s);
+        newName->setAccessibleName(u"新名称"_s);
+        auto *nameLabel = new QLabel(u"新名称(&N)："_s, dialog);
+        nameLabel->setBuddy(newName);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        QPushButton *rename = buttons->addButton(u"重命名(&R)"_s, QDialogButtonBox::ActionRole);
+        rename->setObjectName(u"重命名"_s);
+        QPushButton *remove = buttons->addButton(u"删除(&D)"_s, QDialogButtonBox::ActionRole);
+        remove->setObjectName(u"删除"_s);
+        auto *problem = new QLabel(dialog);
+        problem->setObjectName(u"我的标签问题"_s);
+        problem->setWordWrap(true);
+        problem->setTextFormat(Qt::PlainText);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(listLabel);
+        layout->addWidget(list);
+        layout->addWidget(problem);
+        auto *form = new QFormLayout;
+        form->addRow(nameLabel, newName);
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        const auto chosenName = [list]() -> std::optional<QString> {
+            const QListWidgetItem *item = list->currentItem();
+            return item ? std::optional(item->data(Qt::UserRole).toString()) : std::nullopt;
+        };
+        connect(list, &QListWidget::currentItemChanged, newName, [newName](const QListWidgetItem *item) {
+            newName->setText(item ? item->data(Qt::UserRole).toString() : QString());
+        });
+        connect(rename, &QPushButton::clicked, this, [this, chosenName, newName] {
+            if (const std::optional<QString> name = chosenName())
+                renameUserTag(*name, newName->text());
+        });
+        connect(remove, &QPushButton::clicked, this, [this, chosenName] {
+            if (const std::optional<QString> name = chosenName())
+                deleteUserTag(*name);
+        });
+        m_userTagsDialog = dialog;
+    }
+    fillUserTagsList();
+    m_userTagsDialog->open();
+    m_userTagsDialog->findChild<QListWidget *>(u"我的标签列表"_s)->setFocus(Qt::OtherFocusReason);
+    return m_userTagsDialog;
+}
+
+// The dialog's list as the file holds it now, the tag named chosen (by default the one chosen
+// before).
+void MainWindow::fillUserTagsList(const QString &choose)
+{
+    auto *list = m_userTagsDialog->findChild<QListWidget *>(u"我的标签列表"_s);
+    auto *problem = m_userTagsDialog->findChild<QLabel *>(u"我的标签问题"_s);
+    const QString before = !choose.isEmpty() ? choose
+        : list->currentItem()                ? list->currentItem()->data(Qt::UserRole).toString()
+                                             : QString();
+    const UserTagList tags = ReadUserTags(UserTagsPath());
+    list->clear();
+    QListWidgetItem *chosen = nullptr;
+    for (const UserTag &tag : tags.tags) {
+        auto *item = new QListWidgetItem(EscapedTagName(tag.name), list);
+        item->setData(Qt::UserRole, tag.name);
+        if (tag.name == before)
+            chosen = item;
+    }
+    list->setCurrentItem(chosen ? chosen : list->item(0));
+    problem->setText(tags.problem.isEmpty() ? tags.tags.isEmpty() ? u"还没有我的标签：在生成器里按“保存为我的标签…”保存"_s : QString()
+                                            : u"我的标签读不了：%1 %2（文件没有改动）"_s.arg(UserTagsPath(), tags.problem));
+    problem->setVisible(!problem->text().isEmpty());
 }
 
 HeaderBytes MainWindow::siteCharset() const

@@ -19,8 +19,10 @@ class Finder;
 class FindingsLine;
 class MessagePresenter;
 class Page;
+class QDialog;
 class QTimer;
 struct FinderEntry;
+struct UserTag;
 struct Message;
 
 class MainWindow : public QMainWindow {
@@ -70,8 +72,20 @@ public:
 
     // "保存为我的标签": keeps the values of the builder in focus under the name, in the user's tags
     // file (in place of a tag of that name), and says so in the status bar. False when nothing was
-    // kept: a page without builders, an empty name, a file that cannot be written.
+    // kept: a page without builders, an empty name, a file that cannot be written. A file that
+    // could not be read is set aside first, and the status bar says where.
     bool keepTagInFocus(const QString &name);
+    // "管理我的标签": a box listing the user's tags, to rename ("重命名") or delete ("删除") one,
+    // opened over the window (and returned) without waiting for it.
+    QDialog *manageUserTags();
+    // Deletes or renames a tag of the user's, and says so in the status bar. False when nothing
+    // changed: no such tag, a name taken, a file that cannot be read or written.
+    bool deleteUserTag(const QString &name);
+    bool renameUserTag(const QString &name, const QString &newName);
+    // Sets a kept tag's values into its builder and generates, the text written for the site
+    // charset kept with the tag (as "vellumark snippet my/NAME" writes it), whatever the window's
+    // is; the window's charset stays as it is. False when no page has the tag's builder.
+    bool performUserTag(const UserTag &tag);
 
     // "网站编码": the site's character set, GBK or UTF-8, for every page's builders and checks.
     HeaderBytes siteCharset() const;
@@ -109,6 +123,7 @@ private:
     void addShortcuts();
     void checkTrayWhileHidden();
     void performFinderEntry(const FinderEntry &entry);
+    void fillUserTagsList(const QString &choose = QString());
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::array<Page *, kPageCount> m_pages = {};
@@ -117,6 +132,7 @@ private:
     FindingsLine *m_findings;
     QTimer *m_trayWatch;
     Finder *m_finder = nullptr;
+    QDialog *m_userTagsDialog = nullptr;
     QHash<QString, QString> m_pendingInputs; // for the pages not built yet
     QStringList m_pendingAppends;            // the same
 };

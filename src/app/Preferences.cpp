@@ -2,9 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "app/PreferencesFile.h"
+#include "core/IniFile.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
 
 #include <algorithm>
 
@@ -32,7 +37,18 @@ bool reachable(const QPoint &topLeft, const QSize &size)
 
 void RestorePreferences(MainWindow &window)
 {
-    const SavedPreferences preferences = ReadPreferences(PreferencesPath());
+    QString problem;
+    const SavedPreferences preferences = ReadPreferences(PreferencesPath(), &problem);
+    if (!problem.isEmpty()) {
+        // Kept aside as it is, never written over: the user may want what it holds.
+        const QFileInfo file(PreferencesPath());
+        QString notMoved;
+        const QString aside = file.exists() || file.isSymLink() ? SetFileAside(PreferencesPath(), &notMoved) : QString();
+        window.statusBar()->showMessage(
+            aside.isEmpty() ? u"偏好设置文件读不了：%1 %2。这次用默认值"_s.arg(PreferencesPath(), problem)
+                            : u"偏好设置文件读不了：%1 %2。已原样改名为 %3，这次用默认值"_s.arg(PreferencesPath(), problem, aside),
+            30000);
+    }
     if (preferences.position && reachable(*preferences.position, window.size()))
         window.move(*preferences.position);
     if (preferences.page >= 0 && preferences.page < MainWindow::kPageCount)
@@ -52,6 +68,10 @@ void SavePreferences(const MainWindow &window)
     preferences.siteCharset = window.siteCharset();
     preferences.inputs = window.changedInputs();
     preferences.appendingPages = window.appendingPages();
-    if (!WritePreferences(PreferencesPath(), preferences))
-        qWarning("Vellumark cannot save its preferences in %s", qUtf8Printable(PreferencesPath()));
+    QString setAside;
+    const QString problem = WritePreferences(PreferencesPath(), preferences, &setAside);
+    if (!setAside.isEmpty())
+        qWarning("Vellumark could not read %s: it is kept as %s", qUtf8Printable(PreferencesPath()), qUtf8Printable(setAside));
+    if (!problem.isEmpty())
+        qWarning("Vellumark cannot save its preferences in %s: %s", qUtf8Printable(PreferencesPath()), qUtf8Printable(problem));
 }

@@ -7,6 +7,7 @@
 class MainWindow;
 
 // Moves the window to its saved place, unless that place lies off every screen, brings the saved
-// page forward, sets the copy confirmation, the builders' inputs and each page's "追加".
+// page forward, sets the copy confirmation, the builders' inputs and each page's "追加". A file
+// that cannot be read is set aside as it is (PreferencesFile.h), and the status line says so.
 void RestorePreferences(MainWindow &window);
 void SavePreferences(const MainWindow &window);

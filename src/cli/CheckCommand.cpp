@@ -781,9 +781,17 @@ private:
         m_err << u": "_s << problem << u'\n';
     }
 
-    // Each settings file's mistakes, once.
+    // Each settings file's mistakes, once; and once each, a note for each settings file passed
+    // over as not trusted.
     void reportSettingsProblems(const CheckSettings &settings)
     {
+        for (const QString &note : settings.notes) {
+            if (m_noted.contains(note))
+                continue;
+            m_noted.insert(note);
+            m_output.flush();
+            m_err << u"vellumark check: note: "_s << note << u'\n';
+        }
         if (settings.problems.isEmpty() || m_reported.contains(settings.file))
             return;
         m_reported.insert(settings.file);
@@ -801,6 +809,7 @@ private:
     std::optional<JsonWriter> m_json;
     QHash<QString, CheckSettings> m_settings; // by settings file
     QSet<QString> m_reported;
+    QSet<QString> m_noted;
     bool m_error = false;
     bool m_unchecked = false;
     qsizetype m_fixedFindings = 0;

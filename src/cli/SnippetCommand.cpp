@@ -28,6 +28,32 @@ void WriteRow(QTextStream &stream, const SnippetPick &pick)
 // The page the user's own tags are listed on.
 const QString kUserTagsPage = u"我的标签"_s;
 
+// The user's tags, or, when their file cannot be read, none and the problem said on stderr.
+std::optional<QList<UserTag>> UserTags(QTextStream &err)
+{
+    UserTagList list = ReadUserTags(UserTagsPath());
+    if (!list.problem.isEmpty()) {
+        err << ErrorPrefix(u"vellumark snippet: "_s) << UserTagsPath() << u": "_s << list.problem
+            << u"; the file is left as it is\n"_s;
+        return std::nullopt;
+    }
+    return std::move(list.tags);
+}
+
+// The tag a key names: "my/NAME" with the name as kept or as listed (escaped).
+const UserTag *NamedTag(const QList<UserTag> &tags, const QString &key)
+{
+    for (const UserTag &tag : tags) {
+        if (key == UserTagId(tag))
+            return &tag;
+    }
+    for (const UserTag &tag : tags) {
+        if (key == u"my/"_s + EscapedTagName(tag.name))
+            return &tag;
+    }
+    return nullptr;
+}
+
 // Writes a tag of the user's as its builder writes it for the values kept: "vellumark tag" with
 // those values as options.
 int WriteUserTag(const UserTag &tag, bool lf, QTextStream &out, QTextStream &err)
@@ -60,12 +86,17 @@ void WriteSnippetHelp(QTextStream &out)
     HelpText help(Terminal().width);
     help.line(u"Usage: vellumark snippet --list [--page PAGE]"_s)
         .line(u"       vellumark snippet KEY [--page PAGE] [--lf]"_s)
+        .line(u"       vellumark snippet --delete my/NAME"_s)
         .blank()
         .paragraph(u"--list writes one line per row of the catalogue's index: the entry's id, its page and the "
                    u"caption of the radio button that picks it (or what a builder uses it for), separated by TABs. "
                    u"An entry picked by several radio buttons has a line for each. The tags kept in the window with "
                    u"\"保存为我的标签\" follow, on the page 我的标签, as my/NAME: with that KEY, their builder's text for "
-                   u"the values kept."_s)
+                   u"the values and the site charset kept. A line break, TAB, carriage return or backslash in a name "
+                   u"is listed as \\n, \\t, \\r or \\\\, and a KEY may give it either way. --delete my/NAME deletes "
+                   u"one; the window's \"管理我的标签\" deletes and renames them too. A file of tags that cannot be "
+                   u"read (my-tags.ini in the configuration folder) is said on stderr and left as it is, and the exit "
+                   u"code is 2."_s)
         .blank()
         .paragraph(u"With a KEY, writes the entry's text as the window writes it into its output box, byte for "
                    u"byte (CR LF line ends, no line break added). KEY is an entry's id (content/title), a caption "
@@ -76,6 +107,7 @@ void WriteSnippetHelp(QTextStream &out)
         .line(u"Options:"_s)
         .row(u"--page PAGE"_s, u"only the rows of this page (首页标签, 列表标签, 内容标签, SQL调用整理, ...)"_s, kColumn)
         .row(u"--lf"_s, u"LF line ends instead of CR LF"_s, kColumn)
+        .row(u"--delete my/NAME"_s, u"delete a tag kept with \"保存为我的标签\""_s, kColumn)
         .row(u"-h, --help"_s, u"this help"_s, kColumn);
     out << help.text();
 }
@@ -113,6 +145,7 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
     const QString seeHelp = u"; see \"vellumark snippet --help\".\n"_s;
     bool list = false;
     bool lf = false;
+    std::optional<QString> toDelete;
     QString page;
     std::optional<QString> key;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
@@ -125,6 +158,14 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
             list = true;
         } else if (argument == u"--lf"_s) {
             lf = true;
+        } else if (argument == u"--delete"_s) {
+            if (index + 1 == arguments.size()) {
+                err << prefix << u"--delete needs a tag: my/NAME"_s << seeHelp;
+                return 2;
+            }
+            toDelete = arguments[++index];
+        } else if (argument.startsWith(u"--delete="_s)) {
+            toDelete = argument.mid(9);
         } else if (argument == u"--page"_s) {
             if (index + 1 == arguments.size()) {
                 err << prefix << u"--page needs a value"_s << seeHelp;
@@ -144,6 +185,32 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         }
     }
 
+    if (toDelete) {
+        if (list || key) {
+            err << prefix << u"--delete takes one tag and nothing else"_s << seeHelp;
+            return 2;
+        }
+        if (!toDelete->startsWith(u"my/"_s)) {
+            err << prefix << u"only the tags kept with \"保存为我的标签\" can be deleted: my/NAME, not \""_s << *toDelete
+                << u"\""_s << seeHelp;
+            return 2;
+        }
+        const std::optional<QList<UserTag>> tags = UserTags(err);
+        if (!tags)
+            return 2;
+        const UserTag *tag = NamedTag(*tags, *toDelete);
+        if (!tag) {
+            err << prefix << u"there is no tag \""_s << *toDelete << u"\"; \"vellumark snippet --list --page 我的标签\" lists them.\n"_s;
+            return 2;
+        }
+        const IniUpdate update = DeleteUserTag(UserTagsPath(), tag->name);
+        if (!update.problem.isEmpty()) {
+            err << prefix << UserTagsPath() << u": "_s << update.problem << u'\n';
+            return 2;
+        }
+        return 0;
+    }
+
     const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
     if (list) {
         if (key) {
@@ -154,10 +221,14 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
             if (OnPage(pick, page))
                 WriteRow(out, pick);
         }
-        for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
-            const SnippetPick row{.entryId = UserTagId(tag), .page = kUserTagsPage, .isPick = true, .caption = tag.name};
-            if (OnPage(row, page))
-                WriteRow(out, row);
+        if (!OnPage(SnippetPick{.entryId = {}, .page = kUserTagsPage, .isPick = true, .caption = {}}, page))
+            return 0;
+        const std::optional<QList<UserTag>> tags = UserTags(err);
+        if (!tags)
+            return 2;
+        for (const UserTag &tag : *tags) {
+            const QString name = EscapedTagName(tag.name);
+            WriteRow(out, {.entryId = u"my/"_s + name, .page = kUserTagsPage, .isPick = true, .caption = name});
         }
         return 0;
     }
@@ -166,9 +237,12 @@ int RunSnippetCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         return 2;
     }
 
-    for (const UserTag &tag : ReadUserTags(UserTagsPath())) {
-        if (*key == UserTagId(tag))
-            return WriteUserTag(tag, lf, out, err);
+    if (key->startsWith(u"my/"_s)) {
+        const std::optional<QList<UserTag>> tags = UserTags(err);
+        if (!tags)
+            return 2;
+        if (const UserTag *tag = NamedTag(*tags, *key))
+            return WriteUserTag(*tag, lf, out, err);
     }
     const SnippetMatch match = FindSnippet(catalogue.picks(), *key, page);
     if (match.ids.isEmpty()) {

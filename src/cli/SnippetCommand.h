@@ -10,6 +10,12 @@
 //       The entry's text exactly as stored (CR LF line ends, no line break added). KEY is an
 //       entry's id ("content/title"), a caption ("文章标题"), or the last part of an id ("title");
 //       --page narrows captions and names to one page.
+//   vellumark snippet --delete my/NAME
+//       Deletes a tag the user kept ("保存为我的标签").
+//
+// The user's tags follow the catalogue's rows on the page 我的标签, as my/NAME, a line break, TAB,
+// carriage return or "\" in a name written as "\n", "\t", "\r", "\\"; a KEY may name a tag
+// either way. A file of tags that cannot be read is said on stderr, and the exit code is 2.
 
 #include "core/SnippetCatalogue.h"
 

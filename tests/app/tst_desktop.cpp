@@ -182,6 +182,7 @@ private slots:
         QTest::newRow("a small file with other keys") << u"foreign"_s;
         QTest::newRow("a named pipe") << u"fifo"_s;
         QTest::newRow("a file QSettings cannot parse") << u"malformed"_s;
+        QTest::newRow("a value QSettings' decoder recurses into") << u"nested"_s;
     }
 
     void oddPreferencesFiles()
@@ -200,6 +201,15 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[window]\npage=3\n[=c\n4epy]\n");
+        } else if (kind == u"nested") {
+            // Lists of one list, 30,000 deep, the bytes as they are (a file of 240 KB): QSettings
+            // overflowed the stack decoding them.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[window]\npage=3\n[inputs]\narclist\\keyword=@Variant(");
+            for (int level = 0; level < 30'000; ++level)
+                file.write(QByteArray("\x00\x00\x00\x09\x00\x00\x00\x01", 8));
+            file.write(")\n");
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -210,7 +220,8 @@ private slots:
         {
             MainWindowFixture f;
             RestorePreferences(f.window());
-            QCOMPARE(tabs(f)->currentIndex(), kind == u"foreign" || kind == u"malformed" ? 3 : 0);
+            QCOMPARE(tabs(f)->currentIndex(), kind == u"foreign" || kind == u"malformed" || kind == u"nested" ? 3 : 0);
+            QCOMPARE(f.content(u"arclistKeywordEdit"), QString());
             showPage(f, 2);
             SavePreferences(f.window());
         }

@@ -1,12 +1,19 @@
 // "保存为我的标签": the values of the builder in focus kept under a name, found again in the
-// finder of another window, which sets them and generates.
+// finder of another window, which sets them and generates with the charset kept; "管理我的标签"
+// renames and deletes them; a file that cannot be read is never written over.
 #include "app/Finder.h"
 #include "core/UserTags.h"
 #include "support/MainWindowFixture.h"
 #include "support/PrivateSettings.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -18,7 +25,12 @@ class KeptUserTagsTest : public QObject {
 
 private slots:
     void initTestCase() { UsePrivateSettingsFolder(); }
-    void cleanup() { QFile::remove(UserTagsPath()); }
+    void cleanup()
+    {
+        const QDir folder = QFileInfo(UserTagsPath()).absoluteDir();
+        for (const QString &name : folder.entryList({u"my-tags.ini*"_s}, QDir::Files))
+            QVERIFY(QFile::remove(folder.filePath(name)));
+    }
 
     // The builder whose group holds the focus is kept, with the values that differ from the form's.
     void keepsTheBuilderInFocus_data()
@@ -41,7 +53,7 @@ private slots:
         f.type(box, value);
         f.widget<QLineEdit>(box)->setFocus();
         QVERIFY(f.window().keepTagInFocus(u" 我的块 "_s));
-        const QList<UserTag> kept = ReadUserTags(UserTagsPath());
+        const QList<UserTag> kept = ReadUserTags(UserTagsPath()).tags;
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().name, u"我的块");
         QCOMPARE(kept.first().builder, builder);
@@ -86,8 +98,108 @@ private slots:
         MainWindowFixture f;
         f.widget<QTabWidget>(u"pageTabs")->setCurrentIndex(5);
         QVERIFY(!f.window().keepTagInFocus(u"sql"_s));
-        QCOMPARE(ReadUserTags(UserTagsPath()), QList<UserTag>());
+        QCOMPARE(ReadUserTags(UserTagsPath()).tags, QList<UserTag>());
         QCOMPARE(f.window().statusBar()->currentMessage(), u"没有保存：这一页没有生成器");
+    }
+
+    // A tag written by a window of a UTF-8 site is restored in a window of a GBK site as it was
+    // written: for its own charset, as "vellumark snippet" writes it; the window's stays GBK.
+    void aTagKeepsItsCharset()
+    {
+        QString written;
+        QString gbkText;
+        {
+            MainWindowFixture f;
+            f.window().setSiteCharset(HeaderBytes::Utf8);
+            f.type(u"arclistTitleLengthEdit", u"20"_s);
+            f.click(u"generateArclistButton");
+            written = f.content(u"arclistOutput");
+            f.widget<QLineEdit>(u"arclistTitleLengthEdit")->setFocus();
+            QVERIFY(f.window().keepTagInFocus(u"长标题"_s));
+            f.window().setSiteCharset(HeaderBytes::Gbk);
+            f.click(u"generateArclistButton");
+            gbkText = f.content(u"arclistOutput");
+        }
+        // 20 characters: 57 bytes where DedeCMS cuts UTF-8, 40 in GBK.
+        QVERIFY2(written.contains(u"titlelen=57 "_s), qPrintable(written));
+        QCOMPARE(QString(gbkText).replace(u"titlelen=40 "_s, u"titlelen=57 "_s), written);
+        QCOMPARE(ReadUserTags(UserTagsPath()).tags.first().charset, HeaderBytes::Utf8);
+        MainWindowFixture f;
+        QCOMPARE(f.window().siteCharset(), HeaderBytes::Gbk);
+        f.window().openFinder();
+        Finder *finder = f.window().findChild<Finder *>();
+        finder->queryBox()->setText(u"长标题"_s);
+        QTest::keyClick(finder->queryBox(), Qt::Key_Return);
+        QCOMPARE(f.content(u"arclistOutput"), written);
+        QCOMPARE(f.window().siteCharset(), HeaderBytes::Gbk);
+        // The page's next generate is the site's again.
+        f.click(u"generateArclistButton");
+        QCOMPARE(f.content(u"arclistOutput"), gbkText);
+    }
+
+    // "管理我的标签…" lists the tags; the keyboard reaches it, and its buttons rename and delete.
+    void renameAndDeleteInTheWindow()
+    {
+        MainWindowFixture f;
+        for (const QString &name : {u"甲"_s, u"乙"_s}) {
+            f.widget<QLineEdit>(u"arclistRowsEdit")->setFocus();
+            QVERIFY(f.window().keepTagInFocus(name));
+        }
+        QAction *manage = MenuAction(*f.widget<QMenu>(u"programMenu"), u"管理我的标签…(&M)"_s);
+        QVERIFY(manage);
+        manage->trigger();
+        auto *dialog = f.window().findChild<QDialog *>(u"管理我的标签"_s);
+        QVERIFY(dialog && dialog->isVisible());
+        auto *list = dialog->findChild<QListWidget *>(u"我的标签列表"_s);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), u"甲");
+        QCOMPARE(list->item(1)->text(), u"乙");
+        QTest::keyClick(list, Qt::Key_Down);
+        auto *newName = dialog->findChild<QLineEdit *>(u"新名称"_s);
+        QCOMPARE(newName->text(), u"乙");
+        newName->setText(u"丙"_s);
+        dialog->findChild<QPushButton *>(u"重命名"_s)->click();
+        QCOMPARE(f.window().statusBar()->currentMessage(), u"已把我的标签“乙”改名为“丙”");
+        QCOMPARE(list->item(1)->text(), u"丙");
+        newName->setText(u"甲"_s);
+        dialog->findChild<QPushButton *>(u"重命名"_s)->click();
+        QCOMPARE(f.window().statusBar()->currentMessage(),
+                 u"没有改名“丙”：%1 has a tag named \"甲\" already"_s.arg(UserTagsPath()));
+        list->setCurrentRow(0);
+        dialog->findChild<QPushButton *>(u"删除"_s)->click();
+        QCOMPARE(f.window().statusBar()->currentMessage(), u"已删除我的标签“甲”");
+        QCOMPARE(list->count(), 1);
+        QStringList names;
+        for (const UserTag &tag : ReadUserTags(UserTagsPath()).tags)
+            names.append(tag.name);
+        QCOMPARE(names, QStringList{u"丙"_s});
+        QVERIFY(dialog->findChild<QPushButton *>(u"删除"_s)->text().contains(u"(&D)"_s));
+        QVERIFY(dialog->findChild<QPushButton *>(u"重命名"_s)->text().contains(u"(&R)"_s));
+    }
+
+    // A file too large to read: the finder says so and keeps it; keeping a tag sets it aside
+    // first and the status line says where.
+    void anUnreadableFileIsSetAside()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(UserTagsPath()).absolutePath()));
+        const QByteArray large = "[tags]\n" + QByteArray(kLargestUserTagsFile, ';');
+        {
+            QFile file(UserTagsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(large) == large.size());
+        }
+        MainWindowFixture f;
+        f.window().openFinder();
+        QCOMPARE(f.window().statusBar()->currentMessage(),
+                 u"我的标签读不了：%1 is larger than 16777216 bytes（文件没有改动）"_s.arg(UserTagsPath()));
+        f.window().findChild<Finder *>()->dismiss();
+        f.widget<QLineEdit>(u"arclistRowsEdit")->setFocus();
+        QVERIFY(f.window().keepTagInFocus(u"新"_s));
+        QCOMPARE(f.window().statusBar()->currentMessage(),
+                 u"已保存为我的标签“新”：Ctrl+K 查找，或 vellumark snippet my/新（原来的 %1 读不了，已原样改名为 %1.broken）"_s.arg(UserTagsPath()));
+        QFile aside(UserTagsPath() + u".broken"_s);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), large);
+        QCOMPARE(ReadUserTags(UserTagsPath()).tags.size(), 1);
     }
 };
 

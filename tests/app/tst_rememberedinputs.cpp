@@ -9,7 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSettings>
@@ -73,7 +76,78 @@ private slots:
         UsePrivateSettingsFolder();
     }
 
-    void cleanup() { QFile::remove(PreferencesPath()); }
+    void cleanup()
+    {
+        const QDir folder = QFileInfo(PreferencesPath()).absoluteDir();
+        for (const QString &name : folder.entryList({u"Vellumark.conf*"_s}, QDir::Files))
+            QVERIFY(QFile::remove(folder.filePath(name)));
+    }
+
+    // A long custom template is remembered and read back; one too long for a line of the file
+    // is left out, and the file written is always one that reads back.
+    void longInputsAreWrittenReadably_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("312 KB") << 13'000 << true;
+        QTest::newRow("over a line's limit") << 45'000 << false;
+    }
+
+    void longInputsAreWrittenReadably()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, remembered);
+        QString custom;
+        for (int line = 0; line < lines; ++line)
+            custom += u"<li>[field:title/]</li>\n"_s;
+        {
+            MainWindowFixture f;
+            f.type(u"arclistCustomTemplateEdit", custom);
+            f.type(u"arclistKeywordEdit", u"新闻"_s);
+            SavePreferences(f.window());
+        }
+        QString problem;
+        const SavedPreferences saved = ReadPreferences(PreferencesPath(), &problem);
+        QCOMPARE(problem, QString());
+        QCOMPARE(saved.inputs.value(u"arclist/keyword"_s), u"新闻"_s);
+        QCOMPARE(saved.inputs.contains(u"arclist/template"_s), remembered);
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(f.content(u"arclistCustomTemplateEdit"), remembered ? QString(custom).replace(u"\n"_s, u"\r\n"_s) : QString());
+        QCOMPARE(f.content(u"arclistKeywordEdit"), u"新闻"_s);
+        QCOMPARE(f.window().statusBar()->currentMessage(), QString());
+    }
+
+    // A file that cannot be read is set aside as it is, beside any set aside before, the status
+    // line says so, and the next save writes a new file.
+    void anUnreadableFileIsSetAside()
+    {
+        QByteArray large = "[inputs]\narclist\\keyword=old\n";
+        large += QByteArray(kLargestPreferencesFile, ';');
+        {
+            QFile file(PreferencesPath());
+            QVERIFY(QDir().mkpath(QFileInfo(PreferencesPath()).absolutePath()));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(large) == large.size());
+            QFile earlier(PreferencesPath() + u".broken"_s);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        }
+        {
+            MainWindowFixture f;
+            RestorePreferences(f.window());
+            QCOMPARE(f.window().statusBar()->currentMessage(),
+                     u"偏好设置文件读不了：%1 is larger than 4194304 bytes。已原样改名为 %1.broken.1，这次用默认值"_s.arg(PreferencesPath()));
+            QCOMPARE(f.content(u"arclistKeywordEdit"), QString());
+            f.type(u"listRowsEdit", u"12"_s);
+            SavePreferences(f.window());
+        }
+        QFile aside(PreferencesPath() + u".broken.1"_s);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), large);
+        QFile earlier(PreferencesPath() + u".broken"_s);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), "earlier");
+        QCOMPARE(ReadPreferences(PreferencesPath()).inputs, (QHash<QString, QString>{{u"list/rows"_s, u"12"_s}}));
+    }
 
     void remembersEveryKindOfInput_data()
     {

@@ -6,6 +6,7 @@
 #include "cli/TemplateWalk.h"
 #include "cli/Terminal.h"
 #include "core/CheckRules.h"
+#include "core/CheckSettings.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
 
@@ -531,6 +532,37 @@ private slots:
         QCOMPARE(gone[u"findings"_s].toArray().size(), 0);
         QVERIFY2(gone[u"problem"_s].toString().startsWith(u"cannot be read ("), qPrintable(json.out));
         QVERIFY(!files[3].toObject().contains(u"problem"_s));
+#endif
+    }
+
+    // A settings file in a folder every user may write to is passed over, noted once on stderr;
+    // one too large, or holding a value QSettings could not decode, is said as a mistake (exit 2)
+    // or read as text.
+    void untrustedAndOversizedSettingsFiles()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("every settings file is trusted on Windows");
+#else
+        QTemporaryDir dir;
+        writeFile(dir, u".vellumark.ini"_s, "[rules]\nmissing-slash=warning\n");
+        QVERIFY(QDir(dir.path()).mkpath(u"shared"_s));
+        QVERIFY(QFile::setPermissions(dir.filePath(u"shared"_s), QFileDevice::Permissions(0x7777)));
+        const QString ignored = writeFile(dir, u"shared/.vellumark.ini"_s, "[rules]\nmissing-slash=off\n");
+        const QString first = writeFile(dir, u"shared/a.htm"_s, "{dede:field.title}\n");
+        const QString second = writeFile(dir, u"shared/b.htm"_s, "{dede:field.title}\n");
+        const Run shared = run({u"check"_s, first, second});
+        QCOMPARE(shared.exitCode, 0); // the warning of the trusted file above
+        QCOMPARE(shared.err, u"vellumark check: note: %1 is ignored: it lies in %2, a folder every user may write to\n"_s
+                                 .arg(ignored, dir.filePath(u"shared"_s)));
+        QCOMPARE(shared.out.count(u": warning: "_s), 2);
+
+        QByteArray large = "[rules]\nmissing-slash=off\n";
+        large += QByteArray(kLargestSettingsFile, ';');
+        writeFile(dir, u".vellumark.ini"_s, large);
+        const QString top = writeFile(dir, u"top.htm"_s, "{dede:field.title}\n");
+        const Run oversized = run({u"check"_s, top});
+        QCOMPARE(oversized.exitCode, 2);
+        QCOMPARE(oversized.err, u"vellumark check: %1: is larger than 1048576 bytes\n"_s.arg(dir.filePath(u".vellumark.ini"_s)));
 #endif
     }
 

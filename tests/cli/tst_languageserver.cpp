@@ -16,7 +16,9 @@
 #include "core/SnippetCatalogue.h"
 #include "core/TagRules.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -397,6 +399,34 @@ private slots:
         QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
                  file + u": "_s + ReadCheckSettings(file).problems.join(QString()));
         QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
+    }
+
+    // A settings file passed over as not trusted is noted in the client's log once; the one
+    // above it is used.
+    void untrustedSettingsNoted()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("every settings file is trusted on Windows");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u".vellumark.ini"_s), "[site]\ncharset=gbk\n");
+        QVERIFY(QDir(dir.path()).mkpath(u"shared"_s));
+        QVERIFY(QFile::setPermissions(dir.filePath(u"shared"_s), QFileDevice::Permissions(0x7777)));
+        writeFile(dir.filePath(u"shared/.vellumark.ini"_s), "[rules]\nno-such-rule=off\n");
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(QUrl::fromLocalFile(dir.filePath(u"shared/a.htm"_s)).toString(), u"<p>"_s);
+        client.open(QUrl::fromLocalFile(dir.filePath(u"shared/b.htm"_s)).toString(), u"<p>"_s);
+        client.takeDiagnostics();
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
+        QCOMPARE(client.received.first()[u"params"_s][u"type"_s].toInt(), 3);
+        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
+                 u"%1 is ignored: it lies in %2, a folder every user may write to"_s.arg(
+                     dir.filePath(u"shared/.vellumark.ini"_s), dir.filePath(u"shared"_s)));
+#endif
     }
 
     // The server asks for a watcher on settings files when the client can register one.

@@ -301,6 +301,12 @@ void LanguageServer::publishPending()
 void LanguageServer::publish(OpenDocument &document)
 {
     const CheckSettings &settings = document.settings();
+    for (const QString &note : settings.notes) {
+        if (!m_toldProblems.contains(note)) {
+            m_toldProblems.insert(note);
+            sendBody(NotificationBody(u"window/logMessage"_s, {{u"type"_s, 3}, {u"message"_s, note}})); // 3: info
+        }
+    }
     if (!settings.problems.isEmpty() && !m_toldProblems.contains(settings.file)) {
         m_toldProblems.insert(settings.file);
         for (const QString &problem : settings.problems)
