@@ -170,106 +170,204 @@ CheckedText checkForFixes(QStringView text, const FixContext &context, const Fin
     return checked;
 }
 
-// Where an offset in the text the chosen fixes made lies in the text they were made in: an offset
-// inside an edit's new text is the edit's start.
-qsizetype originalOffset(const QList<Finding> &chosen, qsizetype offset)
-{
-    QList<TextEdit> edits;
-    for (const Finding &finding : chosen)
-        edits.append(finding.fix);
-    edits = sortedByStart(std::move(edits));
-    qsizetype shift = 0; // the new text's length less the old one's, up to here
-    for (const TextEdit &edit : std::as_const(edits)) {
-        const qsizetype newStart = edit.start + shift;
-        if (offset < newStart)
-            break;
-        if (offset < newStart + edit.replacement.size())
-            return edit.start;
-        shift += edit.replacement.size() - edit.length;
+// Offsets in the text the chosen fixes made, taken back to the text they were made in: an offset
+// inside an edit's new text is the edit's start. Built once for a set of fixes, each look-up is
+// a binary search.
+class OriginalOffsets {
+public:
+    explicit OriginalOffsets(const QList<Finding> &chosen)
+    {
+        qsizetype shift = 0; // the new text's length less the old one's, up to here
+        for (const Finding &finding : chosen) {
+            for (const TextEdit &edit : finding.fix) {
+                m_edits.append({edit.start + shift, edit.start, edit.replacement.size(), shift});
+                shift += edit.replacement.size() - edit.length;
+            }
+        }
+        m_shift = shift;
     }
-    return offset - shift;
+
+    qsizetype operator()(qsizetype offset) const
+    {
+        const auto after = std::upper_bound(m_edits.cbegin(), m_edits.cend(), offset,
+                                            [](qsizetype at, const Moved &edit) { return at < edit.newStart; });
+        if (after == m_edits.cbegin())
+            return offset;
+        const Moved &edit = *std::prev(after);
+        if (offset < edit.newStart + edit.newLength)
+            return edit.start;
+        const qsizetype shift = after == m_edits.cend() ? m_shift : after->shiftBefore;
+        return offset - shift;
+    }
+
+private:
+    struct Moved {
+        qsizetype newStart;
+        qsizetype start;
+        qsizetype newLength;
+        qsizetype shiftBefore;
+    };
+    QList<Moved> m_edits;
+    qsizetype m_shift = 0;
+};
+
+// Where offsets of the text lie once the chosen fixes are made: after an edit, moved by what it
+// added or took away. Each look-up is a binary search.
+class MovedOffsets {
+public:
+    explicit MovedOffsets(const QList<Finding> &chosen)
+    {
+        qsizetype shift = 0;
+        for (const Finding &finding : chosen) {
+            for (const TextEdit &edit : finding.fix) {
+                shift += edit.replacement.size() - edit.length;
+                m_shifts.append({edit.start, shift});
+            }
+        }
+    }
+
+    qsizetype operator()(qsizetype offset) const
+    {
+        // The edits starting before the offset have moved it.
+        const auto after = std::lower_bound(m_shifts.cbegin(), m_shifts.cend(), offset,
+                                            [](const std::pair<qsizetype, qsizetype> &edit, qsizetype at) {
+                                                return edit.first < at;
+                                            });
+        return after == m_shifts.cbegin() ? offset : offset + std::prev(after)->second;
+    }
+
+private:
+    QList<std::pair<qsizetype, qsizetype>> m_shifts; // each edit's start, and the shift once it is made
+};
+
+// A fix left out, by its rule and where its first edit starts.
+using Refused = QSet<std::pair<QString, qsizetype>>;
+
+std::pair<QString, qsizetype> refusedKey(const Finding &finding)
+{
+    return {finding.rule, finding.fix.first().start};
 }
 
-// One pass's fixes, less those that would give the text a finding it lacks. The fixes near each
-// gained finding are suspected first (a fix mostly harms the tag it is made in, or makes one);
-// then the suspects, and if need be all the fixes, are tried in halving groups. Each try checks
-// the whole text, so the tries are counted: past kMaxTries a group not yet found good is left out.
+// One pass's fixes, less those that would give the text a finding it lacks. The fixes of one rule
+// are alike and seldom harm the text together with another rule's: they are tried rule by rule.
+// Within a rule whose fixes harm it, a fix mostly harms the tag it is made in, or one it makes:
+// the fix whose edits hold a gained finding's place, or else the fixes on either side of it, are
+// suspected and left out, and the others tried together; a few suspects are tried again in
+// halving groups. When the others alone still gain a finding, every fix of the rule is. Each try
+// checks the whole text: the tries are counted, and past their number a group not yet found good
+// is left out.
 class PassSifter {
 public:
     PassSifter(QStringView text, const FixContext &context, const CheckedText &input)
-        : m_text(text), m_context(context), m_input(input) {}
+        : m_text(text), m_context(context), m_input(input),
+          m_maxTries(int(std::clamp<qsizetype>(kTriedCharacters / std::max<qsizetype>(text.size(), 1), 8, 48))) {}
 
-    // The fixes kept and the text they make, checked.
+    // The fixes kept, the text they make, checked, and the fixes left out.
     struct Result {
         QList<Finding> kept;
         QString text;
         CheckedText checked;
+        QList<Finding> refused;
     };
 
     Result sift(const QList<Finding> &chosen)
     {
-        Result all{chosen, applyChosen(m_text, chosen), {}};
-        all.checked = check(all.text);
-        if (all.checked.gained.isEmpty())
-            return all;
-
-        // The fixes nearest each gained finding, before and after it.
-        QList<qsizetype> starts;
-        for (const Finding &finding : chosen)
-            starts.append(finding.fix.first().start);
-        QSet<qsizetype> suspects;
-        for (const Finding &gained : std::as_const(all.checked.gained)) {
-            const qsizetype at = originalOffset(chosen, gained.offset);
-            const auto after = std::lower_bound(starts.cbegin(), starts.cend(), at);
-            if (after != starts.cend())
-                suspects.insert(after - starts.cbegin());
-            if (after != starts.cbegin())
-                suspects.insert(after - starts.cbegin() - 1);
-        }
-        QList<Finding> innocent;
-        QList<Finding> suspected;
-        for (qsizetype index = 0; index < chosen.size(); ++index)
-            (suspects.contains(index) ? suspected : innocent).append(chosen[index]);
-
-        m_kept = {};
-        m_best = {{}, m_text.toString(), m_input};
-        m_best.checked.gained.clear();
-        if (!tryAdding(innocent)) {
-            // The harm lies elsewhere: every fix is tried afresh.
-            m_kept = {};
-            m_best = {{}, m_text.toString(), m_input};
-            m_best.checked.gained.clear();
-            sortOut(chosen);
+        m_best = {chosen, applyChosen(m_text, chosen), {}, {}};
+        m_best.checked = check(m_best.text);
+        if (m_best.checked.gained.isEmpty())
             return m_best;
+        restart();
+        QStringList rules;
+        QHash<QString, QList<Finding>> byRule;
+        for (const Finding &finding : chosen) {
+            if (!byRule.contains(finding.rule))
+                rules.append(finding.rule);
+            byRule[finding.rule].append(finding);
         }
-        sortOut(suspected);
+        for (const QString &rule : std::as_const(rules))
+            siftRule(byRule.value(rule));
+        for (const Finding &finding : chosen) {
+            if (!m_taken.contains(refusedKey(finding)))
+                m_best.refused.append(finding);
+        }
         return m_best;
     }
 
 private:
-    static constexpr int kMaxTries = 32;
+    // Keeps what can be kept of one rule's fixes (in the text's order).
+    void siftRule(const QList<Finding> &group)
+    {
+        if (tryAdding(group) || m_lastGained.isEmpty())
+            return;
+        QSet<qsizetype> suspects;
+        const OriginalOffsets originalOffset(m_lastTried);
+        for (const Finding &gained : std::as_const(m_lastGained)) {
+            const qsizetype at = originalOffset(gained.offset);
+            const auto after = std::upper_bound(group.cbegin(), group.cend(), at, [](qsizetype offset, const Finding &finding) {
+                return offset < finding.fix.first().start;
+            });
+            const qsizetype next = after - group.cbegin();
+            if (next > 0 && at <= endOf(group[next - 1].fix.last())) {
+                suspects.insert(next - 1);
+                continue;
+            }
+            if (next > 0)
+                suspects.insert(next - 1);
+            if (next < group.size())
+                suspects.insert(next);
+        }
+        QList<Finding> others;
+        QList<Finding> suspected;
+        for (qsizetype index = 0; index < group.size(); ++index)
+            (suspects.contains(index) ? suspected : others).append(group[index]);
+        if (!tryAdding(others))
+            sortOut(group);
+        else if (suspected.size() <= kSuspectsTriedAgain)
+            sortOut(suspected);
+    }
+
+private:
+    static constexpr qsizetype kTriedCharacters = 16 * 1024 * 1024;
+    static constexpr qsizetype kSuspectsTriedAgain = 16;
 
     CheckedText check(const QString &text)
     {
         ++m_tries;
+
         return checkForFixes(text, m_context, &m_input.counts);
+    }
+
+    void restart()
+    {
+        m_kept.clear();
+        m_taken.clear();
+        m_best = {{}, m_text.toString(), m_input, {}};
+        m_best.checked.gained.clear();
     }
 
     // Keeps the group with the fixes kept so far when together they gain nothing.
     bool tryAdding(const QList<Finding> &group)
     {
-        if (group.isEmpty() || m_tries >= kMaxTries)
-            return group.isEmpty();
+        m_lastGained.clear();
+        if (group.isEmpty())
+            return true;
+        if (m_tries >= m_maxTries)
+            return false;
         QList<Finding> together = m_kept + group;
         std::sort(together.begin(), together.end(), [](const Finding &a, const Finding &b) {
             return a.fix.first().start < b.fix.first().start;
         });
         QString text = applyChosen(m_text, together);
         CheckedText checked = check(text);
-        if (!checked.gained.isEmpty())
+        if (!checked.gained.isEmpty()) {
+            m_lastTried = std::move(together);
+            m_lastGained = std::move(checked.gained);
             return false;
+        }
+        for (const Finding &finding : group)
+            m_taken.insert(refusedKey(finding));
         m_kept = together;
-        m_best = {together, std::move(text), std::move(checked)};
+        m_best = {together, std::move(text), std::move(checked), {}};
         return true;
     }
 
@@ -286,9 +384,14 @@ private:
     QStringView m_text;
     const FixContext &m_context;
     const CheckedText &m_input;
+    const int m_maxTries;
     int m_tries = 0;
     QList<Finding> m_kept;
+    Refused m_taken;
     Result m_best;
+    // The fixes of the last try that gained findings, and those findings.
+    QList<Finding> m_lastTried;
+    QList<Finding> m_lastGained;
 };
 
 } // namespace
@@ -305,12 +408,26 @@ FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, con
     const FixContext context{bytes, path, settings, names};
     FixedText result{text.toString(), 0};
     CheckedText checked = checkForFixes(result.text, context, nullptr);
+    // The fixes left out in earlier passes, where they now stand: not tried again.
+    Refused refused;
     for (int pass = 0; pass < kMaxFixPasses; ++pass) {
-        const QList<Finding> chosen = chooseFixes(result.text, checked.fixable);
+        QList<Finding> fixable;
+        for (Finding &finding : checked.fixable) {
+            if (!refused.contains(refusedKey(finding)))
+                fixable.append(std::move(finding));
+        }
+        const QList<Finding> chosen = chooseFixes(result.text, fixable);
         if (chosen.isEmpty())
             break;
         PassSifter sifter(result.text, context, checked);
         PassSifter::Result sifted = sifter.sift(chosen);
+        const MovedOffsets movedOffset(sifted.kept);
+        Refused moved;
+        for (const auto &[rule, start] : std::as_const(refused))
+            moved.insert({rule, movedOffset(start)});
+        for (const Finding &finding : std::as_const(sifted.refused))
+            moved.insert({finding.rule, movedOffset(finding.fix.first().start)});
+        refused = std::move(moved);
         if (sifted.kept.isEmpty())
             break;
         result.text = std::move(sifted.text);
