@@ -1,6 +1,7 @@
 #include "core/TemplateFixes.h"
 
 #include "core/FindingFilter.h"
+#include "core/TemplateTokens.h"
 
 #include <QHash>
 #include <QSet>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -109,14 +112,20 @@ QList<Finding> chooseFixes(QStringView text, const QList<Finding> &findings)
     return chosen;
 }
 
-// The text with the chosen findings' edits made (they do not clash). Every edit's offsets are in
-// the original text: the pieces between them are copied in order.
-QString applyChosen(QStringView text, const QList<Finding> &chosen)
+// The chosen findings' edits, in the text's order.
+QList<TextEdit> editsOf(const QList<Finding> &chosen)
 {
     QList<TextEdit> edits;
     for (const Finding &finding : chosen)
         edits.append(finding.fix);
-    edits = sortedByStart(std::move(edits));
+    return sortedByStart(std::move(edits));
+}
+
+// The text with the chosen findings' edits made (they do not clash). Every edit's offsets are in
+// the original text: the pieces between them are copied in order.
+QString applyChosen(QStringView text, const QList<Finding> &chosen)
+{
+    const QList<TextEdit> edits = editsOf(chosen);
     QString result;
     qsizetype copied = 0;
     result.reserve(text.size());
@@ -144,6 +153,53 @@ QString findingKey(const Finding &finding)
 
 // The reported findings of a text (those the settings and the template's comments leave): the
 // errors and warnings counted, and those of them all with a fix.
+// ---- Tags read as before ----------------------------------------------------------------------
+// A fix is made in its own tag, or makes one: every other tag is to be read as it was. A tag is
+// told by its tokens (TemplateTokens.h), their kinds, lengths, flags and places within it; not
+// by whether its end tag is found further on, or whether it ends a body, which a fix elsewhere
+// may well change.
+
+struct TagReading {
+    qsizetype start = 0;
+    qsizetype end = 0; // just past its last token
+    size_t digest = 0; // of its tokens
+};
+
+QList<TagReading> readTags(QStringView text)
+{
+    QList<TagReading> tags;
+    bool inHeader = false;
+    TokenizeTemplate(text, [&](const TemplateToken &token) {
+        switch (token.kind) {
+        case TokenKind::TagOpen:
+        case TokenKind::EndTag:
+            tags.append({token.start, token.end(), 0});
+            inHeader = token.kind == TokenKind::TagOpen;
+            break;
+        case TokenKind::Text:
+            inHeader = false;
+            return true;
+        case TokenKind::TagClose:
+        case TokenKind::Cut:
+            if (tags.isEmpty())
+                return true;
+            inHeader = false;
+            break;
+        default:
+            if (!inHeader || tags.isEmpty())
+                return true;
+            break;
+        }
+        TagReading &tag = tags.last();
+        tag.end = std::max(tag.end, token.end());
+        const quint8 flags = token.flags & quint8(~(OpensBody | ClosesBody));
+        tag.digest = qHashMulti(tag.digest, int(token.kind), int(token.space), int(token.reason), flags, token.quote,
+                                token.start - tag.start, token.length);
+        return true;
+    });
+    return tags;
+}
+
 struct CheckedText {
     FindingCounts counts;
     QList<Finding> fixable;
@@ -273,7 +329,7 @@ public:
     Result sift(const QList<Finding> &chosen)
     {
         m_best = {chosen, applyChosen(m_text, chosen), {}, {}};
-        m_best.checked = check(m_best.text);
+        m_best.checked = check(m_best.text, chosen);
         if (m_best.checked.gained.isEmpty())
             return m_best;
         restart();
@@ -330,11 +386,36 @@ private:
     static constexpr qsizetype kTriedCharacters = 16 * 1024 * 1024;
     static constexpr qsizetype kSuspectsTriedAgain = 16;
 
-    CheckedText check(const QString &text)
+    // The text the fixes made, checked: its gained findings, and a finding on each tag the fixes
+    // did not touch that is now read otherwise.
+    CheckedText check(const QString &text, const QList<Finding> &made)
     {
         ++m_tries;
-
-        return checkForFixes(text, m_context, &m_input.counts);
+        CheckedText checked = checkForFixes(text, m_context, &m_input.counts);
+        if (m_inputTags.isEmpty())
+            m_inputTags = readTags(m_text);
+        QHash<qsizetype, size_t> nowAt;
+        for (const TagReading &tag : readTags(text))
+            nowAt.insert(tag.start, tag.digest);
+        const QList<TextEdit> edits = editsOf(made);
+        qsizetype next = 0;
+        qsizetype shift = 0;
+        for (const TagReading &tag : std::as_const(m_inputTags)) {
+            while (next < edits.size() && endOf(edits[next]) < tag.start) {
+                shift += edits[next].replacement.size() - edits[next].length;
+                ++next;
+            }
+            if (next < edits.size() && edits[next].start <= tag.end)
+                continue; // touched
+            const auto now = nowAt.constFind(tag.start + shift);
+            if (now == nowAt.cend() || *now != tag.digest) {
+                Finding changed;
+                changed.rule = u"tag-read-otherwise"_s;
+                changed.offset = tag.start + shift;
+                checked.gained.append(changed);
+            }
+        }
+        return checked;
     }
 
     void restart()
@@ -358,7 +439,7 @@ private:
             return a.fix.first().start < b.fix.first().start;
         });
         QString text = applyChosen(m_text, together);
-        CheckedText checked = check(text);
+        CheckedText checked = check(text, together);
         if (!checked.gained.isEmpty()) {
             m_lastTried = std::move(together);
             m_lastGained = std::move(checked.gained);
@@ -389,6 +470,7 @@ private:
     QList<Finding> m_kept;
     Refused m_taken;
     Result m_best;
+    QList<TagReading> m_inputTags; // the text's tags, read once there is a try to compare with
     // The fixes of the last try that gained findings, and those findings.
     QList<Finding> m_lastTried;
     QList<Finding> m_lastGained;
@@ -399,7 +481,7 @@ private:
 FixedText ApplyFixes(QStringView text, const QList<Finding> &findings)
 {
     const QList<Finding> chosen = chooseFixes(text, findings);
-    return {applyChosen(text, chosen), chosen.size()};
+    return {applyChosen(text, chosen), chosen.size(), {editsOf(chosen)}};
 }
 
 FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, const CheckSettings &settings,
@@ -432,6 +514,7 @@ FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, con
             break;
         result.text = std::move(sifted.text);
         result.fixed += sifted.kept.size();
+        result.passes.append(editsOf(sifted.kept));
         checked = std::move(sifted.checked);
         checked.gained.clear();
     }

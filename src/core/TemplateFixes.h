@@ -12,6 +12,8 @@
 struct FixedText {
     QString text;
     qsizetype fixed = 0; // the findings whose edits were made
+    // The edits each pass made, in the order of the text that pass was given.
+    QList<QList<TextEdit>> passes = {};
 };
 
 // The text with the findings' fixes made, each finding's edits all or none. The findings are

@@ -427,6 +427,11 @@ private slots:
             << u"{ dede:arclist row='5'}<li>[field:title/]</li>\n{ dede:global.cfg_webname/}\n{dede:field.title}"_s
             << u"index.htm"_s << CheckSettings()
             << u"{ dede:arclist row='5'}<li>[field:title/]</li>\n{dede:global.cfg_webname/}\n{dede:field.title/}"_s << 2;
+        // A fix that would have another tag read otherwise is not made: here the name of the tag
+        // the lower-case opening makes runs on over the next one.
+        QTest::newRow("an opening whose name would swallow the next tag")
+            << u"<title>{dEde:g{dede:channelartlist/}</title>{dede:field.title}"_s << u"index.htm"_s << CheckSettings()
+            << u"<title>{dEde:g{dede:channelartlist/}</title>{dede:field.title/}"_s << 1;
         QTest::newRow("a file of the other template engine is not fixed")
             << both << u"site/templets/plus/search.htm"_s << CheckSettings() << both << 0;
     }
