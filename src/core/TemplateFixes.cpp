@@ -267,43 +267,6 @@ private:
     qsizetype m_shift = 0;
 };
 
-// Where offsets of the text lie once the chosen fixes are made: after an edit, moved by what it
-// added or took away. Each look-up is a binary search.
-class MovedOffsets {
-public:
-    explicit MovedOffsets(const QList<Finding> &chosen)
-    {
-        qsizetype shift = 0;
-        for (const Finding &finding : chosen) {
-            for (const TextEdit &edit : finding.fix) {
-                shift += edit.replacement.size() - edit.length;
-                m_shifts.append({edit.start, shift});
-            }
-        }
-    }
-
-    qsizetype operator()(qsizetype offset) const
-    {
-        // The edits starting before the offset have moved it.
-        const auto after = std::lower_bound(m_shifts.cbegin(), m_shifts.cend(), offset,
-                                            [](const std::pair<qsizetype, qsizetype> &edit, qsizetype at) {
-                                                return edit.first < at;
-                                            });
-        return after == m_shifts.cbegin() ? offset : offset + std::prev(after)->second;
-    }
-
-private:
-    QList<std::pair<qsizetype, qsizetype>> m_shifts; // each edit's start, and the shift once it is made
-};
-
-// A fix left out, by its rule and where its first edit starts.
-using Refused = QSet<std::pair<QString, qsizetype>>;
-
-std::pair<QString, qsizetype> refusedKey(const Finding &finding)
-{
-    return {finding.rule, finding.fix.first().start};
-}
-
 // One pass's fixes, less those that would give the text a finding it lacks. The fixes of one rule
 // are alike and seldom harm the text together with another rule's: they are tried rule by rule.
 // Within a rule whose fixes harm it, a fix mostly harms the tag it is made in, or one it makes:
@@ -318,17 +281,16 @@ public:
         : m_text(text), m_context(context), m_input(input),
           m_maxTries(int(std::clamp<qsizetype>(kTriedCharacters / std::max<qsizetype>(text.size(), 1), 8, 48))) {}
 
-    // The fixes kept, the text they make, checked, and the fixes left out.
+    // The fixes kept, and the text they make, checked.
     struct Result {
         QList<Finding> kept;
         QString text;
         CheckedText checked;
-        QList<Finding> refused;
     };
 
     Result sift(const QList<Finding> &chosen)
     {
-        m_best = {chosen, applyChosen(m_text, chosen), {}, {}};
+        m_best = {chosen, applyChosen(m_text, chosen), {}};
         m_best.checked = check(m_best.text, chosen);
         if (m_best.checked.gained.isEmpty())
             return m_best;
@@ -342,10 +304,6 @@ public:
         }
         for (const QString &rule : std::as_const(rules))
             siftRule(byRule.value(rule));
-        for (const Finding &finding : chosen) {
-            if (!m_taken.contains(refusedKey(finding)))
-                m_best.refused.append(finding);
-        }
         return m_best;
     }
 
@@ -421,8 +379,7 @@ private:
     void restart()
     {
         m_kept.clear();
-        m_taken.clear();
-        m_best = {{}, m_text.toString(), m_input, {}};
+        m_best = {{}, m_text.toString(), m_input};
         m_best.checked.gained.clear();
     }
 
@@ -445,10 +402,8 @@ private:
             m_lastGained = std::move(checked.gained);
             return false;
         }
-        for (const Finding &finding : group)
-            m_taken.insert(refusedKey(finding));
         m_kept = together;
-        m_best = {together, std::move(text), std::move(checked), {}};
+        m_best = {together, std::move(text), std::move(checked)};
         return true;
     }
 
@@ -468,7 +423,6 @@ private:
     const int m_maxTries;
     int m_tries = 0;
     QList<Finding> m_kept;
-    Refused m_taken;
     Result m_best;
     QList<TagReading> m_inputTags; // the text's tags, read once there is a try to compare with
     // The fixes of the last try that gained findings, and those findings.
@@ -490,26 +444,14 @@ FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, con
     const FixContext context{bytes, path, settings, names};
     FixedText result{text.toString(), 0};
     CheckedText checked = checkForFixes(result.text, context, nullptr);
-    // The fixes left out in earlier passes, where they now stand: not tried again.
-    Refused refused;
+    // A fix left out is tried again after a pass that made others, in the text they made: what
+    // harmed there may not harm here, and a second FixTemplate would find it so.
     for (int pass = 0; pass < kMaxFixPasses; ++pass) {
-        QList<Finding> fixable;
-        for (Finding &finding : checked.fixable) {
-            if (!refused.contains(refusedKey(finding)))
-                fixable.append(std::move(finding));
-        }
-        const QList<Finding> chosen = chooseFixes(result.text, fixable);
+        const QList<Finding> chosen = chooseFixes(result.text, checked.fixable);
         if (chosen.isEmpty())
             break;
         PassSifter sifter(result.text, context, checked);
         PassSifter::Result sifted = sifter.sift(chosen);
-        const MovedOffsets movedOffset(sifted.kept);
-        Refused moved;
-        for (const auto &[rule, start] : std::as_const(refused))
-            moved.insert({rule, movedOffset(start)});
-        for (const Finding &finding : std::as_const(sifted.refused))
-            moved.insert({finding.rule, movedOffset(finding.fix.first().start)});
-        refused = std::move(moved);
         if (sifted.kept.isEmpty())
             break;
         result.text = std::move(sifted.text);
