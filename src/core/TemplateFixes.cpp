@@ -340,7 +340,6 @@ private:
             sortOut(suspected);
     }
 
-private:
     static constexpr qsizetype kTriedCharacters = 16 * 1024 * 1024;
     static constexpr qsizetype kSuspectsTriedAgain = 16;
 
