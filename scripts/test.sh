@@ -100,7 +100,7 @@ CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_
 cmake --build build/fuzz -j "$(nproc)"
 
 # Every program runs at once, for as long as gives each about 12 seconds of a core.
-fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_preferences fuzz_ini fuzz_instance_request)
+fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_fix fuzz_preferences fuzz_ini fuzz_instance_request)
 cores=$(nproc)
 fuzz_seconds=$(((12 * ${#fuzz_programs[@]} + cores - 1) / cores))
 ((fuzz_seconds >= 12)) || fuzz_seconds=12

@@ -225,11 +225,15 @@ public:
         bytes += "                {\n"_ba;
         bytes += kIndent + "\"column\": "_ba + QByteArray::number(finding.column) + ",\n"_ba;
         if (!finding.fix.isEmpty())
-            bytes += kIndent + "\"fix\": "_ba + fixArray(finding, text) + ",\n"_ba;
+            bytes += kIndent + "\"fix\": "_ba + fixArray(finding, finding.fix, text) + ",\n"_ba;
         bytes += kIndent + "\"line\": "_ba + QByteArray::number(finding.line) + ",\n"_ba;
         bytes += kIndent + "\"message\": "_ba + JsonString(finding.message) + ",\n"_ba;
         bytes += kIndent + "\"rule\": "_ba + JsonString(finding.rule) + ",\n"_ba;
-        bytes += kIndent + "\"severity\": "_ba + JsonString(SeverityName(finding.severity)) + "\n                }"_ba;
+        bytes += kIndent + "\"severity\": "_ba + JsonString(SeverityName(finding.severity));
+        // A suggestion's edits, as a fix's are given; --fix never makes them.
+        if (!finding.suggestion.isEmpty())
+            bytes += ",\n"_ba + kIndent + "\"suggestion\": "_ba + fixArray(finding, finding.suggestion, text);
+        bytes += "\n                }"_ba;
         m_output.write(bytes);
     }
 
@@ -254,12 +258,12 @@ public:
 private:
     // [{"column", "endColumn", "endLine", "line", "text"}, ...]: each edit's start and end (just
     // past what it replaces), counted as the finding's line and column are, and its new text.
-    static QByteArray fixArray(const Finding &finding, QStringView text)
+    static QByteArray fixArray(const Finding &finding, const QList<TextEdit> &edits, QStringView text)
     {
         constexpr char kIndent[] = "                            ";
         QByteArray bytes = "[\n"_ba;
-        for (qsizetype index = 0; index < finding.fix.size(); ++index) {
-            const TextEdit &edit = finding.fix[index];
+        for (qsizetype index = 0; index < edits.size(); ++index) {
+            const TextEdit &edit = edits[index];
             const TextPlace start = PlaceOf(text, finding, edit.start);
             const TextPlace end = PlaceOf(text, finding, edit.start + edit.length);
             bytes += (index > 0 ? ",\n"_ba : QByteArray()) + "                        {\n"_ba;
@@ -516,7 +520,9 @@ void printHelp(QTextStream &out)
         .paragraph(u"JSON: {\"files\": [{\"file\", \"findings\": [{\"column\", \"line\", \"message\", \"rule\", "
                    u"\"severity\"}], \"problem\" when the file could not be read or written}]}. A finding with a "
                    u"fix has \"fix\": [{\"line\", \"column\", \"endLine\", \"endColumn\", \"text\"}]: each edit "
-                   u"replaces what lies from line:column up to (not including) endLine:endColumn with text."_s)
+                   u"replaces what lies from line:column up to (not including) endLine:endColumn with text. "
+                   u"Another name offered for a misspelt one is a \"suggestion\" of the same form, never made by "
+                   u"--fix."_s)
         .blank()
         .paragraph(u"--color auto|always|never: the findings' severities and rules, and the messages, in colour on "
                    u"a terminal (auto, the default; never when NO_COLOR is set), always, or never."_s)

@@ -5,6 +5,12 @@
 bool ReportFindings(QStringView text, const CheckSettings &settings, HeaderBytes bytes, QStringView path,
                     const FindingReceiver &receive)
 {
+    return ReportFindings(text, settings, bytes, path, KnownNames(), receive);
+}
+
+bool ReportFindings(QStringView text, const CheckSettings &settings, HeaderBytes bytes, QStringView path,
+                    const KnownNames &names, const FindingReceiver &receive)
+{
     FindingFilter filter(text, settings);
     const QList<Finding> &commentFindings = filter.commentFindings();
     qsizetype nextComment = 0;
@@ -15,7 +21,7 @@ bool ReportFindings(QStringView text, const CheckSettings &settings, HeaderBytes
     const auto before = [](const Finding &a, const Finding &b) {
         return a.line < b.line || (a.line == b.line && a.column <= b.column);
     };
-    bool goOn = CheckTemplateFile(text, bytes, path, [&](const Finding &finding) {
+    bool goOn = CheckTemplateFile(text, bytes, path, names, [&](const Finding &finding) {
         for (; nextComment < commentFindings.size() && before(commentFindings[nextComment], finding); ++nextComment) {
             if (!report(commentFindings[nextComment]))
                 return false;

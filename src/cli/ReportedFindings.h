@@ -12,3 +12,6 @@
 // `path` is the file's path as given (it decides which files the other template engine reads).
 bool ReportFindings(QStringView text, const CheckSettings &settings, HeaderBytes bytes, QStringView path,
                     const FindingReceiver &receive);
+// The same, knowing the site's own names as well (KnownNames).
+bool ReportFindings(QStringView text, const CheckSettings &settings, HeaderBytes bytes, QStringView path,
+                    const KnownNames &names, const FindingReceiver &receive);

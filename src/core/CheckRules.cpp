@@ -33,7 +33,7 @@ QList<CheckRule> makeRules()
          .title = u"{dede: 标签缺少结尾的 }"_s,
          .behaviour = u"标签头要以 } 结束；没有 }，或在下一个 {dede: 之前没有，DedeCMS 会把后面的标签当成这个标签的属性，"
                       u"或者不把它当作标签，原样输出。"_s,
-         .example = u"{dede:arclist row=5\n<a>[field:title/]</a>\n{/dede:arclist}"_s,
+         .example = u"{dede:arclist row=5\n<a>[field:title/]</a>\n"_s,
          .fix = u"补上 }：{dede:arclist row=5}；把误写的 ] 改成 }。"_s},
         {.id = u"field-not-closed"_s,
          .severity = Severity::Error,
@@ -114,7 +114,9 @@ QList<CheckRule> makeRules()
          .behaviour = u"[field:名字] 既没有 /] 也没有 [/field:名字] 时，DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉，"
                       u"其中的 [field:] 标签也一起丢失；后面再没有 /] 时，这一块的 [field:] 都不再解析。"_s,
          .example = u"<a href='[field:arcurl]'>[field:title/]</a>"_s,
-         .fix = u"写成 [field:arcurl/]。"_s},
+         .fix = u"写成 [field:arcurl/]（[field:arcurl/ ] 也一样：/ 和 ] 之间不能有空格）。带 runphp='yes' 的字段是块，"
+                u"PHP 代码之后要写 [field:名字] 的结束标签 [/field:名字]；--fix 只在代码的结尾确定时（其后紧跟下一个标签，"
+                u"代码以 ; 或 } 结尾，中间没有 HTML）补上它。"_s},
         {.id = u"header-closed-early"_s,
          .severity = Severity::Error,
          .title = u"标签头提前结束，属性成了正文"_s,
@@ -127,7 +129,8 @@ QList<CheckRule> makeRules()
          .behaviour = u"DedeCMS 只认半角的 ' \" = 和空格：全角的 ‘ ’ “ ” 成了值的一部分，＝ 和全角空格成了属性名或标签名的一部分，"
                       u"属性读不到或读错。"_s,
          .example = u"{dede:arclist row=‘5’ titlelen＝'30'}…{/dede:arclist}"_s,
-         .fix = u"换成半角：row='5' titlelen='30'。"_s},
+         .fix = u"换成半角：row='5' titlelen='30'。值两端的全角引号是想写的引号：orderby=pubdate’ 改成 orderby='pubdate'；"
+                u"引号里值两端多出的全角引号（orderby='pubdate’'）在去掉后是可用的值时删掉。"_s},
         {.id = u"gbk-trail-byte"_s,
          .severity = Severity::Error,
          .title = u"GBK 文件的标签里有第二个字节是 } ] \\ 的汉字"_s,
@@ -154,14 +157,16 @@ QList<CheckRule> makeRules()
          .behaviour = u"DedeCMS 不认得的标签名（既不是自带的标签库，也不是页面自己处理的标签）不报错，"
                       u"标签连同它的内容在页面上什么也不显示；和某个自带标签只差一两个字母时多半是拼错了。"_s,
          .example = u"{dede:arclsit row='5'}<li>[field:title/]</li>{/dede:arclsit}"_s,
-         .fix = u"改正标签名（arclist）；若真是网站自己的标签库加的标签，写进 .vellumark.ini 的 [names] tags=。"_s},
+         .fix = u"改正标签名（arclist）；若真是网站自己的标签库加的标签（如 include/taglib/types.lib.php 的 types），"
+                u"写进 .vellumark.ini 的 [names] tags=。改名只是建议：编辑器把它作为“建议”列出，--fix 和“修复全部”不改标签名。"_s},
         {.id = u"unknown-field"_s,
          .severity = Severity::Warning,
          .title = u"[field:] 的名字像是拼错了"_s,
          .behaviour = u"行里没有这个字段时 [field:名字/] 输出空白，不报错。名字和常见字段只差一两个字母时多半是拼错了"
                       u"（内容模型自己加的字段除外）。"_s,
          .example = u"<a href='[field:arcurl/]'>[field:titel/]</a>"_s,
-         .fix = u"改正字段名：[field:title/]。"_s},
+         .fix = u"改正字段名：[field:title/]。块标签 addfields 里列出的字段不算拼错。改名只是建议：编辑器把它作为“建议”列出，"
+                u"--fix 和“修复全部”不改字段名。"_s},
         {.id = u"php-tag"_s,
          .severity = Severity::Warning,
          .title = u"{dede:php} 在默认安装里被禁用"_s,
@@ -187,7 +192,8 @@ QList<CheckRule> makeRules()
          .title = u"标签不读这个属性"_s,
          .behaviour = u"DedeCMS 的这个标签从不读这个属性，写了不起作用，常见于把别的标签的属性抄过来（如 list 的 row）。"_s,
          .example = u"{dede:list row='10'}…{/dede:list}"_s,
-         .fix = u"删掉它，或改用这个标签认得的属性（list 用 pagesize）。"_s},
+         .fix = u"删掉它，或改用这个标签认得的属性（list 用 pagesize）。改名只是建议：编辑器把它作为“建议”列出，"
+                u"--fix 和“修复全部”不改属性名。"_s},
         {.id = u"bad-value"_s,
          .severity = Severity::Warning,
          .title = u"属性值不是可用的值"_s,

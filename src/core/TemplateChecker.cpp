@@ -341,6 +341,75 @@ QList<TextEdit> duplicateFix(QStringView text, const Attribute &attribute, const
     return {TextEdit{start, end - start, QString()}};
 }
 
+bool isQuote(QChar c)
+{
+    return c == u'\'' || c == u'"' || c == u'‘' || c == u'’' || c == u'“' || c == u'”';
+}
+
+// An attribute written with full-width punctuation ("row=‘5’", "titlelen＝'30'", "orderby=pubdate’")
+// rewritten as DedeCMS reads what was meant: name=, then the value without the quotes around it,
+// in ASCII quotes (of the kind that opened it, or the other when the value holds that one).
+// `start` and `end` hold the name and its value as the checker read them; when "＝" hid the "=",
+// they may hold more attributes, and only the first is rewritten. No fix when the name is not a
+// plain name, the value has both quotes or ends in "\\", or a line break would go.
+QList<TextEdit> fullWidthFix(QStringView text, qsizetype start, qsizetype end)
+{
+    const QStringView written = text.sliced(start, end - start);
+    qsizetype separator = -1;
+    for (qsizetype i = 0; i < written.size() && separator < 0; ++i) {
+        if (written[i] == u'=' || written[i] == u'＝')
+            separator = i;
+    }
+    if (separator < 0)
+        return {};
+    const QStringView name = written.first(separator).trimmed();
+    if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) {
+            return c.unicode() < 0x80 && (isIdentifierPart(c) || c == u'-');
+        }))
+        return {};
+    const auto isBlank = [](QChar c) { return IsTemplateSpace(c) || c == u'\u3000'; };
+    qsizetype valueStart = separator + 1;
+    while (valueStart < written.size() && isBlank(written[valueStart]))
+        ++valueStart;
+    // Where the value ends once its punctuation is ASCII.
+    qsizetype valueEnd = valueStart;
+    const QChar opening = valueStart < written.size() ? written[valueStart] : QChar();
+    if (opening == u'\'' || opening == u'"') {
+        valueEnd = valueStart + 1;
+        while (valueEnd < written.size() && !(written[valueEnd] == opening && written[valueEnd - 1] != u'\\'))
+            ++valueEnd;
+        if (valueEnd == written.size())
+            return {};
+        ++valueEnd;
+    } else {
+        if (opening == u'‘' || opening == u'“')
+            ++valueEnd;
+        while (valueEnd < written.size() && !isBlank(written[valueEnd]) && !isQuote(written[valueEnd]))
+            ++valueEnd;
+        while (valueEnd < written.size() && isQuote(written[valueEnd]))
+            ++valueEnd;
+    }
+    const QStringView whole = written.first(valueEnd);
+    if (std::any_of(whole.begin(), whole.end(), isLineBreak))
+        return {};
+    QStringView value = written.sliced(valueStart, valueEnd - valueStart);
+    while (!value.isEmpty() && isQuote(value.front()))
+        value = value.sliced(1);
+    while (!value.isEmpty() && isQuote(value.back()))
+        value.chop(1);
+    if (value.endsWith(u'\\') || std::any_of(value.begin(), value.end(), [](QChar c) { return !asciiFor(c).isNull(); }))
+        return {};
+    QChar quote = opening == u'"' || opening == u'“' ? u'"' : u'\'';
+    if (value.contains(quote))
+        quote = quote == u'"' ? u'\'' : u'"';
+    if (value.contains(quote))
+        return {};
+    const QString meant = name.toString() + u'=' + quote + value.toString() + quote;
+    if (meant == whole)
+        return {};
+    return {TextEdit{start, whole.size(), meant}};
+}
+
 // A global's name loses every "$" in it.
 QList<TextEdit> dollarFix(qsizetype at, QStringView name)
 {
@@ -354,8 +423,8 @@ QList<TextEdit> dollarFix(qsizetype at, QStringView name)
 
 class Checker {
 public:
-    Checker(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
-        : m_text(text), m_bytes(bytes), m_receive(receive) {}
+    Checker(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive)
+        : m_text(text), m_bytes(bytes), m_names(names), m_receive(receive) {}
 
     // Reads the text's tokens one by one (TemplateTokens.h).
     bool take(const TemplateToken &token);
@@ -373,11 +442,13 @@ private:
         QString rule;
         QString message;
         QList<TextEdit> fix;
+        QList<TextEdit> suggestion;
+        QString tag;
     };
     void add(qsizetype offset, Severity severity, const QString &rule, const QString &message,
-             const QList<TextEdit> &fix = {})
+             const QList<TextEdit> &fix = {}, const QList<TextEdit> &suggestion = {})
     {
-        m_findings.append({offset, severity, rule, message, fix});
+        m_findings.append({offset, severity, rule, message, fix, suggestion, m_tag});
     }
 
     bool handOver(qsizetype before);
@@ -424,6 +495,8 @@ private:
     void checkBodyStart(const Header &header);
     QString fateOfUnclosed(qsizetype from);
     bool fieldEndFollows(const QString &name, qsizetype from);
+    QSet<QString> addfieldsOf(const QList<Attribute> &attributes) const;
+    qsizetype runphpCodeEnd(qsizetype from) const;
 
     bool checkSyntax(const Header &header, QList<Attribute> &attributes, const QString &earlyEndRule);
     void markDuplicates(const Header &header, QList<Attribute> &attributes);
@@ -436,6 +509,9 @@ private:
 
     QStringView m_text;
     HeaderBytes m_bytes;
+    const KnownNames &m_names;
+    // The tag being read, as Finding::tag names it; empty in the text between tags.
+    QString m_tag;
     bool m_byteLengthsNoted = false;
     const FindingReceiver &m_receive;
     QList<Pending> m_findings; // found, not yet handed over
@@ -451,6 +527,7 @@ private:
         QString lowerBase;   // the tag's lower-case name, before any dot
         TagBody body;
         bool literal;        // DedeCMS takes the body as text: it lies in a row template
+        QSet<QString> addfields = {}; // the fields its addfields attribute adds to each row, lower case
     };
     QList<OpenBlock> m_blocks;
     // Block headers left without their end tag, by lower-case name: an end tag that differs only
@@ -492,7 +569,10 @@ bool Checker::checkSyntax(const Header &header, QList<Attribute> &attributes, co
                 u"%1 的 %2 用了全角的 %3，DedeCMS 只认半角的引号、等号和空格"_s.arg(
                     header.label, quoted(slice(attribute.nameStart, attribute.hasValue ? attribute.contentEnd : attribute.nameEnd)),
                     fullWidth),
-                asciiEdits(m_text, attribute.nameStart, attribute.hasValue ? attribute.contentEnd : attribute.nameEnd));
+                fullWidthFix(m_text, attribute.nameStart,
+                             !attribute.hasValue                    ? attribute.nameEnd
+                                 : attribute.quote.isNull() || attribute.open ? attribute.contentEnd
+                                                                        : attribute.contentEnd + 1));
             attribute.broken = true;
             continue;
         }
@@ -594,6 +674,20 @@ void Checker::markDuplicates(const Header &header, QList<Attribute> &attributes)
     }
 }
 
+// The fields a block's addfields attribute names, lower case.
+QSet<QString> Checker::addfieldsOf(const QList<Attribute> &attributes) const
+{
+    QSet<QString> fields;
+    for (const Attribute &attribute : attributes) {
+        if (attribute.broken || !attribute.effective || attribute.name != u"addfields")
+            continue;
+        for (QStringView part : content(attribute).tokenize(u','))
+            if (const QStringView field = part.trimmed(); !field.isEmpty())
+                fields.insert(field.toString().toLower());
+    }
+    return fields;
+}
+
 // Whether an attribute of that name is set and read (the last of its name, not broken).
 bool hasEffective(const QList<Attribute> &attributes, const QString &name)
 {
@@ -610,7 +704,8 @@ void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, co
         const AttributeRule *attributeRule = FindAttributeRule(rule, attribute.name);
         if (!attributeRule) {
             QString message = u"%1 不读 %2 属性，写了不起作用"_s.arg(header.label, attribute.name);
-            QList<TextEdit> fix;
+            // Another name is only a guess at what was meant: a suggestion, never a fix.
+            QList<TextEdit> suggestion;
             const QStringList known = AttributeNames(rule);
             QString closest = ClosestName(attribute.name, known, TypoEdits(attribute.name));
             // Or a known name with a few letters too many after it ("titlelenght").
@@ -621,17 +716,17 @@ void Checker::checkKnownAttributes(const Header &header, const TagRule &rule, co
             if (const AttributeRule *meant = closest.isEmpty() ? nullptr : FindAttributeRule(rule, closest)) {
                 const QString usual = meant->names.first();
                 message += u"；是不是 %1？"_s.arg(usual);
-                fix.append({attribute.nameStart, attribute.nameEnd - attribute.nameStart, usual});
+                suggestion.append({attribute.nameStart, attribute.nameEnd - attribute.nameStart, usual});
             }
             // {dede:list} takes its row count from pagesize alone. Beside a pagesize, a row does
             // no harm and is only worth knowing (the list builder writes both); alone it is
             // likely meant as the row count and warned of.
             if (rule.name == u"list" && attribute.name == u"row" && hasEffective(attributes, u"pagesize"_s)) {
                 add(attribute.nameStart, Severity::Note, u"row-beside-pagesize"_s,
-                    message + u"：每页条数由 pagesize 定，row 留着无妨"_s, fix);
+                    message + u"：每页条数由 pagesize 定，row 留着无妨"_s, {}, suggestion);
                 continue;
             }
-            add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s, message, fix);
+            add(attribute.nameStart, Severity::Warning, u"unknown-attribute"_s, message, {}, suggestion);
             continue;
         }
         checkValue(header, attribute, *attributeRule);
@@ -662,6 +757,34 @@ void Checker::checkValue(const Header &header, const Attribute &attribute, const
     if (trimmed.isEmpty())
         return; // the default
     const QString tag = header.label;
+    // A full-width quote typed inside the ASCII ones ("orderby='pubdate’'") is part of the value
+    // to DedeCMS, which then does not know it: when the value without such quotes at its ends is
+    // a number or a choice it knows, they go.
+    if (rule.kind == ValueKind::Number || rule.kind == ValueKind::Choice) {
+        qsizetype first = 0;
+        qsizetype last = value.size();
+        const auto fullWidthQuote = [](QChar c) { return c == u'‘' || c == u'’' || c == u'“' || c == u'”'; };
+        while (first < last && fullWidthQuote(value[first]))
+            ++first;
+        while (last > first && fullWidthQuote(value[last - 1]))
+            --last;
+        const QStringView bare = value.sliced(first, last - first);
+        const bool good = rule.kind == ValueKind::Number
+            ? isDigits(bare) || rule.choices.contains(bare)
+            : rule.choices.contains(rule.lowerCased ? bare.toString().toLower() : bare.toString());
+        if ((first > 0 || last < value.size()) && good) {
+            QList<TextEdit> fix;
+            if (first > 0)
+                fix.append({attribute.contentStart, first, QString()});
+            if (last < value.size())
+                fix.append({attribute.contentStart + last, value.size() - last, QString()});
+            add(attribute.valueStart, Severity::Error, u"full-width-punctuation"_s,
+                u"%1 的 %2 的值 %3 里有全角的引号，DedeCMS 把它当作值的一部分，不认得这个值；应写 %4"_s.arg(
+                    tag, attribute.name, quoted(value), quoted(bare)),
+                fix);
+            return;
+        }
+    }
     auto notANumber = [&](const QString &expected) {
         QString message = u"%1 的 %2 应为%3，却是 %4"_s.arg(tag, attribute.name, expected, quoted(value));
         if (rule.intoSql)
@@ -872,6 +995,7 @@ void Checker::startHeader(const TemplateToken &token)
     m_header.closeChar = token.space == TagSpace::Field ? u']' : u'}';
     m_header.nameStart = m_header.nameEnd = token.end();
     m_attributes.clear();
+    m_tag = (token.space == TagSpace::Field ? kFieldOpen : kTagOpen).toString();
 }
 
 // Where DedeCMS does not read the header as written.
@@ -1013,7 +1137,7 @@ void Checker::readTag(const TemplateToken &close)
     }
 
     if (opensBody) {
-        m_blocks.append({base, rule ? rule->body : TagBody::Template, false});
+        m_blocks.append({base, rule ? rule->body : TagBody::Template, false, dropped ? QSet<QString>() : addfieldsOf(attributes)});
         return;
     }
     // A header without "/" is a block up to its end tag.
@@ -1111,14 +1235,16 @@ void Checker::checkTagName(const Header &header, const TagRule *rule, QStringVie
             u"[names] tags=；否则它连同内容在页面上什么也不显示"_s.arg(base));
         return;
     }
-    QList<TextEdit> fix = {{header.nameStart, base.size(), closest}};
+    // A site's own tag library may add a tag a letter off one of DedeCMS's ({dede:types} beside
+    // type): the other name is a suggestion, never a fix.
+    QList<TextEdit> suggestion = {{header.nameStart, base.size(), closest}};
     if (opensBody) {
         const qsizetype end = m_text.indexOf(u"{/dede:"_s + header.name + u'}', header.close + 1);
         if (end >= 0)
-            fix.append({end + 7, base.size(), closest});
+            suggestion.append({end + 7, base.size(), closest});
     }
     add(header.nameStart, Severity::Warning, u"unknown-tag"_s,
-        u"DedeCMS 没有 %1 标签，它连同内容在页面上什么也不显示；是不是 %2？"_s.arg(base, closest), fix);
+        u"DedeCMS 没有 %1 标签，它连同内容在页面上什么也不显示；是不是 %2？"_s.arg(base, closest), {}, suggestion);
 }
 
 // A block's body that starts with "name=value}": the header was closed one "}" too early, and
@@ -1173,21 +1299,77 @@ void Checker::readField()
     // columns its query gives).
     const QString &name = header.lowerName;
     static const QStringList articleRows = {u"arclist"_s, u"list"_s, u"channel"_s};
+    // Fields the block's addfields names, and the site's own, are in the row. Another name is a
+    // guess at what was meant: a suggestion, never a fix.
     const bool articleRow = !m_blocks.isEmpty() && articleRows.contains(m_blocks.last().lowerBase);
-    if (articleRow && !name.contains(u'.') && name.size() >= 4 && !CommonFieldNames().contains(name)) {
+    if (articleRow && !name.contains(u'.') && name.size() >= 4 && !CommonFieldNames().contains(name)
+        && !m_blocks.last().addfields.contains(name) && !m_names.fields.contains(name)) {
         if (const QString closest = ClosestName(name, CommonFieldNames(), 1); !closest.isEmpty())
             add(header.nameStart, Severity::Warning, u"unknown-field"_s,
                 u"%1 的 %2 不是常见的字段名，行里没有这个字段时输出空白；是不是 %3？"_s.arg(header.label, header.name, closest),
-                {{header.nameStart, header.nameEnd - header.nameStart, closest}});
+                {}, {{header.nameStart, header.nameEnd - header.nameStart, closest}});
     }
 
     // "[field:name]" without "/" and without "[/field:name]" takes what follows for its body.
-    if (!header.single && !endedEarly && !fieldEndFollows(header.name, header.close + 1)) {
-        add(header.start, Severity::Error, u"field-missing-slash"_s,
-            u"%1 没有以 /] 结尾，也没有 [/field:%2]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；应写 [field:%2/]"_s.arg(
-                header.shortLabel, header.name),
-            {{header.attributesEnd, 0, u"/"_s}});
+    if (header.single || endedEarly || fieldEndFollows(header.name, header.close + 1))
+        return;
+    // With runphp='yes' (and the code not in the value) the text after the header is the PHP code
+    // to run: a block was meant, and its end tag is missing. A "/" would make the code page text.
+    const auto valueOf = [&](QStringView attributeName) {
+        for (const Attribute &attribute : std::as_const(attributes)) {
+            if (!attribute.broken && attribute.effective && attribute.name == attributeName)
+                return content(attribute).trimmed().toString();
+        }
+        return QString();
+    };
+    if (valueOf(u"runphp") == u"yes" && valueOf(u"source") != u"value") {
+        const QString endTag = u"[/field:"_s + header.name + u']';
+        const qsizetype codeEnd = runphpCodeEnd(header.close + 1);
+        QString message = u"%1 有 runphp='yes'，其后的 PHP 代码要以 %2 结束；没有它，DedeCMS 把其后直到下一个 /] 的文字都当作"
+                          u"它的内容吞掉"_s.arg(header.shortLabel, endTag);
+        if (codeEnd < 0)
+            message += u"；请在代码之后写 %1"_s.arg(endTag);
+        else
+            message += u"；应在代码之后写 %1"_s.arg(endTag);
+        add(header.start, Severity::Error, u"field-missing-slash"_s, message,
+            codeEnd < 0 ? QList<TextEdit>() : QList<TextEdit>{{codeEnd, 0, endTag}});
+        return;
     }
+    add(header.start, Severity::Error, u"field-missing-slash"_s,
+        u"%1 没有以 /] 结尾，也没有 [/field:%2]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；应写 [field:%2/]"_s.arg(
+            header.shortLabel, header.name),
+        slashFix(m_text, header));
+}
+
+// Where the PHP code of a runphp field that starts at `from` ends, when that is not in doubt: the
+// code runs up to the next tag or end tag (or the block's end), holds no markup and ends a
+// statement (";" or "}"). Just past its last character, or -1.
+qsizetype Checker::runphpCodeEnd(qsizetype from) const
+{
+    // Code longer than that is not looked through: each search stays short.
+    constexpr qsizetype kLongestCode = 16 * 1024;
+    const QStringView rest = m_text.sliced(from, std::min(m_text.size() - from, kLongestCode));
+    qsizetype end = -1;
+    for (const QStringView next : {kFieldOpen, QStringView(u"[/field:"), kTagOpen, QStringView(u"{/dede:")}) {
+        const qsizetype at = rest.indexOf(next);
+        if (at >= 0 && (end < 0 || from + at < end))
+            end = from + at;
+    }
+    if (end < 0) {
+        if (rest.size() == kLongestCode)
+            return -1;
+        end = m_text.size();
+    }
+    while (end > from && IsTemplateSpace(m_text[end - 1]))
+        --end;
+    if (end == from || (m_text[end - 1] != u';' && m_text[end - 1] != u'}'))
+        return -1;
+    for (qsizetype i = from; i + 1 < end; ++i) {
+        const QChar next = m_text[i + 1];
+        if (m_text[i] == u'<' && (next == u'/' || next == u'!' || (next.isLetter() && next.unicode() < 0x80)))
+            return -1; // markup: where the code ends and the page goes on is not known
+    }
+    return end;
 }
 
 // Whether "[/field:name]" (the name as written) comes at or after `from`. Each name's search goes
@@ -1206,6 +1388,7 @@ bool Checker::fieldEndFollows(const QString &name, qsizetype from)
 void Checker::readStrayEndTag(const TemplateToken &token)
 {
     const QStringView name = m_text.sliced(token.start + 7, token.length - 8); // between "{/dede:" and "}"
+    m_tag = u"{/dede:"_s + name.toString().toLower();
     const QString opened = m_unclosedNames.value(name.toString().toLower());
     if (!opened.isEmpty() && opened != name) {
         add(token.start, Severity::Warning, u"stray-end-tag"_s,
@@ -1222,6 +1405,7 @@ void Checker::readStrayEndTag(const TemplateToken &token)
 void Checker::readText(const TemplateToken &token)
 {
     const QStringView text = m_text.sliced(token.start, token.length);
+    m_tag.clear();
     checkOpeningCase(token.start, text);
     for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
         qsizetype i = at + 1;
@@ -1309,7 +1493,7 @@ bool Checker::handOver(qsizetype before)
             }
         }
         goOn = m_receive(Finding{pending.severity, m_line, m_column, pending.rule, pending.message, pending.offset,
-                                 pending.fix});
+                                 pending.fix, pending.suggestion, pending.tag});
     }
     m_findings.remove(0, count);
     return goOn;
@@ -1331,6 +1515,7 @@ bool Checker::take(const TemplateToken &token)
         m_header.nameEnd = token.end();
         m_header.name = m_text.sliced(token.start, token.length).toString();
         m_header.lowerName = m_header.name.toLower();
+        m_tag += m_header.lowerName;
         return true;
     case TokenKind::AttributeName: {
         Attribute attribute;
@@ -1400,9 +1585,11 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive)
     return CheckTemplate(text, HeaderBytes::Utf8, receive);
 }
 
-bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
+namespace {
+
+bool checkText(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive)
 {
-    Checker checker(text, bytes, receive);
+    Checker checker(text, bytes, names, receive);
     QString sign;
     if (const qsizetype at = otherEngineSign(text, &sign); at >= 0) {
         checker.addAbout(at, Severity::Note, u"other-engine"_s,
@@ -1418,7 +1605,20 @@ bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &r
         && checker.finish();
 }
 
+} // namespace
+
+bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &receive)
+{
+    return checkText(text, bytes, KnownNames(), receive);
+}
+
 bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const FindingReceiver &receive)
+{
+    return CheckTemplateFile(text, bytes, path, KnownNames(), receive);
+}
+
+bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
+                       const FindingReceiver &receive)
 {
     // The folders whose templates DedeTemplate compiles: the member centre and members' spaces,
     // the admin panel, and the cart, feedback and similar pages under templets/plus.
@@ -1427,14 +1627,14 @@ bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, co
     normalized.replace(u'\\', u'/');
     for (const QString &folder : folders) {
         if (normalized.contains(folder, Qt::CaseInsensitive)) {
-            Checker checker(text, bytes, receive);
+            Checker checker(text, bytes, names, receive);
             checker.addAbout(0, Severity::Note, u"other-engine"_s,
                              u"%1 下的模板由 DedeCMS 另一个模板引擎（DedeTemplate）读，这个文件不按前台模板检查"_s.arg(
                                  folder.mid(1)));
             return checker.finish();
         }
     }
-    return CheckTemplate(text, bytes, receive);
+    return checkText(text, bytes, names, receive);
 }
 
 QString SeverityName(Severity severity)

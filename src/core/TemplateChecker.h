@@ -6,6 +6,7 @@
 #include "core/TemplateTokens.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -30,6 +31,21 @@ struct Finding {
     QString message; // one line naming the tag, attribute or value concerned
     qsizetype offset = 0;  // where it is, as a QStringView offset into the checked text
     QList<TextEdit> fix = {}; // the mechanical fix, when there is exactly one; edits do not overlap
+    // A change that is likely meant but not certain, such as another name for a misspelt one: the
+    // author may mean a name the checker does not know (a site's own tag, field or attribute). It
+    // is offered, never made by "vellumark check --fix". Edits do not overlap.
+    QList<TextEdit> suggestion = {};
+    // The tag the finding is on, as its opening and lower-case name ("{dede:arclist", "[field:title",
+    // "{/dede:arclist"), or empty for one in the text between tags. With the rule it says which
+    // finding this is in a changed text, where offsets have moved.
+    QString tag = {};
+};
+
+// The names a site adds to what the checker knows.
+struct KnownNames {
+    // Fields a row template may read besides the common ones, lower case: those of the site's
+    // content models.
+    QSet<QString> fields;
 };
 
 // Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.
@@ -54,6 +70,9 @@ bool CheckTemplate(QStringView text, HeaderBytes bytes, const FindingReceiver &r
 // lies: the member centre, the admin panel's templates, templets/plus) gets one note and no
 // other finding. `path` is the file's path as given, "/" or "\\" between folders.
 bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const FindingReceiver &receive);
+// The same, knowing the site's own names as well.
+bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
+                       const FindingReceiver &receive);
 
 // "error", "warning" or "note".
 QString SeverityName(Severity severity);

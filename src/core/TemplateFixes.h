@@ -12,6 +12,8 @@
 struct FixedText {
     QString text;
     qsizetype fixed = 0; // the findings whose edits were made
+    // The edits each pass made, in the order of the text that pass was given.
+    QList<QList<TextEdit>> passes = {};
 };
 
 // The text with the findings' fixes made, each finding's edits all or none. The findings are
@@ -25,9 +27,12 @@ constexpr int kMaxFixPasses = 10;
 
 // The text of the template file at `path` (as CheckTemplateFile takes it) with the fixes of the
 // findings that the settings and the template's comments leave (FindingFilter): a rule switched
-// off is not fixed. Checks and fixes again until a pass fixes nothing, at most kMaxFixPasses
-// times; `fixed` counts the findings fixed in all passes.
-FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, const CheckSettings &settings);
+// off is not fixed, and suggestions (Finding::suggestion) never are. Checks and fixes again until
+// a pass fixes nothing, at most kMaxFixPasses times; `fixed` counts the findings fixed in all
+// passes. No pass leaves an error or warning the text it was given lacked (a finding being its
+// rule and the tag it is on, counted): a fix that would is left out.
+FixedText FixTemplate(QStringView text, HeaderBytes bytes, QStringView path, const CheckSettings &settings,
+                      const KnownNames &names = {});
 
 struct TextPlace {
     int line = 1;   // 1-based

@@ -92,10 +92,10 @@ QByteArray gbk(const QString &text)
 }
 
 // A finding's fix as the JSON output gives it.
-QJsonArray fixJson(const QString &text, const Finding &finding)
+QJsonArray fixJson(const QString &text, const Finding &finding, const QList<TextEdit> &changes)
 {
     QJsonArray edits;
-    for (const TextEdit &edit : finding.fix) {
+    for (const TextEdit &edit : changes) {
         const TextPlace start = PlaceOf(text, finding, edit.start);
         const TextPlace end = PlaceOf(text, finding, edit.start + edit.length);
         edits.append(QJsonObject{{u"line"_s, start.line},
@@ -208,6 +208,8 @@ private slots:
                            u"{dede:list pagesize='\t\u2028甲'}[field:title/]{/dede:list}"_s};
         QTest::newRow("a value cut inside a surrogate pair")
             << QStringList{u"{dede:list pagesize='"_s + QString(39, u'x') + u"😀😀'}{/dede:list}"_s};
+        QTest::newRow("suggestions of one and of two edits, beside a fix")
+            << QStringList{u"{dede:arclsit row='1'}\r\n[field:titel/]{/dede:arclsit}{dede:list titlelenght='2'}{/dede:list}{dede:field.title}"_s};
         QTest::newRow("fixes of one and of two edits")
             << QStringList{u"{dede:global.$cfg_$x/}\r\n{dede:arclist row=1\r\n row=2}\"\\\"{/dede:arclist}{dede:field name=\"typeurl/}"_s};
     }
@@ -229,7 +231,9 @@ private slots:
                                    {u"rule"_s, finding.rule},
                                    {u"message"_s, finding.message}};
                 if (!finding.fix.isEmpty())
-                    object.insert(u"fix"_s, fixJson(templates[index], finding));
+                    object.insert(u"fix"_s, fixJson(templates[index], finding, finding.fix));
+                if (!finding.suggestion.isEmpty())
+                    object.insert(u"suggestion"_s, fixJson(templates[index], finding, finding.suggestion));
                 findings.append(object);
             }
             files.append(QJsonObject{{u"file"_s, path}, {u"findings"_s, findings}});
@@ -734,6 +738,35 @@ private slots:
         QVERIFY2(result.err.endsWith(u")\nvellumark check: fixed 0 findings in 0 files\n"_s), qPrintable(result.err));
         QVERIFY2(result.out.startsWith(path + u":1:1: error: "_s) && result.out.endsWith(u"[missing-slash]\n"_s),
                  qPrintable(result.out));
+    }
+
+    // A finding's suggestion (another name) is shown in JSON as a fix is, under "suggestion",
+    // and --fix does not make it.
+    void suggestionsAreNotFixed()
+    {
+        QTemporaryDir dir;
+        const QByteArray text = "{dede:types row='3'}[field:typename/]{/dede:types}\n";
+        const QString path = writeFile(dir, u"index.htm"_s, text);
+        const Run json = run({u"check"_s, u"--format=json"_s, path});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.out,
+                 u"{\n    \"files\": [\n        {\n            \"file\": \"%1\",\n            \"findings\": [\n"
+                 u"                {\n                    \"column\": 7,\n                    \"line\": 1,\n"
+                 u"                    \"message\": \"DedeCMS 没有 types 标签，它连同内容在页面上什么也不显示；是不是 type？\",\n"
+                 u"                    \"rule\": \"unknown-tag\",\n                    \"severity\": \"warning\",\n"
+                 u"                    \"suggestion\": [\n"
+                 u"                        {\n                            \"column\": 7,\n                            \"endColumn\": 12,\n"
+                 u"                            \"endLine\": 1,\n                            \"line\": 1,\n"
+                 u"                            \"text\": \"type\"\n                        },\n"
+                 u"                        {\n                            \"column\": 45,\n                            \"endColumn\": 50,\n"
+                 u"                            \"endLine\": 1,\n                            \"line\": 1,\n"
+                 u"                            \"text\": \"type\"\n                        }\n"
+                 u"                    ]\n                }\n            ]\n        }\n    ]\n}\n"_s.arg(path));
+        const Run fixed = run({u"check"_s, u"--fix"_s, path});
+        QCOMPARE(fixed.exitCode, 0);
+        QCOMPARE(fixed.out, path + u":1:7: warning: DedeCMS 没有 types 标签，它连同内容在页面上什么也不显示；是不是 type？ [unknown-tag]\n"_s);
+        QCOMPARE(fixed.err, u"vellumark check: fixed 0 findings in 0 files\n"_s);
+        QCOMPARE(readFile(path), text);
     }
 
     // In JSON, a file whose fixes could not be written says why beside its findings.

@@ -607,15 +607,22 @@ private slots:
                                 .arg(FindCheckRule(u"missing-slash"_s)->title));
     }
 
+    // Each action's title, whether it is preferred, and its edits. A finding's fix is the
+    // preferred action; its suggestion (another name) is offered as such, not preferred, and is
+    // not among the fixes of the whole file.
     void codeActions_data()
     {
         QTest::addColumn<int>("line");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("edits");
-        const QString fixAll = u"修复本文件中所有可自动修复的问题"_s;
-        QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s, fixAll}
+        const QString fixAll = u"修复本文件中所有可自动修复的问题 (not preferred)"_s;
+        QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上 (preferred)"_s, fixAll}
                                       << u"0:17-0:17 / | 0:17-1:23 /}\n{dede:field.description/"_s;
         QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-1:23 /}\n{dede:field.description/"_s;
+        QTest::newRow("on a site's own tag")
+            << 3
+            << QStringList{u"建议（请确认）：DedeCMS 没有 types 标签，它连同内容在页面上什么也不显示；是不是 type？ (not preferred)"_s, fixAll}
+            << u"3:6-3:11 type 3:28-3:33 type | 0:17-1:23 /}\n{dede:field.description/"_s;
     }
 
     void codeActions()
@@ -626,16 +633,17 @@ private slots:
         LanguageServer server;
         Client client(server);
         client.initialize();
-        client.open(u"untitled:a"_s, u"{dede:field.title}\n{dede:field.description}\n<p>\n"_s);
+        client.open(u"untitled:a"_s, u"{dede:field.title}\n{dede:field.description}\n<p>\n{dede:types row='3'}x{/dede:types}\n"_s);
         QJsonObject params = textDocument(u"untitled:a"_s);
         params.insert(u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}},
-                                              {u"end"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}}});
+                                              {u"end"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 40}}}});
         params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
         QStringList foundTitles;
         QStringList foundEdits;
         for (const QJsonValue action : client.request(u"textDocument/codeAction"_s, params).toArray()) {
             QCOMPARE(action[u"kind"_s].toString(), u"quickfix"_s);
-            foundTitles.append(action[u"title"_s].toString());
+            foundTitles.append(action[u"title"_s].toString()
+                               + (action[u"isPreferred"_s].toBool() ? u" (preferred)"_s : u" (not preferred)"_s));
             QStringList actionEdits;
             for (const QJsonValue edit : action[u"edit"_s][u"changes"_s][u"untitled:a"_s].toArray()) {
                 const QJsonObject range = edit[u"range"_s].toObject();

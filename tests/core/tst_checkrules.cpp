@@ -161,6 +161,75 @@ private slots:
         QCOMPARE(ClosestRuleId(typed), closest);
     }
 
+    // Each catalogued rule's example, checked as the site's charset says, sets the rule off.
+    void everyExampleSetsOffItsRule_data()
+    {
+        QTest::addColumn<QString>("rule");
+        for (const CheckRule &rule : CheckRules()) {
+            if (rule.fromChecker)
+                QTest::newRow(qPrintable(rule.id)) << rule.id;
+        }
+    }
+
+    void everyExampleSetsOffItsRule()
+    {
+        QFETCH(QString, rule);
+        const CheckRule *entry = FindCheckRule(rule);
+        // These examples stand for a text too long to print.
+        if (rule == u"header-too-long" || rule == u"tag-name-too-long") {
+            QVERIFY(entry->example.contains(u'…'));
+            return;
+        }
+        const HeaderBytes bytes = rule == u"gbk-trail-byte" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        // A row template on its own is read as a block's body is.
+        QString text = entry->example;
+        if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
+            text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
+        QStringList found;
+        CheckTemplate(text, bytes, [&found](const Finding &finding) {
+            found.append(finding.rule);
+            return true;
+        });
+        QVERIFY2(found.contains(rule), qPrintable(found.join(u", "_s)));
+    }
+
+    // The rules whose findings offer another name say that the name is a suggestion only.
+    void renamesAreSuggestions_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("unknown-field")
+            << u"unknown-field"_s
+            << u"unknown-field (warning): [field:] 的名字像是拼错了\n\n"
+               u"DedeCMS：\n  行里没有这个字段时 [field:名字/] 输出空白，不报错。名字和常见字段只差一两个字母时多半是拼错了"
+               u"（内容模型自己加的字段除外）。\n\n"
+               u"例：\n  <a href='[field:arcurl/]'>[field:titel/]</a>\n\n"
+               u"改正：\n  改正字段名：[field:title/]。块标签 addfields 里列出的字段不算拼错。改名只是建议：编辑器把它作为“建议”列出，"
+               u"--fix 和“修复全部”不改字段名。\n"_s;
+        QTest::newRow("unknown-tag")
+            << u"unknown-tag"_s
+            << u"unknown-tag (warning): 标签名像是拼错了\n\n"
+               u"DedeCMS：\n  DedeCMS 不认得的标签名（既不是自带的标签库，也不是页面自己处理的标签）不报错，"
+               u"标签连同它的内容在页面上什么也不显示；和某个自带标签只差一两个字母时多半是拼错了。\n\n"
+               u"例：\n  {dede:arclsit row='5'}<li>[field:title/]</li>{/dede:arclsit}\n\n"
+               u"改正：\n  改正标签名（arclist）；若真是网站自己的标签库加的标签（如 include/taglib/types.lib.php 的 types），"
+               u"写进 .vellumark.ini 的 [names] tags=。改名只是建议：编辑器把它作为“建议”列出，--fix 和“修复全部”不改标签名。\n"_s;
+        QTest::newRow("unknown-attribute")
+            << u"unknown-attribute"_s
+            << u"unknown-attribute (warning): 标签不读这个属性\n\n"
+               u"DedeCMS：\n  DedeCMS 的这个标签从不读这个属性，写了不起作用，常见于把别的标签的属性抄过来（如 list 的 row）。\n\n"
+               u"例：\n  {dede:list row='10'}…{/dede:list}\n\n"
+               u"改正：\n  删掉它，或改用这个标签认得的属性（list 用 pagesize）。改名只是建议：编辑器把它作为“建议”列出，"
+               u"--fix 和“修复全部”不改属性名。\n"_s;
+    }
+
+    void renamesAreSuggestions()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, explanation);
+        QCOMPARE(RuleExplanation(*FindCheckRule(rule)), explanation);
+    }
+
     void explanationHasEveryPart()
     {
         const QString text = RuleExplanation(*FindCheckRule(u"missing-slash"));

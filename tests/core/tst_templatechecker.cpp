@@ -782,6 +782,98 @@ private slots:
         QCOMPARE(found, QStringList{finding});
     }
 
+    // What a finding offers: a fix (made by "check --fix") or a suggestion (another name, only
+    // offered), and the tag it is on. Edits as start+length→text.
+    void fixesAndSuggestions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("a misspelt field") << u"{dede:arclist}[field:titel/]{/dede:arclist}"_s << u"unknown-field"_s
+                                          << u"[field:titel | fix: | suggestion: 21+5→title"_s;
+        QTest::newRow("a site's own tag") << u"{dede:types row='3'}x{/dede:types}"_s << u"unknown-tag"_s
+                                          << u"{dede:types | fix: | suggestion: 6+5→type 28+5→type"_s;
+        QTest::newRow("a misspelt attribute") << u"{dede:list titlelenght='30'}x{/dede:list}"_s << u"unknown-attribute"_s
+                                              << u"{dede:list | fix: | suggestion: 11+11→titlelen"_s;
+        QTest::newRow("a row beside a pagesize") << u"{dede:list row='1' pagesize='1'}x{/dede:list}"_s
+                                                 << u"row-beside-pagesize"_s << u"{dede:list | fix: | suggestion:"_s;
+        QTest::newRow("a single tag's slash") << u"{dede:field.title}"_s << u"missing-slash"_s
+                                              << u"{dede:field.title | fix: 17+0→/ | suggestion:"_s;
+        QTest::newRow("a field's slash after a space") << u"{dede:arclist}[field:arcurl/ ]{/dede:arclist}"_s
+                                                       << u"field-missing-slash"_s << u"[field:arcurl | fix: 28+1→ | suggestion:"_s;
+        QTest::newRow("a runphp field's end tag")
+            << u"{dede:arclist}[field:id runphp='yes']@me = @me + 1; [field:title/]{/dede:arclist}"_s
+            << u"field-missing-slash"_s << u"[field:id | fix: 51+0→[/field:id] | suggestion:"_s;
+        QTest::newRow("a runphp field before markup")
+            << u"{dede:arclist}[field:id runphp='yes']@me = 1;<br>[field:title/]{/dede:arclist}"_s
+            << u"field-missing-slash"_s << u"[field:id | fix: | suggestion:"_s;
+        QTest::newRow("a runphp field's code in its value")
+            << u"{dede:arclist}[field:id runphp='yes' source='value']x[field:title/]{/dede:arclist}"_s
+            << u"field-missing-slash"_s << u"[field:id | fix: 51+0→/ | suggestion:"_s;
+        QTest::newRow("a spaced opening, in the text") << u"<p>{ dede:global.cfg_webname/}</p>"_s << u"spaced-tag-open"_s
+                                                       << u" | fix: 3+7→{dede: | suggestion:"_s;
+        QTest::newRow("an end tag in another case") << u"{dede:arclist}x{/dede:ArcList}"_s << u"stray-end-tag"_s
+                                                    << u"{/dede:arclist | fix: 22+7→arclist | suggestion:"_s;
+        QTest::newRow("a full-width quote inside the quotes") << u"{dede:arclist orderby='pubdate’'}x{/dede:arclist}"_s
+                                                              << u"full-width-punctuation"_s
+                                                              << u"{dede:arclist | fix: 30+1→ | suggestion:"_s;
+        QTest::newRow("a full-width quote closing a bare value") << u"{dede:arclist orderby=pubdate’}x{/dede:arclist}"_s
+                                                                 << u"full-width-punctuation"_s
+                                                                 << u"{dede:arclist | fix: 14+16→orderby='pubdate' | suggestion:"_s;
+        QTest::newRow("full-width quotes around a bare value")
+            << u"{dede:arclist title=“新闻”}x{/dede:arclist}"_s << u"full-width-punctuation"_s
+            << u"{dede:arclist | fix: 14+10→title=\"新闻\" | suggestion:"_s;
+    }
+
+    void fixesAndSuggestions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rule);
+        QFETCH(QString, offered);
+        const auto shownEdits = [](const QList<TextEdit> &edits) {
+            QString shown;
+            for (const TextEdit &edit : edits)
+                shown += u" %1+%2→%3"_s.arg(edit.start).arg(edit.length).arg(edit.replacement);
+            return shown;
+        };
+        const QList<Finding> findings = ofRule(CheckTemplate(text), rule);
+        QVERIFY2(findings.size() == 1, qPrintable(describe(CheckTemplate(text))));
+        const Finding &finding = findings.first();
+        QCOMPARE(finding.tag + u" | fix:"_s + shownEdits(finding.fix) + u" | suggestion:"_s + shownEdits(finding.suggestion),
+                 offered);
+    }
+
+    // Fields the enclosing tag's addfields names, and those the site's models add, are in the row.
+    void knownFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("siteFields");
+        QTest::addColumn<QStringList>("rules");
+        const QString row = u"{dede:arclist channelid='17'%1}[field:prices/][field:colour/]{/dede:arclist}"_s;
+        QTest::newRow("unknown") << row.arg(QString()) << QStringList() << QStringList{u"unknown-field"_s, u"unknown-field"_s};
+        QTest::newRow("in addfields") << row.arg(u" addfields='prices,colour'"_s) << QStringList() << QStringList();
+        QTest::newRow("one in addfields") << row.arg(u" addfields='colour'"_s) << QStringList() << QStringList{u"unknown-field"_s};
+        QTest::newRow("the site's") << row.arg(QString()) << QStringList{u"prices"_s, u"colour"_s} << QStringList();
+        QTest::newRow("an earlier duplicate addfields is not read")
+            << row.arg(u" addfields='prices' addfields='colour'"_s) << QStringList()
+            << QStringList{u"duplicate-attribute"_s, u"unknown-field"_s};
+    }
+
+    void knownFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, siteFields);
+        QFETCH(QStringList, rules);
+        KnownNames names;
+        names.fields = QSet<QString>(siteFields.cbegin(), siteFields.cend());
+        QStringList found;
+        CheckTemplateFile(text, HeaderBytes::Utf8, u"index.htm", names, [&found](const Finding &finding) {
+            found.append(finding.rule);
+            return true;
+        });
+        QCOMPARE(found, rules);
+    }
+
     // The receiver takes the findings in the same order, one at a time, and may stop the check.
     void findingsOneAtATime_data()
     {

@@ -4,6 +4,7 @@
 #include "core/CheckSettings.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
+#include "core/TemplateTokens.h"
 
 #include <QTest>
 
@@ -17,6 +18,104 @@ QStringList rulesIn(const QString &text)
     for (const Finding &finding : CheckTemplate(text))
         rules.append(finding.rule);
     return rules;
+}
+
+// A text's tags as tools/dedecms_reading.php prints DedeCMS's reading, from the tokenizer's: each
+// {dede:} tag as name(attribute=value, ...), a block's [field:] tags after it in { }, and a
+// [field:] block's inner text in [ ]. Names and attribute names in lower case, values without
+// their quotes, trimmed, whitespace runs one space; the last of a name's values in the first's place.
+QString tokenizerReading(const QString &text)
+{
+    struct Tag {
+        QString name;
+        QList<std::pair<QString, QString>> attributes;
+        QString inner;
+        QStringList fields;
+        bool hasFields = false;
+        qsizetype bodyStart = -1;
+    };
+    const auto collapsedTrimmed = [](QStringView part) { return part.toString().simplified(); };
+    QStringList out;
+    QList<Tag> open; // the {dede:} block being read, and a [field:] block inside it
+    Tag header;
+    Tag fieldBlock; // the [field:] header without "/" last read, while its end tag may follow
+    QString attribute;
+    const auto shown = [](const Tag &tag) {
+        QStringList parts;
+        for (const auto &[name, value] : tag.attributes)
+            parts.append(name + u'=' + value);
+        return tag.name + u'(' + parts.join(u", "_s) + u')';
+    };
+    const auto setAttribute = [](Tag &tag, const QString &name, const QString &value) {
+        for (auto &[known, old] : tag.attributes) {
+            if (known == name) {
+                old = value;
+                return;
+            }
+        }
+        tag.attributes.append({name, value});
+    };
+    for (const TemplateToken &token : TokenizeTemplate(text)) {
+        const QStringView piece = QStringView(text).sliced(token.start, token.length);
+        switch (token.kind) {
+        case TokenKind::TagOpen:
+            header = Tag();
+            break;
+        case TokenKind::TagName: {
+            const qsizetype dot = piece.indexOf(u'.');
+            header.name = piece.first(dot < 0 ? piece.size() : dot).toString().toLower();
+            if (dot >= 0 && dot + 1 < piece.size())
+                header.attributes.append({u"name"_s, piece.sliced(dot + 1).toString()});
+            break;
+        }
+        case TokenKind::AttributeName:
+            attribute = collapsedTrimmed(piece).toLower();
+            break;
+        case TokenKind::Value:
+            setAttribute(header, attribute,
+                         collapsedTrimmed(token.quote ? piece.sliced(1, piece.size() - (token.has(Unterminated) ? 1 : 2)) : piece));
+            break;
+        case TokenKind::TagClose:
+            if (token.has(OpensBody)) {
+                header.bodyStart = token.end();
+                open.append(header);
+            } else if (token.space == TagSpace::Field && !open.isEmpty()) {
+                // A [field:] block's end tag is no body's end to the tokenizer: it follows as an
+                // end tag of its own.
+                open.last().fields.append(shown(header));
+                if (!token.has(SelfClosing)) {
+                    header.bodyStart = token.end();
+                    fieldBlock = header;
+                }
+            } else {
+                out.append(shown(header));
+            }
+            break;
+        case TokenKind::EndTag:
+            if (token.space == TagSpace::Field && fieldBlock.bodyStart >= 0 && !open.isEmpty()) {
+                open.last().fields.last() += u'[' + text.mid(fieldBlock.bodyStart, token.start - fieldBlock.bodyStart) + u']';
+                fieldBlock = Tag();
+            }
+            if (token.has(ClosesBody) && !open.isEmpty()) {
+                Tag closed = open.takeLast();
+                const QString inner = text.mid(closed.bodyStart, token.start - closed.bodyStart);
+                if (token.space == TagSpace::Field && !open.isEmpty()) {
+                    open.last().fields.append(shown(closed) + (inner.isEmpty() ? QString() : u'[' + inner + u']'));
+                } else {
+                    QString line = shown(closed);
+                    if (inner.contains(u"[field:"_s))
+                        line += u'{' + closed.fields.join(u' ') + u'}';
+                    out.append(line);
+                }
+            }
+            break;
+        case TokenKind::Text:
+        case TokenKind::Equals:
+        case TokenKind::Cut:
+            break;
+        }
+    }
+    return out.join(u' ');
 }
 
 // A finding made by hand, with only its fix.
@@ -112,10 +211,23 @@ private slots:
         QTest::newRow("full-width quotes and equals sign")
             << u"{dede:arclist row=‘5’ titlelen＝'30'}x{/dede:arclist}"_s
             << u"{dede:arclist row='5' titlelen='30'}x{/dede:arclist}"_s << 2 << QStringList{u"byte-length"_s};
-        QTest::newRow("misspelt attribute") << u"{dede:list titlelenght='30'}x{/dede:list}"_s
-                                            << u"{dede:list titlelen='30'}x{/dede:list}"_s << 1 << QStringList{u"byte-length"_s};
-        QTest::newRow("misspelt block, both ends") << u"{dede:arclsit row='5'}x{/dede:arclsit}"_s
-                                                   << u"{dede:arclist row='5'}x{/dede:arclist}"_s << 1 << QStringList();
+        // Another name for a name is a suggestion, never made by a fix.
+        QTest::newRow("misspelt attribute is not renamed") << u"{dede:list titlelenght='30'}x{/dede:list}"_s
+                                                           << u"{dede:list titlelenght='30'}x{/dede:list}"_s << 0
+                                                           << QStringList{u"unknown-attribute"_s};
+        QTest::newRow("misspelt block is not renamed") << u"{dede:arclsit row='5'}x{/dede:arclsit}"_s
+                                                       << u"{dede:arclsit row='5'}x{/dede:arclsit}"_s << 0
+                                                       << QStringList{u"unknown-tag"_s};
+        QTest::newRow("a site's own tag is not renamed") << u"{dede:types row='3'}[field:typename/]{/dede:types}"_s
+                                                         << u"{dede:types row='3'}[field:typename/]{/dede:types}"_s << 0
+                                                         << QStringList{u"unknown-tag"_s};
+        QTest::newRow("a model's field is not renamed") << u"{dede:arclist}[field:prices/]{/dede:arclist}"_s
+                                                        << u"{dede:arclist}[field:prices/]{/dede:arclist}"_s << 0
+                                                        << QStringList{u"unknown-field"_s};
+        QTest::newRow("fields the block's addfields names")
+            << u"{dede:arclist addfields='prices, colour' channelid='17'}[field:prices/][field:Colour/]{/dede:arclist}"_s
+            << u"{dede:arclist addfields='prices, colour' channelid='17'}[field:prices/][field:Colour/]{/dede:arclist}"_s
+            << 0 << QStringList();
         QTest::newRow("field without its slash") << u"{dede:arclist}<a href='[field:arcurl]'>[field:title/]</a>{/dede:arclist}"_s
                                                  << u"{dede:arclist}<a href='[field:arcurl/]'>[field:title/]</a>{/dede:arclist}"_s
                                                  << 1 << QStringList();
@@ -133,6 +245,101 @@ private slots:
                                                  << u"{dede:arclist row='1'}A{/dede:arclist}"_s << 1 << QStringList();
         QTest::newRow("nothing to fix") << u"{dede:list row='10'}{/dede:list}"_s << u"{dede:list row='10'}{/dede:list}"_s
                                         << 0 << QStringList{u"unknown-attribute"_s};
+    }
+
+    // Rows measured with DedeCMS's parser (tools/dedecms_reading.php): a template, how DedeCMS
+    // reads it, the text the fixes make (FixTemplate) and how DedeCMS reads that. The reading of
+    // the fixed text is the tokenizer's too. A text the fixes leave as it is has no fix that gives
+    // what was meant.
+    void fixesAsDedecmsReadsThem_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("dedecmsBefore");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("dedecmsAfter");
+        // runphp: the code is the block's inner text; without the end tag it swallows a field.
+        QTest::newRow("runphp field before another field")
+            << u"{dede:arclist row='3'}[field:array runphp='yes']@me = 1;[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){array(runphp=yes)[@me = 1;[field:title]}"_s
+            << u"{dede:arclist row='3'}[field:array runphp='yes']@me = 1;[/field:array][field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){array(runphp=yes)[@me = 1;] title()}"_s;
+        QTest::newRow("runphp field at the end of the body")
+            << u"{dede:list pagesize='10'}[field:id runphp='yes']@me = @me + 1; {/dede:list}"_s
+            << u"list(pagesize=10){stops}"_s
+            << u"{dede:list pagesize='10'}[field:id runphp='yes']@me = @me + 1;[/field:id] {/dede:list}"_s
+            << u"list(pagesize=10){id(runphp=yes)[@me = @me + 1;]}"_s;
+        // Markup after the code: where the code ends is not known.
+        QTest::newRow("runphp field before markup")
+            << u"{dede:arclist row='3'}[field:array runphp='yes']@me = 1;<br>[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){array(runphp=yes)[@me = 1;<br>[field:title]}"_s
+            << u"{dede:arclist row='3'}[field:array runphp='yes']@me = 1;<br>[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){array(runphp=yes)[@me = 1;<br>[field:title]}"_s;
+        QTest::newRow("a space after a field's slash")
+            << u"{dede:arclist row='3'}<a href='[field:arcurl/ ]'>x</a>[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){arcurl/()['>x</a>[field:title]}"_s
+            << u"{dede:arclist row='3'}<a href='[field:arcurl/]'>x</a>[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=3){arcurl() title()}"_s;
+        QTest::newRow("a space after a tag's slash")
+            << u"{dede:field.title/ }<p>a</p>{dede:field.body/}"_s << u"field(name=title/)"_s
+            << u"{dede:field.title/}<p>a</p>{dede:field.body/}"_s << u"field(name=title) field(name=body)"_s;
+        // Full-width quotes: DedeCMS keeps them in the value.
+        QTest::newRow("full-width quote inside the quotes")
+            << u"{dede:arclist row='5' orderby='pubdate’'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=5, orderby=pubdate’){title()}"_s
+            << u"{dede:arclist row='5' orderby='pubdate'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=5, orderby=pubdate){title()}"_s;
+        QTest::newRow("full-width quote closing a bare value")
+            << u"{dede:arclist orderby=pubdate’ row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=pubdate’, row=5){title()}"_s
+            << u"{dede:arclist orderby='pubdate' row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=pubdate, row=5){title()}"_s;
+        QTest::newRow("full-width and ASCII quotes closing a value")
+            << u"{dede:arclist orderby=‘pubdate’' row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=‘pubdate’', row=5){title()}"_s
+            << u"{dede:arclist orderby='pubdate' row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=pubdate, row=5){title()}"_s;
+        QTest::newRow("full-width equals sign before another attribute")
+            << u"{dede:arclist titlelen＝'30' row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(titlelen＝'30' row=5){title()}"_s
+            << u"{dede:arclist titlelen='30' row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(titlelen=30, row=5){title()}"_s;
+        QTest::newRow("full-width quotes and equals sign")
+            << u"{dede:arclist row=‘5’ titlelen＝'30'}x[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=‘5’, titlelen＝'30'=){title()}"_s
+            << u"{dede:arclist row='5' titlelen='30'}x[field:title/]{/dede:arclist}"_s
+            << u"arclist(row=5, titlelen=30){title()}"_s;
+        QTest::newRow("full-width quote inside a number")
+            << u"{dede:arclist row='5’'}[field:title/]{/dede:arclist}"_s << u"arclist(row=5’){title()}"_s
+            << u"{dede:arclist row='5'}[field:title/]{/dede:arclist}"_s << u"arclist(row=5){title()}"_s;
+        // A quote cut short: which quote was meant is not known.
+        QTest::newRow("full-width quote before the next attribute")
+            << u"{dede:arclist orderby='pubdate’ row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=pubdate’ row=, 5'=){title()}"_s
+            << u"{dede:arclist orderby='pubdate’ row='5'}[field:title/]{/dede:arclist}"_s
+            << u"arclist(orderby=pubdate’ row=, 5'=){title()}"_s;
+        // An unclosed block stops DedeCMS's parse: a fix that opens one is not made.
+        QTest::newRow("spaced opening of a block without its end")
+            << u"{ dede:arclist row='5'}<li>[field:title/]</li>"_s << QString()
+            << u"{ dede:arclist row='5'}<li>[field:title/]</li>"_s << QString();
+        QTest::newRow("a model's fields in addfields")
+            << u"{dede:arclist addfields='prices,colour' channelid='17'}[field:prices/][field:colour/]{/dede:arclist}"_s
+            << u"arclist(addfields=prices,colour, channelid=17){prices() colour()}"_s
+            << u"{dede:arclist addfields='prices,colour' channelid='17'}[field:prices/][field:colour/]{/dede:arclist}"_s
+            << u"arclist(addfields=prices,colour, channelid=17){prices() colour()}"_s;
+    }
+
+    void fixesAsDedecmsReadsThem()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, dedecmsBefore);
+        QFETCH(QString, after);
+        QFETCH(QString, dedecmsAfter);
+        QCOMPARE(FixTemplate(before, HeaderBytes::Utf8, u"index.htm", CheckSettings()).text, after);
+        // A text left broken is not read by the tokenizer as DedeCMS reads it: the checker says so.
+        if (after != before)
+            QCOMPARE(tokenizerReading(after), dedecmsAfter);
+        else
+            QCOMPARE(dedecmsAfter, dedecmsBefore);
     }
 
     void checkerFixes()
@@ -215,6 +422,16 @@ private slots:
         QTest::newRow("three duplicates and a slash")
             << u"{dede:field.title}{dede:arclist row=1 row=2 row=3}x{/dede:arclist}"_s << u"index.htm"_s << CheckSettings()
             << u"{dede:field.title/}{dede:arclist row=3}x{/dede:arclist}"_s << 3;
+        // A fix that would leave an error the text lacked is not made; the others are.
+        QTest::newRow("an opening that would leave a block unclosed")
+            << u"{ dede:arclist row='5'}<li>[field:title/]</li>\n{ dede:global.cfg_webname/}\n{dede:field.title}"_s
+            << u"index.htm"_s << CheckSettings()
+            << u"{ dede:arclist row='5'}<li>[field:title/]</li>\n{dede:global.cfg_webname/}\n{dede:field.title/}"_s << 2;
+        // A fix that would have another tag read otherwise is not made: here the name of the tag
+        // the lower-case opening makes runs on over the next one.
+        QTest::newRow("an opening whose name would swallow the next tag")
+            << u"<title>{dEde:g{dede:channelartlist/}</title>{dede:field.title}"_s << u"index.htm"_s << CheckSettings()
+            << u"<title>{dEde:g{dede:channelartlist/}</title>{dede:field.title/}"_s << 1;
         QTest::newRow("a file of the other template engine is not fixed")
             << both << u"site/templets/plus/search.htm"_s << CheckSettings() << both << 0;
     }

@@ -1,4 +1,5 @@
-// The findings as diagnostics, and their fixes as code actions: each finding's own, and those of
+// The findings as diagnostics, and their fixes as code actions: each finding's own (preferred),
+// its suggestion (a likely change, not preferred and never among the file's fixes), and those of
 // the whole file as "vellumark check --fix" makes them.
 #include "cli/lsp/DocumentRequests.h"
 #include "cli/lsp/OpenDocument.h"
@@ -45,12 +46,14 @@ QJsonArray textEdits(OpenDocument &document, const QList<TextEdit> &edits)
     return array;
 }
 
-QJsonObject quickFix(OpenDocument &document, const QString &title, const QJsonArray &edits, const QJsonArray &diagnostics)
+QJsonObject quickFix(OpenDocument &document, const QString &title, const QJsonArray &edits, const QJsonArray &diagnostics,
+                     bool preferred)
 {
     return {
         {u"title"_s, title},
         {u"kind"_s, u"quickfix"_s},
         {u"diagnostics"_s, diagnostics},
+        {u"isPreferred"_s, preferred},
         {u"edit"_s, QJsonObject{{u"changes"_s, QJsonObject{{document.uri(), edits}}}}},
     };
 }
@@ -94,20 +97,25 @@ QJsonValue CodeActions(OpenDocument &document, const QJsonObject &params)
     QJsonArray actions;
     QList<Finding> fixable;
     for (const Finding &finding : document.checkedFindings()) {
-        if (finding.fix.isEmpty())
-            continue;
-        fixable.append(finding);
+        if (!finding.fix.isEmpty())
+            fixable.append(finding);
         if (finding.offset > end || document.findingEnd(finding) < start)
             continue;
-        actions.append(quickFix(document, u"修复：%1"_s.arg(finding.message), textEdits(document, finding.fix),
-                                QJsonArray{diagnostic(document, finding)}));
+        if (!finding.fix.isEmpty())
+            actions.append(quickFix(document, u"修复：%1"_s.arg(finding.message), textEdits(document, finding.fix),
+                                    QJsonArray{diagnostic(document, finding)}, true));
+        if (!finding.suggestion.isEmpty())
+            actions.append(quickFix(document, u"建议（请确认）：%1"_s.arg(finding.message),
+                                    textEdits(document, finding.suggestion), QJsonArray{diagnostic(document, finding)}, false));
     }
     if (fixable.size() > 1) {
         QJsonArray diagnostics;
         for (const Finding &finding : fixable)
             diagnostics.append(diagnostic(document, finding));
-        actions.append(quickFix(document, u"修复本文件中所有可自动修复的问题"_s,
-                                textEdits(document, {fixAll(document)}), diagnostics));
+        // The fixes that would make the file worse are left out: there may be none left.
+        if (const TextEdit all = fixAll(document); all.length > 0 || !all.replacement.isEmpty())
+            actions.append(quickFix(document, u"修复本文件中所有可自动修复的问题"_s, textEdits(document, {all}),
+                                    diagnostics, false));
     }
     return actions;
 }
