@@ -1,4 +1,4 @@
-# The template checker's lists of function names (src/core/TemplateChecker.cpp): PHP's own, made
+# The template checker's lists of function names (src/core/rules/FunctionRules.cpp): PHP's own, made
 # by tools/make_php_functions.sh, and DedeCMS's helpers. Every file is listed: a new one must be
 # added here.
 function(vellumark_add_checker_lists target)
