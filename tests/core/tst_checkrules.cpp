@@ -193,6 +193,36 @@ private slots:
         QVERIFY2(found.contains(rule), qPrintable(found.join(u", "_s)));
     }
 
+    // Each catalogued rule's right example, the wrong one written as DedeCMS reads it, sets off
+    // neither its rule nor any error or warning.
+    void everyRightExampleIsClean_data()
+    {
+        QTest::addColumn<QString>("rule");
+        for (const CheckRule &rule : CheckRules()) {
+            if (rule.fromChecker)
+                QTest::newRow(qPrintable(rule.id)) << rule.id;
+        }
+    }
+
+    void everyRightExampleIsClean()
+    {
+        QFETCH(QString, rule);
+        const CheckRule *entry = FindCheckRule(rule);
+        QVERIFY(!entry->right.isEmpty());
+        QVERIFY(entry->right != entry->example);
+        const HeaderBytes bytes = rule == u"gbk-trail-byte" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        QString text = entry->right;
+        if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
+            text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
+        QStringList found;
+        CheckTemplate(text, bytes, [&found, &rule](const Finding &finding) {
+            if (finding.rule == rule || finding.severity != Severity::Note)
+                found.append(finding.rule + u": "_s + finding.message);
+            return true;
+        });
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
     // The rules whose findings offer another name say that the name is a suggestion only.
     void renamesAreSuggestions_data()
     {

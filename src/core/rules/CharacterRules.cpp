@@ -29,7 +29,7 @@ QList<CheckRule> CharacterRules()
          .behaviour = u"DedeCMS 按字节读 GBK 模板：亇、乚、淺等汉字的第二个字节是 }、]、\\，写在标签里时，"
                       u"标签头在这个字节处结束，或其后的引号、} 被当作转义，属性读错，余下的文字成了正文。"_s,
          .example = u"{dede:arclist title='亇' row='5'}…{/dede:arclist}"_s,
-         .right = u"{dede:arclist title='中' row='5'}[field:title/]{/dede:arclist}"_s,
+         .right = u"{dede:arclist keyword='中' row='5'}[field:title/]{/dede:arclist}"_s,
          .fix = u"标签里不写这样的字：改用别的字，或把网站和模板换成 UTF-8。"_s},
         {.id = QString::fromUtf16(kSpacedTagOpen),
          .severity = Severity::Warning,
