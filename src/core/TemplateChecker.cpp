@@ -199,6 +199,11 @@ void Checker::readTag(const TemplateToken &close)
         return;
     }
 
+    if (checkHeaderRunsOn(header)) {
+        if (opensBody)
+            m_blocks.append({base, rule ? rule->body : TagBody::Template, false});
+        return;
+    }
     const bool endedEarly = checkSyntax(header, attributes, kBraceInHeader);
     if (!dropped) {
         checkTagName(header, rule, base, opensBody);
@@ -230,6 +235,8 @@ void Checker::readField()
 {
     const Header &header = m_header;
     QList<Attribute> &attributes = m_attributes;
+    if (checkHeaderRunsOn(header))
+        return;
     const bool endedEarly = checkSyntax(header, attributes, kBracketInField);
     if (header.dropped)
         return;
@@ -248,6 +255,23 @@ void Checker::readField()
 
     checkFieldName(header);
     checkFieldEnd(header, attributes, endedEarly);
+}
+
+// Whether the offset lies inside an HTML comment ("<!--" up to "-->", or to the end of the text).
+bool Checker::inHtmlComment(qsizetype offset)
+{
+    if (!m_commentsFound) {
+        m_commentsFound = true;
+        for (qsizetype open = m_text.indexOf(u"<!--"); open >= 0;) {
+            const qsizetype close = m_text.indexOf(u"-->", open + 4);
+            const qsizetype end = close < 0 ? m_text.size() : close + 3;
+            m_comments.append({open, end});
+            open = close < 0 ? -1 : m_text.indexOf(u"<!--", end);
+        }
+    }
+    const auto after = std::upper_bound(m_comments.cbegin(), m_comments.cend(), offset,
+                                        [](qsizetype at, const std::pair<qsizetype, qsizetype> &comment) { return at < comment.first; });
+    return after != m_comments.cbegin() && offset < std::prev(after)->second;
 }
 
 // Hands over the findings before the offset, in text order, with their lines and columns; keeps

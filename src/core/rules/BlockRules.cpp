@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -100,8 +101,13 @@ QString Checker::fateOfUnclosed(qsizetype from)
         m_slashCloseFrom = from;
         m_slashCloseAt = m_text.indexOf(u"/}", from);
     }
-    if (m_slashCloseAt < 0)
+    // What lies in between is not read as tags: nothing in it is reported (said once, here).
+    m_unreadFrom = from;
+    if (m_slashCloseAt < 0) {
+        m_unreadUntil = std::numeric_limits<qsizetype>::max();
         return u"：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上"_s;
+    }
+    m_unreadUntil = m_slashCloseAt + 2;
     return u"：DedeCMS 把它一直读到其后第一个 /} 为止，中间的文字和标签都被吞掉"_s;
 }
 

@@ -2,6 +2,7 @@
 // characters whose second byte is a delimiter, "{ dede:" with spaces and "{DEDE:" in capitals.
 // Each rule's catalogue entry, then the code that finds it.
 #include "core/rules/CheckerParts.h"
+#include "core/ClosestName.h"
 
 #include <QStringEncoder>
 
@@ -38,6 +39,13 @@ QList<CheckRule> CharacterRules()
          .example = u"{ dede:global.cfg_webname/}"_s,
          .right = u"{dede:global.cfg_webname/}"_s,
          .fix = u"去掉空格：{dede:global.cfg_webname/}。"_s},
+        {.id = QString::fromUtf16(kMisspeltOpening),
+         .severity = Severity::Warning,
+         .title = u"{dede: 或 [field: 拼错了"_s,
+         .behaviour = u"DedeCMS 只认 {dede: 和 [field:；[filed:、[feild:、{ded: 这样拼错的开头不是标签，原样出现在页面上（列表的每一行里）。"_s,
+         .example = u"{dede:arclist row='5'}<li>[filed:title/]</li>{/dede:arclist}"_s,
+         .right = u"{dede:arclist row='5'}<li>[field:title/]</li>{/dede:arclist}"_s,
+         .fix = u"改成 [field:title/]。改名只是建议：编辑器把它作为“建议”列出，--fix 和“修复全部”不改它。"_s},
         {.id = QString::fromUtf16(kTagOpenCase),
          .severity = Severity::Warning,
          .title = u"{dede: 或 [field: 写成了大写"_s,
@@ -177,14 +185,22 @@ void Checker::readText(const TemplateToken &token)
     m_tag.clear();
     checkOpeningCase(token.start, text);
     for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
+        // A formatter may have put "{" and "dede:" (or "/dede:") on lines of their own.
         qsizetype i = at + 1;
+        while (i < text.size() && IsTemplateSpace(text[i]))
+            ++i;
+        const bool split = std::any_of(text.begin() + at + 1, text.begin() + i, isLineBreak);
+        bool spacedBefore = i > at + 1;
         const bool end = i < text.size() && text[i] == u'/';
-        if (end)
+        if (end) {
+            if (spacedBefore && !split)
+                continue; // "{ /dede:" on one line is not taken for a tag meant
             ++i;
-        const qsizetype spaceBefore = i;
-        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-            ++i;
-        const bool spacedBefore = i > spaceBefore;
+            const qsizetype spaceBefore = i;
+            while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+                ++i;
+            spacedBefore = spacedBefore || i > spaceBefore;
+        }
         if (!text.sliced(i).startsWith(u"dede"))
             continue;
         i += 4;
@@ -205,11 +221,100 @@ void Checker::readText(const TemplateToken &token)
         if (!spacedBefore && !spacedAfter && !spacedClose)
             continue;
         QString written = text.sliced(at, (spacedClose ? close + 1 : i + 1) - at).toString();
-        QString meant = written;
-        meant.remove(u' ').remove(u'\t');
+        QString meant = collapsed(written);
+        meant.remove(u' ');
+        if (split) {
+            // Fixes never take a line break away: which lines to join is the author's choice.
+            add(token.start + at, Severity::Warning, kSpacedTagOpen,
+                u"%1 被拆在几行里，DedeCMS 不把它当作标签，标签的文字原样留在页面上；{ 和 dede: 要连着写：%2"_s.arg(
+                    quoted(written), meant));
+            continue;
+        }
         QList<TextEdit> fix = {{token.start + at, written.size(), meant}};
         add(token.start + at, Severity::Warning, kSpacedTagOpen,
             u"%1 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 %2"_s.arg(quoted(written), meant), fix);
+    }
+    checkLookalikeOpenings(token.start, text);
+}
+
+// Openings that look like "{dede:" or "[field:" and are not: written with full-width braces,
+// brackets or colons by an input method ("｛dede:", "{dede："), or misspelt ("[filed:",
+// "{ded:"). DedeCMS finds no tag there and the text reaches the page as it stands.
+void Checker::checkLookalikeOpenings(qsizetype start, QStringView text)
+{
+    static const QString openers = u"{｛[［"_s;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar opener = text[at];
+        if (!openers.contains(opener))
+            continue;
+        const bool field = opener == u'[' || opener == u'［';
+        qsizetype i = at + 1;
+        if (i < text.size() && text[i] == u'/')
+            ++i;
+        const qsizetype wordStart = i;
+        while (i < text.size() && i - wordStart < 8 && text[i].unicode() < 0x80 && text[i].isLetter())
+            ++i;
+        if (i == wordStart || i + 1 >= text.size() || (text[i] != u':' && text[i] != u'：')
+            || !(isIdentifierStart(text[i + 1]) || text[i + 1] == u'/'))
+            continue;
+        const QStringView word = text.sliced(wordStart, i - wordStart);
+        const QString name = field ? u"field"_s : u"dede"_s;
+        const bool wide = opener == u'｛' || opener == u'［' || text[i] == u'：';
+        if (word == name && wide) {
+            // The opening as meant: ASCII braces or brackets and colon, and the closing "｝" or
+            // "］" that goes with it when it comes before the line ends or another tag opens.
+            const auto narrow = [](QChar c) {
+                switch (c.unicode()) {
+                case u'｛': return QChar(u'{');
+                case u'｝': return QChar(u'}');
+                case u'［': return QChar(u'[');
+                case u'］': return QChar(u']');
+                case u'：': return QChar(u':');
+                default: return QChar();
+                }
+            };
+            QList<TextEdit> fix;
+            for (qsizetype k = at; k <= i; ++k) {
+                if (const QChar ascii = narrow(text[k]); !ascii.isNull())
+                    fix.append({start + k, 1, QString(ascii)});
+            }
+            const QChar wideClose = field ? u'］' : u'｝';
+            for (qsizetype k = i + 1; k < text.size() && !isLineBreak(text[k]) && !openers.contains(text[k]); ++k) {
+                if (text[k] == wideClose) {
+                    fix.append({start + k, 1, QString(narrow(wideClose))});
+                    break;
+                }
+                if (text[k] == u'}' || text[k] == u']')
+                    break;
+            }
+            qsizetype shownEnd = i + 1;
+            while (shownEnd < text.size() && shownEnd - i < 24 && (isIdentifierPart(text[shownEnd]) || text[shownEnd] == u'.'))
+                ++shownEnd;
+            add(start + at, Severity::Error, kFullWidthPunctuation,
+                u"%1 里有全角的括号或冒号，DedeCMS 不把它当作标签，会原样出现在页面上；应写 %2"_s.arg(
+                    quoted(text.sliced(at, shownEnd - at)),
+                    QString(field ? u'[' : u'{') + text.sliced(at + 1, wordStart - at - 1).toString() + name + u':'),
+                fix);
+            continue;
+        }
+        if (opener != u'{' && opener != u'[')
+            continue;
+        const QString lower = word.toString().toLower();
+        if (lower == name || EditDistance(lower, name) != 1)
+            continue;
+        // A tag meant: a tag name DedeCMS has, or a field closed on the same line.
+        qsizetype nameEnd = i + 1;
+        while (nameEnd < text.size() && isIdentifierPart(text[nameEnd]))
+            ++nameEnd;
+        const QStringView after = text.sliced(i + 1, nameEnd - i - 1);
+        const qsizetype lineEnd = std::find_if(text.begin() + nameEnd, text.end(), isLineBreak) - text.begin();
+        const QStringView restOfLine = text.sliced(nameEnd, std::min<qsizetype>(lineEnd - nameEnd, kMaxTagNameBytes));
+        if (field ? !restOfLine.contains(u']') : !IsKnownTagName(after.toString().toLower()))
+            continue;
+        add(start + at, Severity::Warning, kMisspeltOpening,
+            u"%1 不是 %2，DedeCMS 不把它当作标签，会原样出现在页面上；是不是 %2？"_s.arg(
+                quoted(text.sliced(at, i + 1 - at)), QString(opener) + text.sliced(at + 1, wordStart - at - 1).toString() + name + u':'),
+            {}, {{start + wordStart, word.size(), name}});
     }
 }
 

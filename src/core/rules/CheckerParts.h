@@ -16,6 +16,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+#include <utility>
+
 namespace checker {
 
 // ---- Rule ids, one constant each, by family ----------------------------------------------------
@@ -48,6 +51,7 @@ inline constexpr char16_t kFullWidthPunctuation[] = u"full-width-punctuation";
 inline constexpr char16_t kGbkTrailByte[] = u"gbk-trail-byte";
 inline constexpr char16_t kSpacedTagOpen[] = u"spaced-tag-open";
 inline constexpr char16_t kTagOpenCase[] = u"tag-open-case";
+inline constexpr char16_t kMisspeltOpening[] = u"misspelt-opening";
 
 // Function (rules/FunctionRules.cpp): function= expressions.
 inline constexpr char16_t kFunctionUnbalanced[] = u"function-unbalanced";
@@ -167,10 +171,21 @@ private:
     void add(qsizetype offset, Severity severity, QStringView rule, const QString &message,
              const QList<TextEdit> &fix = {}, const QList<TextEdit> &suggestion = {})
     {
-        m_findings.append({offset, severity, rule.toString(), message, fix, suggestion, m_tag});
+        // DedeCMS reads no tag in that stretch: a header there is never built, and how it is
+        // written is no error (its warnings stay: they hold once the stretch is read again).
+        if (severity == Severity::Error && offset >= m_unreadFrom && offset < m_unreadUntil
+            && (m_tag.startsWith(kTagOpen) || m_tag.startsWith(kFieldOpen)))
+            return;
+        // DedeCMS's parser knows nothing of HTML comments: a tag in one is read all the same,
+        // which is worth saying where the author may think it switched off.
+        if (!m_tag.isEmpty() && inHtmlComment(offset))
+            m_findings.append({offset, severity, rule.toString(), message + QString::fromUtf16(u"（在 HTML 注释里，DedeCMS 照样解析）"), fix, suggestion, m_tag});
+        else
+            m_findings.append({offset, severity, rule.toString(), message, fix, suggestion, m_tag});
     }
 
     bool handOver(qsizetype before);
+    bool inHtmlComment(qsizetype offset);
 
     QStringView slice(qsizetype begin, qsizetype end) const { return m_text.sliced(begin, end - begin); }
     QStringView content(const Attribute &attribute) const
@@ -204,6 +219,7 @@ private:
     void readStrayEndTag(const TemplateToken &token);
     void readText(const TemplateToken &token);
     void checkOpeningCase(qsizetype start, QStringView text);
+    void checkLookalikeOpenings(qsizetype start, QStringView text);
     bool readInFieldBody(const Header &header, QStringView base, qsizetype dot, bool opensBody);
     // Whether a block of this lower-case name encloses the place being read.
     bool insideBlockNamed(QStringView base) const
@@ -226,6 +242,7 @@ private:
     void noteByteLengths(const Header &header, const QList<Attribute> &attributes);
     void checkGbkBytes(const Header &header);
     void checkHeaderLength(const Header &header);
+    bool checkHeaderRunsOn(const Header &header);
     bool checkNameWidth(const Header &header);
     void checkBlockEnd(const Header &header, const TagRule *rule, QStringView base, bool endedEarly);
     void checkFieldName(const Header &header);
@@ -260,6 +277,13 @@ private:
     // The next "/}" at or after a place looked for before (searched once for a stretch).
     qsizetype m_slashCloseFrom = -1;
     qsizetype m_slashCloseAt = -1;
+    // The stretch DedeCMS reads as no tags at all: the text a tag without its end swallows up to
+    // the next "/}", or everything after it when there is none and the parse stops there.
+    // The HTML comments' "<!--" and just past their "-->", found when first asked for.
+    QList<std::pair<qsizetype, qsizetype>> m_comments;
+    bool m_commentsFound = false;
+    qsizetype m_unreadFrom = -1;
+    qsizetype m_unreadUntil = -1;
     // The next "[/field:name]" for each name looked for: where the search began, what it found.
     QHash<QString, std::pair<qsizetype, qsizetype>> m_fieldEnds;
 };

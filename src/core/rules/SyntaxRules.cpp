@@ -4,6 +4,8 @@
 #include "core/rules/CheckerParts.h"
 #include "core/TemplateTokens.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace checker {
@@ -325,6 +327,39 @@ void Checker::checkHeaderLength(const Header &header)
             .arg(MeasuredHeaderBytes(slice(header.nameStart, header.close), m_bytes))
             .arg(m_bytes == HeaderBytes::Gbk ? u"GBK"_s : u"UTF-8"_s)
             .arg(kMaxHeaderBytes));
+}
+
+// A header whose closing character is missing where it was meant runs on over the next lines,
+// through their markup, to the first closing character anywhere later (often an end tag's): DedeCMS
+// reads all of it as the tag's attributes. Said once, for the whole header, whose attributes are
+// then no more than the markup's pieces. True when the header runs on so.
+bool Checker::checkHeaderRunsOn(const Header &header)
+{
+    // Markup on a later line, outside every quoted value (a value may hold markup, over lines).
+    const QStringView inside = slice(header.nameEnd, header.attributesEnd);
+    const qsizetype lineBreak = std::find_if(inside.begin(), inside.end(), isLineBreak) - inside.begin();
+    const auto quotedAt = [this](qsizetype at) {
+        return std::any_of(m_attributes.cbegin(), m_attributes.cend(), [at](const Attribute &attribute) {
+            return attribute.hasValue && !attribute.quote.isNull() && at >= attribute.contentStart && at < attribute.contentEnd;
+        });
+    };
+    bool markup = false;
+    for (qsizetype i = lineBreak; i + 1 < inside.size() && !markup; ++i) {
+        const QChar next = inside[i + 1];
+        markup = inside[i] == u'<' && (next == u'/' || next == u'!' || (next.unicode() < 0x80 && next.isLetter()))
+            && !quotedAt(header.nameEnd + i);
+    }
+    if (!markup)
+        return false;
+    const bool field = header.closeChar == u']';
+    qsizetype lineStart = header.close;
+    while (lineStart > header.nameEnd && !isLineBreak(m_text[lineStart - 1]))
+        --lineStart;
+    add(header.start, Severity::Error, field ? kFieldNotClosed : kTagNotClosed,
+        u"%1%2 在行末没有结尾的 %3：DedeCMS 把其后几行的文字（其中的 HTML 和标签）一直读到 %4 的 %3 为止，都当作它的属性"_s.arg(
+            field ? kFieldOpen : kTagOpen, header.name, QString(header.closeChar),
+            quoted(slice(lineStart, header.close + 1).trimmed())));
+    return true;
 }
 
 } // namespace checker
