@@ -216,8 +216,13 @@ void Checker::readTag(const TemplateToken &close)
                     checkFunction(header, attribute);
             }
         }
-        if (dot >= 0 && base == u"global")
-            checkGlobalName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
+        if (dot >= 0 && base == u"global") {
+            const QStringView global = slice(header.nameStart + dot + 1, header.nameEnd);
+            checkGlobalName(header, header.nameStart + dot + 1, global);
+            checkGlobalSpelling(header, header.nameStart + dot + 1, global);
+        }
+        if (dot >= 0 && base == u"field")
+            checkPageFieldName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
         noteByteLengths(header, attributes);
         if (!header.single && !endedEarly)
             checkBodyStart(header);
@@ -241,6 +246,7 @@ void Checker::readField()
     if (header.dropped)
         return;
     markDuplicates(header, attributes);
+    checkFieldAttributes(header, attributes);
     const bool global = header.lowerName == u"global";
     for (const Attribute &attribute : std::as_const(attributes)) {
         if (attribute.broken || !attribute.effective)

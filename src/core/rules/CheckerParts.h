@@ -63,6 +63,7 @@ inline constexpr char16_t kUnknownField[] = u"unknown-field";
 inline constexpr char16_t kPhpTag[] = u"php-tag";
 inline constexpr char16_t kGlobalDollar[] = u"global-dollar";
 inline constexpr char16_t kCustomTag[] = u"custom-tag";
+inline constexpr char16_t kUnknownGlobal[] = u"unknown-global";
 
 // Value (rules/ValueRules.cpp): attributes and their values.
 inline constexpr char16_t kUnknownAttribute[] = u"unknown-attribute";
@@ -246,6 +247,9 @@ private:
     bool checkNameWidth(const Header &header);
     void checkBlockEnd(const Header &header, const TagRule *rule, QStringView base, bool endedEarly);
     void checkFieldName(const Header &header);
+    void checkFieldAttributes(const Header &header, const QList<Attribute> &attributes);
+    void checkGlobalSpelling(const Header &header, qsizetype at, QStringView name);
+    void checkPageFieldName(const Header &header, qsizetype at, QStringView name);
     void checkFieldEnd(const Header &header, const QList<Attribute> &attributes, bool endedEarly);
 
     QStringView m_text;
@@ -287,6 +291,10 @@ private:
     // The next "[/field:name]" for each name looked for: where the search began, what it found.
     QHash<QString, std::pair<qsizetype, qsizetype>> m_fieldEnds;
 };
+
+// The names in one of the checker's lists (resources/checker), one a line, "#" lines left out, in
+// lower case (FunctionRules).
+QSet<QString> checkerNameList(const QString &path);
 
 // ---- Fixes shared between families -------------------------------------------------------------
 

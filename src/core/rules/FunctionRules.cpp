@@ -38,8 +38,9 @@ QList<CheckRule> FunctionRules()
     };
 }
 
-QSet<QString> readNames(const QString &path)
+QSet<QString> checkerNameList(const QString &path)
 {
+    initCheckerResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("Checker resource %s cannot be read", qUtf8Printable(path));
@@ -57,9 +58,8 @@ QSet<QString> readNames(const QString &path)
 const QSet<QString> &knownFunctions()
 {
     static const QSet<QString> names = [] {
-        initCheckerResources();
-        QSet<QString> all = readNames(u":/checker/php-functions.txt"_s);
-        all.unite(readNames(u":/checker/dedecms-functions.txt"_s));
+        QSet<QString> all = checkerNameList(u":/checker/php-functions.txt"_s);
+        all.unite(checkerNameList(u":/checker/dedecms-functions.txt"_s));
         return all;
     }();
     return names;

@@ -44,6 +44,14 @@ QList<CheckRule> NameRules()
          .example = u"{dede:global.$cfg_webname/}"_s,
          .right = u"{dede:global.cfg_webname/}"_s,
          .fix = u"去掉 $：{dede:global.cfg_webname/}。"_s},
+        {.id = QString::fromUtf16(kUnknownGlobal),
+         .severity = Severity::Warning,
+         .title = u"全局变量名像是拼错了"_s,
+         .behaviour = u"{dede:global.名字/} 取同名的 PHP 全局变量；没有这个变量时输出空白，不报错。名字和默认安装的某个 cfg_ 变量只差一个字母时多半是拼错了"
+                      u"（网站在后台系统设置里自己加的 cfg_ 变量除外）。"_s,
+         .example = u"<title>{dede:global.cfg_webnmae/}</title>"_s,
+         .right = u"<title>{dede:global.cfg_webname/}</title>"_s,
+         .fix = u"改正变量名：{dede:global.cfg_webname/}。改名只是建议：编辑器把它作为“建议”列出，--fix 和“修复全部”不改变量名。"_s},
         {.id = QString::fromUtf16(kCustomTag),
          .severity = Severity::Note,
          .title = u"不是 DedeCMS 自带的标签"_s,
@@ -129,6 +137,43 @@ void Checker::checkFieldName(const Header &header)
                 u"%1 的 %2 不是常见的字段名，行里没有这个字段时输出空白；是不是 %3？"_s.arg(header.label, header.name, closest),
                 {}, {{header.nameStart, header.nameEnd - header.nameStart, closest}});
     }
+}
+
+// A global one letter off a cfg_ variable of a stock install reads as empty. A site adds cfg_
+// variables of its own in the admin panel (cfg_tel, cfg_qq): only a name one edit from a stock
+// one, and not too short to tell, is taken for a misspelling, and only offered as a suggestion.
+void Checker::checkGlobalSpelling(const Header &header, qsizetype at, QStringView name)
+{
+    static const QSet<QString> stock = checkerNameList(u":/checker/dedecms-globals.txt"_s);
+    static const QStringList stockList = [] {
+        QStringList names = stock.values();
+        names.sort();
+        return names;
+    }();
+    const QString lower = name.toString().toLower();
+    if (!lower.startsWith(u"cfg_") || lower.size() < 8 || stock.contains(lower))
+        return;
+    const QString closest = ClosestName(lower, stockList, 1);
+    if (closest.isEmpty())
+        return;
+    add(at, Severity::Warning, kUnknownGlobal,
+        u"%1 的 %2 不是默认安装的全局变量，没有这个变量时输出空白；是不是 %3？"_s.arg(header.label, name, closest), {},
+        {{at, name.size(), closest}});
+}
+
+// {dede:field.NAME/} on a page reads the page's field; a name one letter off a common one reads
+// as empty. A content model adds fields of its own: those the site names are not misspellings.
+void Checker::checkPageFieldName(const Header &header, qsizetype at, QStringView name)
+{
+    const QString lower = name.toString().toLower();
+    if (lower.size() < 4 || CommonFieldNames().contains(lower) || m_names.fields.contains(lower))
+        return;
+    const QString closest = ClosestName(lower, CommonFieldNames(), 1);
+    if (closest.isEmpty())
+        return;
+    add(at, Severity::Warning, kUnknownField,
+        u"%1 的 %2 不是常见的字段名，页面没有这个字段时输出空白；是不是 %3？"_s.arg(header.label, name, closest), {},
+        {{at, name.size(), closest}});
 }
 
 } // namespace checker

@@ -282,4 +282,19 @@ void Checker::noteByteLengths(const Header &header, const QList<Attribute> &attr
     m_byteLengthsNoted = true;
 }
 
+// A [field:] inner tag takes its value from the row: it reads function, runphp and source (and
+// name, on [field:global]), and nothing else; len='20' and the like are ignored.
+void Checker::checkFieldAttributes(const Header &header, const QList<Attribute> &attributes)
+{
+    static const QStringList read = {u"function"_s, u"runphp"_s, u"source"_s, u"name"_s, u"alt"_s};
+    for (const Attribute &attribute : attributes) {
+        if (attribute.broken || !attribute.effective || read.contains(attribute.name))
+            continue;
+        QString message = u"%1 不读 %2 属性，写了不起作用"_s.arg(header.label, attribute.name);
+        if (CountsBytes(attribute.name) || attribute.name == u"len" || attribute.name == u"length")
+            message += u"；要截短，用块标签的 titlelen、infolen，或写 function='cn_substr(@me,字节数)'"_s;
+        add(attribute.nameStart, Severity::Warning, kUnknownAttribute, message);
+    }
+}
+
 } // namespace checker
