@@ -240,7 +240,7 @@ void Checker::readField()
 {
     const Header &header = m_header;
     QList<Attribute> &attributes = m_attributes;
-    if (checkHeaderRunsOn(header))
+    if (checkHeaderRunsOn(header) || checkFieldPlace(header))
         return;
     const bool endedEarly = checkSyntax(header, attributes, kBracketInField);
     if (header.dropped)
@@ -406,9 +406,11 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 
 namespace {
 
-bool checkText(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive)
+bool checkText(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive,
+               bool rowTemplateFile = false)
 {
     checker::Checker checker(text, bytes, names, receive);
+    checker.setRowTemplateFile(rowTemplateFile);
     if (checker.noteOtherEngineSign(text))
         return checker.finish();
     TokenizeOptions options;
@@ -435,7 +437,9 @@ bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, co
     checker::Checker checker(text, bytes, names, receive);
     if (checker.noteOtherEngineFolder(path))
         return checker.finish();
-    return checkText(text, bytes, names, receive);
+    QString normalized = u'/' + path.toString();
+    normalized.replace(u'\\', u'/');
+    return checkText(text, bytes, names, receive, normalized.contains(u"/templets/system/", Qt::CaseInsensitive));
 }
 
 QString SeverityName(Severity severity)

@@ -59,6 +59,8 @@ const QList<Trigger> kTriggers = {
     {"unknown-field", u"{dede:arclist}[field:titel/]{/dede:arclist}"_s, u"unknown-field"_s},
     {"php-tag", u"{dede:php}echo 1;{/dede:php}"_s, u"php-tag"_s},
     {"spaced-tag-open", u"{ dede:global.cfg_webname/}"_s, u"spaced-tag-open"_s},
+    {"field-outside-block", u"{dede:channelartlist}<h2>[field:typename/]</h2>{/dede:channelartlist}"_s, u"field-outside-block"_s},
+    {"unknown-global", u"{dede:global.cfg_webnmae/}"_s, u"unknown-global"_s},
     {"misspelt-opening", u"{dede:arclist}<li>[filed:title/]</li>{/dede:arclist}"_s, u"misspelt-opening"_s},
     {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
 };

@@ -65,6 +65,14 @@ QList<CheckRule> BlockRules()
          .example = u"{dede:arclist typeid='1'} row='10'}<li>[field:title/]</li>{/dede:arclist}"_s,
          .right = u"{dede:arclist typeid='1' row='10'}<li>[field:title/]</li>{/dede:arclist}"_s,
          .fix = u"删掉多出的 }，把属性移回标签头：{dede:arclist typeid='1' row='10'}。"_s},
+        {.id = QString::fromUtf16(kFieldOutsideBlock),
+         .severity = Severity::Warning,
+         .title = u"[field:] 不在读它的块里"_s,
+         .behaviour = u"[field:] 只在 arclist、list、channel 等块标签的内容（每一行的模板）里才被解析；写在块外，"
+                      u"或直接写在只解析 {dede:} 标签的 channelartlist 里，DedeCMS 不解析它，原样出现在页面上。"_s,
+         .example = u"{dede:channelartlist row='3'}<h2>[field:typename/]</h2>{/dede:channelartlist}"_s,
+         .right = u"{dede:channelartlist row='3'}<h2>{dede:field.typename/}</h2>{/dede:channelartlist}"_s,
+         .fix = u"在 channelartlist 里写 {dede:field.typename/}；在页面上写 {dede:field.名字/}；或把它放进 arclist 等块里。"_s},
         {.id = QString::fromUtf16(kStrayEndTag),
          .severity = Severity::Warning,
          .title = u"结束标签前面没有对应的标签"_s,
@@ -284,6 +292,61 @@ void Checker::checkFieldEnd(const Header &header, const QList<Attribute> &attrib
         u"%1 没有以 /] 结尾，也没有 [/field:%2]：DedeCMS 把其后直到下一个 /] 的文字都当作它的内容吞掉；应写 [field:%2/]"_s.arg(
             header.shortLabel, header.name),
         slashFix(m_text, header));
+}
+
+// A [field:] inner tag is read only in the body of a block that reads [field:] tags. Outside
+// every block, or directly in a channelartlist (whose body reads {dede:} tags), it reaches the page
+// as it stands. True when it does.
+bool Checker::checkFieldPlace(const Header &header)
+{
+    if (!m_blocks.isEmpty() && m_blocks.last().body != TagBody::Template)
+        return false;
+    if (header.start >= m_unreadFrom && header.start < m_unreadUntil)
+        return false; // in what a tag without its end swallows: that tag is the cause, and said
+    if (m_blocks.isEmpty()) {
+        add(header.start, Severity::Warning, kFieldOutsideBlock,
+            u"%1 不在任何块标签里：DedeCMS 只在块的内容里解析 [field:]，它会原样出现在页面上；页面的字段写 {dede:field.%2/}"_s.arg(
+                header.label, header.name));
+        return true;
+    }
+    if (m_blocks.last().lowerBase != u"channelartlist")
+        return false;
+    add(header.start, Severity::Warning, kFieldOutsideBlock,
+        u"%1 直接写在 {dede:channelartlist} 里：它的内容只解析 {dede:} 标签，%1 会原样出现在页面上；应写 {dede:field.%2/}"_s.arg(
+            header.label, header.name));
+    return true;
+}
+
+// "[field:" in the text outside every block: DedeCMS reads only {dede:} tags there.
+// A text with no {dede:} tag at all is taken for a row template too (a piece of a block's body,
+// as the snippets are): "[field:" is what it holds.
+void Checker::checkFieldsInText(qsizetype start, QStringView text)
+{
+    if (!m_blocks.isEmpty() || m_rowTemplateFile)
+        return;
+    if (m_hasTags < 0)
+        m_hasTags = m_text.indexOf(kTagOpen) >= 0 ? 1 : 0;
+    if (m_hasTags == 0)
+        return;
+    for (qsizetype at = text.indexOf(kFieldOpen); at >= 0; at = text.indexOf(kFieldOpen, at + 1)) {
+        const qsizetype nameStart = at + kFieldOpen.size();
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < text.size() && (isIdentifierPart(text[nameEnd]) || text[nameEnd] == u'.'))
+            ++nameEnd;
+        if (nameEnd == nameStart || (start + at >= m_unreadFrom && start + at < m_unreadUntil))
+            continue;
+        // A single field tag, "/]" on its line: a block form ("[field:x runphp='yes']") out here is
+        // more likely a piece of code quoted in the text.
+        qsizetype close = nameEnd;
+        while (close < text.size() && text[close] != u']' && !isLineBreak(text[close]) && text[close] != u'[')
+            ++close;
+        if (close >= text.size() || text[close] != u']' || text[close - 1] != u'/')
+            continue;
+        const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
+        add(start + at, Severity::Warning, kFieldOutsideBlock,
+            u"[field:%1] 不在任何块标签里：DedeCMS 只在块的内容里解析 [field:]，它会原样出现在页面上；页面的字段写 {dede:field.%1/}"_s.arg(
+                name));
+    }
 }
 
 } // namespace checker

@@ -235,6 +235,7 @@ void Checker::readText(const TemplateToken &token)
             u"%1 里有空格，DedeCMS 不把它当作标签，会原样留在页面上；应写 %2"_s.arg(quoted(written), meant), fix);
     }
     checkLookalikeOpenings(token.start, text);
+    checkFieldsInText(token.start, text);
 }
 
 // Openings that look like "{dede:" or "[field:" and are not: written with full-width braces,

@@ -45,6 +45,7 @@ inline constexpr char16_t kNestedBlock[] = u"nested-block";
 inline constexpr char16_t kFieldMissingSlash[] = u"field-missing-slash";
 inline constexpr char16_t kHeaderClosedEarly[] = u"header-closed-early";
 inline constexpr char16_t kStrayEndTag[] = u"stray-end-tag";
+inline constexpr char16_t kFieldOutsideBlock[] = u"field-outside-block";
 
 // Character (rules/CharacterRules.cpp): characters DedeCMS does not read as the author meant.
 inline constexpr char16_t kFullWidthPunctuation[] = u"full-width-punctuation";
@@ -158,6 +159,8 @@ public:
     // note said, and true (rules/EngineRules.cpp).
     bool noteOtherEngineSign(QStringView text);
     bool noteOtherEngineFolder(QStringView path);
+    // A file under templets/system: a row template that tag libraries read as a block's body.
+    void setRowTemplateFile(bool rows) { m_rowTemplateFile = rows; }
 
 private:
     struct Pending {
@@ -247,6 +250,8 @@ private:
     bool checkNameWidth(const Header &header);
     void checkBlockEnd(const Header &header, const TagRule *rule, QStringView base, bool endedEarly);
     void checkFieldName(const Header &header);
+    bool checkFieldPlace(const Header &header);
+    void checkFieldsInText(qsizetype start, QStringView text);
     void checkFieldAttributes(const Header &header, const QList<Attribute> &attributes);
     void checkGlobalSpelling(const Header &header, qsizetype at, QStringView name);
     void checkPageFieldName(const Header &header, qsizetype at, QStringView name);
@@ -286,6 +291,8 @@ private:
     // The HTML comments' "<!--" and just past their "-->", found when first asked for.
     QList<std::pair<qsizetype, qsizetype>> m_comments;
     bool m_commentsFound = false;
+    bool m_rowTemplateFile = false;
+    int m_hasTags = -1; // whether the text has a "{dede:" anywhere: -1 until looked for
     qsizetype m_unreadFrom = -1;
     qsizetype m_unreadUntil = -1;
     // The next "[/field:name]" for each name looked for: where the search began, what it found.
