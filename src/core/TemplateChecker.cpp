@@ -232,6 +232,8 @@ void Checker::readTag(const TemplateToken &close)
         m_blocks.append({base, rule ? rule->body : TagBody::Template, false, dropped ? QSet<QString>() : addfieldsOf(attributes)});
         return;
     }
+    if (header.single && !dropped)
+        noteSingleRunningOn(header);
     checkBlockEnd(header, rule, base, endedEarly);
 }
 

@@ -234,8 +234,31 @@ void Checker::readStrayEndTag(const TemplateToken &token)
             {{token.start + 7, name.size(), opened}});
         return;
     }
+    if (token.start == m_singleRunsTo) {
+        add(token.start, Severity::Warning, kStrayEndTag,
+            u"{/dede:%1} 前面的 {dede:%1 …/} 是单标签，但其后再没有 {dede: 标签，DedeCMS 就不把 /} 当作它的结尾，而一直读到这个 "
+            u"{/dede:%1}：中间的文字成了它的内容（加一个 {dede: 标签就变成单标签，中间的文字和结束标签原样出现在页面上）；"
+            u"是块就去掉 /，是单标签就删掉这个结束标签"_s.arg(name));
+        return;
+    }
     add(token.start, Severity::Warning, kStrayEndTag,
         u"{/dede:%1} 前面没有对应的 {dede:%1}，会原样留在页面上"_s.arg(name));
+}
+
+// A single tag "{dede:name .../}" is read up to a later "{/dede:name}" instead when no "{dede:"
+// follows it anywhere: DedeCMS takes "/}" for the end only when it comes before the next tag.
+// Notes where that end tag is, for the text between and the end tag itself to be told so.
+void Checker::noteSingleRunningOn(const Header &header)
+{
+    if (m_lastTagStart == -2)
+        m_lastTagStart = m_text.lastIndexOf(kTagOpen);
+    if (header.start != m_lastTagStart)
+        return;
+    const qsizetype end = m_text.indexOf(u"{/dede:"_s + header.name + u'}', header.close + 1);
+    if (end < 0)
+        return;
+    m_singleBodyFrom = header.close + 1;
+    m_singleRunsTo = end;
 }
 
 // A header without "/" is a block up to its end tag: where DedeCMS ends it when that tag is missing.
@@ -333,7 +356,8 @@ void Checker::checkFieldsInText(qsizetype start, QStringView text)
         qsizetype nameEnd = nameStart;
         while (nameEnd < text.size() && (isIdentifierPart(text[nameEnd]) || text[nameEnd] == u'.'))
             ++nameEnd;
-        if (nameEnd == nameStart || (start + at >= m_unreadFrom && start + at < m_unreadUntil))
+        if (nameEnd == nameStart || (start + at >= m_unreadFrom && start + at < m_unreadUntil)
+            || (start + at >= m_singleBodyFrom && start + at < m_singleRunsTo))
             continue;
         // A single field tag, "/]" on its line: a block form ("[field:x runphp='yes']") out here is
         // more likely a piece of code quoted in the text.
@@ -344,7 +368,7 @@ void Checker::checkFieldsInText(qsizetype start, QStringView text)
             continue;
         const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
         add(start + at, Severity::Warning, kFieldOutsideBlock,
-            u"[field:%1] 不在任何块标签里：DedeCMS 只在块的内容里解析 [field:]，它会原样出现在页面上；页面的字段写 {dede:field.%1/}"_s.arg(
+            u"[field:%1/] 不在任何块标签里：DedeCMS 只在块的内容里解析 [field:]，它会原样出现在页面上；页面的字段写 {dede:field.%1/}"_s.arg(
                 name));
     }
 }

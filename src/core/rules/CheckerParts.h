@@ -252,6 +252,7 @@ private:
     void checkFieldName(const Header &header);
     bool checkFieldPlace(const Header &header);
     void checkFieldsInText(qsizetype start, QStringView text);
+    void noteSingleRunningOn(const Header &header);
     void checkFieldAttributes(const Header &header, const QList<Attribute> &attributes);
     void checkGlobalSpelling(const Header &header, qsizetype at, QStringView name);
     void checkPageFieldName(const Header &header, qsizetype at, QStringView name);
@@ -292,6 +293,11 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_comments;
     bool m_commentsFound = false;
     bool m_rowTemplateFile = false;
+    // The last "{dede:" of the text (-2 until looked for), and the body and end tag of a single tag
+    // that DedeCMS reads on to its end tag because no tag follows it.
+    qsizetype m_lastTagStart = -2;
+    qsizetype m_singleBodyFrom = -1;
+    qsizetype m_singleRunsTo = -1;
     int m_hasTags = -1; // whether the text has a "{dede:" anywhere: -1 until looked for
     qsizetype m_unreadFrom = -1;
     qsizetype m_unreadUntil = -1;
