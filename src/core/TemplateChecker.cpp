@@ -221,6 +221,8 @@ void Checker::readTag(const TemplateToken &close)
             checkGlobalName(header, header.nameStart + dot + 1, global);
             checkGlobalSpelling(header, header.nameStart + dot + 1, global);
         }
+        if (base == u"include")
+            checkIncludedFile(header, attributes);
         if (dot >= 0 && base == u"field")
             checkPageFieldName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
         noteByteLengths(header, attributes);
@@ -409,10 +411,11 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 namespace {
 
 bool checkText(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive,
-               bool rowTemplateFile = false)
+               bool rowTemplateFile = false, QStringView path = {})
 {
     checker::Checker checker(text, bytes, names, receive);
     checker.setRowTemplateFile(rowTemplateFile);
+    checker.setPath(path.toString());
     if (checker.noteOtherEngineSign(text))
         return checker.finish();
     TokenizeOptions options;
@@ -441,7 +444,7 @@ bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, co
         return checker.finish();
     QString normalized = u'/' + path.toString();
     normalized.replace(u'\\', u'/');
-    return checkText(text, bytes, names, receive, normalized.contains(u"/templets/system/", Qt::CaseInsensitive));
+    return checkText(text, bytes, names, receive, normalized.contains(u"/templets/system/", Qt::CaseInsensitive), path);
 }
 
 QString SeverityName(Severity severity)

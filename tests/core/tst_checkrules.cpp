@@ -4,7 +4,10 @@
 #include "core/TagRules.h"
 #include "core/TemplateChecker.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +64,21 @@ const QList<Trigger> kTriggers = {
     {"spaced-tag-open", u"{ dede:global.cfg_webname/}"_s, u"spaced-tag-open"_s},
     {"field-outside-block", u"{dede:channelartlist}<h2>[field:typename/]</h2>{/dede:channelartlist}"_s, u"field-outside-block"_s},
     {"unknown-global", u"{dede:global.cfg_webnmae/}"_s, u"unknown-global"_s},
+    {"include-missing", u"{dede:include filename='no-such.htm'/}"_s, u"include-missing"_s},
     {"misspelt-opening", u"{dede:arclist}<li>[filed:title/]</li>{/dede:arclist}"_s, u"misspelt-opening"_s},
     {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
 };
+
+// A site's style folder holding head.htm, as {dede:include} finds it; the examples are checked as
+// a template of that folder.
+QString styleTemplatePath(const QTemporaryDir &site)
+{
+    QDir(site.path()).mkpath(u"templets/default"_s);
+    QFile head(site.filePath(u"templets/default/head.htm"_s));
+    if (!head.open(QIODevice::WriteOnly) || head.write("<div>head</div>\n") < 0)
+        qFatal("cannot write head.htm");
+    return site.filePath(u"templets/default/index.htm"_s);
+}
 
 } // namespace
 
@@ -104,7 +119,8 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(HeaderBytes, bytes);
         QList<Finding> findings;
-        CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
         });
@@ -189,7 +205,8 @@ private slots:
         if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
             text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
         QStringList found;
-        CheckTemplate(text, bytes, [&found](const Finding &finding) {
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found](const Finding &finding) {
             found.append(finding.rule);
             return true;
         });
@@ -218,7 +235,8 @@ private slots:
         if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
             text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
         QStringList found;
-        CheckTemplate(text, bytes, [&found, &rule](const Finding &finding) {
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found, &rule](const Finding &finding) {
             if (finding.rule == rule || finding.severity != Severity::Note)
                 found.append(finding.rule + u": "_s + finding.message);
             return true;

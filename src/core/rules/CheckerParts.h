@@ -65,6 +65,7 @@ inline constexpr char16_t kPhpTag[] = u"php-tag";
 inline constexpr char16_t kGlobalDollar[] = u"global-dollar";
 inline constexpr char16_t kCustomTag[] = u"custom-tag";
 inline constexpr char16_t kUnknownGlobal[] = u"unknown-global";
+inline constexpr char16_t kIncludeMissing[] = u"include-missing";
 
 // Value (rules/ValueRules.cpp): attributes and their values.
 inline constexpr char16_t kUnknownAttribute[] = u"unknown-attribute";
@@ -161,6 +162,9 @@ public:
     bool noteOtherEngineFolder(QStringView path);
     // A file under templets/system: a row template that tag libraries read as a block's body.
     void setRowTemplateFile(bool rows) { m_rowTemplateFile = rows; }
+    // The template file's path as given ("/" between folders), for what it includes; empty for a
+    // text that is no file.
+    void setPath(const QString &path) { m_path = path; }
 
 private:
     struct Pending {
@@ -250,6 +254,7 @@ private:
     bool checkNameWidth(const Header &header);
     void checkBlockEnd(const Header &header, const TagRule *rule, QStringView base, bool endedEarly);
     void checkFieldName(const Header &header);
+    void checkIncludedFile(const Header &header, const QList<Attribute> &attributes);
     bool checkFieldPlace(const Header &header);
     void checkFieldsInText(qsizetype start, QStringView text);
     void noteSingleRunningOn(const Header &header);
@@ -293,6 +298,7 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_comments;
     bool m_commentsFound = false;
     bool m_rowTemplateFile = false;
+    QString m_path;
     // The last "{dede:" of the text (-2 until looked for), and the body and end tag of a single tag
     // that DedeCMS reads on to its end tag because no tag follows it.
     qsizetype m_lastTagStart = -2;

@@ -4,6 +4,9 @@
 #include "core/rules/CheckerParts.h"
 #include "core/ClosestName.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace checker {
@@ -52,6 +55,14 @@ QList<CheckRule> NameRules()
          .example = u"<title>{dede:global.cfg_webnmae/}</title>"_s,
          .right = u"<title>{dede:global.cfg_webname/}</title>"_s,
          .fix = u"改正变量名：{dede:global.cfg_webname/}。改名只是建议：编辑器把它作为“建议”列出，--fix 和“修复全部”不改变量名。"_s},
+        {.id = QString::fromUtf16(kIncludeMissing),
+         .severity = Severity::Warning,
+         .title = u"include 的文件不在"_s,
+         .behaviour = u"{dede:include filename='…'/} 在 templets/ 和 templets/默认风格/ 下找这个文件；找不到时不报错，"
+                      u"页面上写出“无法在这个位置找到： 文件名”。"_s,
+         .example = u"{dede:include filename='no-such-head.htm'/}"_s,
+         .right = u"{dede:include filename='head.htm'/}"_s,
+         .fix = u"改正文件名（相对于 templets/默认风格/，如 head.htm），或把文件放到那里。"_s},
         {.id = QString::fromUtf16(kCustomTag),
          .severity = Severity::Note,
          .title = u"不是 DedeCMS 自带的标签"_s,
@@ -174,6 +185,51 @@ void Checker::checkPageFieldName(const Header &header, qsizetype at, QStringView
     add(at, Severity::Warning, kUnknownField,
         u"%1 的 %2 不是常见的字段名，页面没有这个字段时输出空白；是不是 %3？"_s.arg(header.label, name, closest), {},
         {{at, name.size(), closest}});
+}
+
+// {dede:include filename='…'/} looks for the file under templets/ and under the site's style
+// folder, templets/<style>/; when neither has it, the page says it cannot be found. Looked for
+// beside the template and in the templets/ folder above it and its style folder, when the
+// template is a file.
+void Checker::checkIncludedFile(const Header &header, const QList<Attribute> &attributes)
+{
+    if (m_path.isEmpty())
+        return;
+    QString name;
+    qsizetype at = header.start;
+    for (const QString &wanted : {u"filename"_s, u"file"_s}) {
+        for (const Attribute &attribute : attributes) {
+            if (!attribute.broken && attribute.effective && attribute.name == wanted && !content(attribute).trimmed().isEmpty()) {
+                name = content(attribute).trimmed().toString();
+                at = attribute.valueStart;
+            }
+        }
+    }
+    if (name.isEmpty() || name.contains(u'$') || name.contains(u'{'))
+        return;
+    const QFileInfo file(m_path);
+    QStringList places = {file.absolutePath()};
+    // templets/ and templets/<style>/ above the template, the nearest templets/ first.
+    QDir dir = file.absoluteDir();
+    QString style;
+    for (int depth = 0; depth < 8; ++depth) {
+        if (dir.dirName() == u"templets") {
+            places << dir.absolutePath();
+            if (!style.isEmpty())
+                places << dir.absoluteFilePath(style);
+            break;
+        }
+        style = dir.dirName();
+        if (!dir.cdUp())
+            break;
+    }
+    for (const QString &place : std::as_const(places)) {
+        if (QFileInfo(QDir(place).absoluteFilePath(name)).isFile())
+            return;
+    }
+    add(at, Severity::Warning, kIncludeMissing,
+        u"%1 的 %2 在模板旁边和 templets/、templets/风格/ 下都找不到：DedeCMS 会在页面上写出“无法在这个位置找到： %2”"_s.arg(
+            header.label, name));
 }
 
 } // namespace checker
