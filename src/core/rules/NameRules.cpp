@@ -5,6 +5,7 @@
 #include "core/ClosestName.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -133,6 +134,26 @@ void Checker::checkTagName(const Header &header, const TagRule *rule, QStringVie
 
 void Checker::checkFieldName(const Header &header)
 {
+    // A channel's row is a column (arctype), not an article: an article's fields read as empty.
+    if (!m_blocks.isEmpty() && m_blocks.last().lowerBase == u"channel") {
+        static const QHash<QString, QString> articleOnly = {
+            {u"arcurl"_s, u"typeurl"_s}, {u"title"_s, u"typename"_s}, {u"fulltitle"_s, u"typename"_s},
+            {u"shorttitle"_s, QString()}, {u"litpic"_s, QString()}, {u"picname"_s, QString()},
+            {u"pubdate"_s, QString()}, {u"senddate"_s, QString()}, {u"click"_s, QString()},
+            {u"writer"_s, QString()}, {u"source"_s, QString()}, {u"info"_s, QString()}, {u"infos"_s, QString()},
+            {u"textlink"_s, u"typelink"_s}, {u"imglink"_s, QString()}, {u"image"_s, QString()}};
+        const auto found = articleOnly.constFind(header.lowerName);
+        if (found != articleOnly.cend() && !m_names.fields.contains(header.lowerName)) {
+            QString message = u"{dede:channel} 的每一行是一个栏目，没有文章的 %1 字段，%2 输出空白"_s.arg(header.name, header.label);
+            QList<TextEdit> suggestion;
+            if (!found->isEmpty()) {
+                message += u"；栏目的是 %1"_s.arg(*found);
+                suggestion.append({header.nameStart, header.nameEnd - header.nameStart, *found});
+            }
+            add(header.nameStart, Severity::Warning, kUnknownField, message, {}, suggestion);
+            return;
+        }
+    }
     // A misspelt field reads as an empty value: a name one letter off a common field's, in the
     // rows of the tags whose rows hold articles or channels (an sql or loop row holds whatever
     // columns its query gives).
