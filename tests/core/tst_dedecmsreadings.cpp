@@ -88,6 +88,8 @@ private slots:
             << u"<ul>{dede:arclist row='5'/}<li>[field:title/]</li>{/dede:arclist}</ul>{dede:global.cfg_webname/}"_s
             << QStringList{u"1:32: warning: [field:title/] 不在任何块标签里：DedeCMS 只在块的内容里解析 [field:]，它会原样出现在页面上；页面的字段写 {dede:field.title/} [field-outside-block]"_s,
                            u"1:51: warning: {/dede:arclist} 前面没有对应的 {dede:arclist}，会原样留在页面上 [stray-end-tag]"_s};
+        QTest::newRow("the picture set field reads row and col")
+            << u"{dede:field name='imgurls' row='1' col='4'}<li>[field:linkurl/]</li>{/dede:field}"_s << QStringList();
     }
 
     void readings()
