@@ -632,7 +632,11 @@ private:
         // In text the name goes out as given; JSON can only hold it as text.
         const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
         const QString folder = standardInput ? QString() : QFileInfo(ArgumentText(name)).absolutePath();
-        const CheckSettings settings = SettingsForFolder(folder, &m_settings);
+        // The files of a folder share its settings file: looked for once per folder.
+        auto known = m_settingsByFolder.constFind(folder);
+        if (known == m_settingsByFolder.cend())
+            known = m_settingsByFolder.insert(folder, SettingsForFolder(folder, &m_settings));
+        const CheckSettings settings = *known;
         reportSettingsProblems(settings);
         Input input = standardInput ? readStandardInput() : readNamedFile(name);
         std::optional<QString> text;
@@ -738,6 +742,7 @@ private:
     bool m_colour; // whether the findings' lines are coloured
     std::optional<JsonWriter> m_json;
     QHash<QString, CheckSettings> m_settings; // by settings file
+    QHash<QString, CheckSettings> m_settingsByFolder; // by the folder of the files checked
     QSet<QString> m_reported;
     bool m_error = false;
     bool m_unchecked = false;

@@ -243,10 +243,10 @@ void Checker::readText(const TemplateToken &token)
 // "{ded:"). DedeCMS finds no tag there and the text reaches the page as it stands.
 void Checker::checkLookalikeOpenings(qsizetype start, QStringView text)
 {
-    static const QString openers = u"{｛[［"_s;
+    const auto isOpener = [](QChar c) { return c == u'{' || c == u'[' || c == u'｛' || c == u'［'; };
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar opener = text[at];
-        if (!openers.contains(opener))
+        if (!isOpener(opener))
             continue;
         const bool field = opener == u'[' || opener == u'［';
         qsizetype i = at + 1;
@@ -280,7 +280,7 @@ void Checker::checkLookalikeOpenings(qsizetype start, QStringView text)
                     fix.append({start + k, 1, QString(ascii)});
             }
             const QChar wideClose = field ? u'］' : u'｝';
-            for (qsizetype k = i + 1; k < text.size() && !isLineBreak(text[k]) && !openers.contains(text[k]); ++k) {
+            for (qsizetype k = i + 1; k < text.size() && !isLineBreak(text[k]) && !isOpener(text[k]); ++k) {
                 if (text[k] == wideClose) {
                     fix.append({start + k, 1, QString(narrow(wideClose))});
                     break;
