@@ -316,7 +316,7 @@ bool Checker::handOver(qsizetype before)
             }
         }
         goOn = m_receive(Finding{pending.severity, m_line, m_column, pending.rule, pending.message, pending.offset,
-                                 pending.fix, pending.suggestion, pending.tag});
+                                 pending.fix, pending.suggestion, pending.tag, pending.unread});
     }
     m_findings.remove(0, count);
     return goOn;
@@ -411,9 +411,10 @@ bool CheckTemplate(QStringView text, const FindingReceiver &receive)
 namespace {
 
 bool checkText(QStringView text, HeaderBytes bytes, const KnownNames &names, const FindingReceiver &receive,
-               bool rowTemplateFile = false, QStringView path = {})
+               bool rowTemplateFile = false, QStringView path = {}, bool keepUnread = false)
 {
     checker::Checker checker(text, bytes, names, receive);
+    checker.setKeepUnread(keepUnread);
     checker.setRowTemplateFile(rowTemplateFile);
     checker.setPath(path.toString());
     if (checker.noteOtherEngineSign(text))
@@ -436,15 +437,32 @@ bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, co
     return CheckTemplateFile(text, bytes, path, KnownNames(), receive);
 }
 
-bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
-                       const FindingReceiver &receive)
+namespace {
+
+bool checkFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names, const FindingReceiver &receive,
+               bool keepUnread)
 {
     checker::Checker checker(text, bytes, names, receive);
     if (checker.noteOtherEngineFolder(path))
         return checker.finish();
     QString normalized = u'/' + path.toString();
     normalized.replace(u'\\', u'/');
-    return checkText(text, bytes, names, receive, normalized.contains(u"/templets/system/", Qt::CaseInsensitive), path);
+    return checkText(text, bytes, names, receive, normalized.contains(u"/templets/system/", Qt::CaseInsensitive), path,
+                     keepUnread);
+}
+
+} // namespace
+
+bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
+                       const FindingReceiver &receive)
+{
+    return checkFile(text, bytes, path, names, receive, false);
+}
+
+bool CheckTemplateFileForFixes(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
+                               const FindingReceiver &receive)
+{
+    return checkFile(text, bytes, path, names, receive, true);
 }
 
 QString SeverityName(Severity severity)

@@ -131,6 +131,16 @@ private slots:
         const QString text = u"<h1>｛dede:field.title/｝</h1><p>{dede：global.cfg_webname/}</p>"_s;
         QCOMPARE(ApplyFixes(text, CheckTemplate(text)).text, u"<h1>{dede:field.title/}</h1><p>{dede:global.cfg_webname/}</p>"_s);
     }
+
+    // The slash that ends the parse's stop is fixed though the header after it, read again, has
+    // an error of its own: that error was there before, unread.
+    void fixingWhereTheParseStops()
+    {
+        const QString text = u"{dede:field.title}\n{dede:arclist keyword='it's'}x{/dede:arclist}\n"_s;
+        const FixedText fixed = FixTemplate(text, HeaderBytes::Utf8, u"templets/default/index.htm", CheckSettings());
+        QCOMPARE(fixed.text, u"{dede:field.title/}\n{dede:arclist keyword='it's'}x{/dede:arclist}\n"_s);
+        QCOMPARE(fixed.fixed, 1);
+    }
 };
 
 QTEST_APPLESS_MAIN(DedeCmsReadingsTest)

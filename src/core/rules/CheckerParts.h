@@ -165,6 +165,8 @@ public:
     // The template file's path as given ("/" between folders), for what it includes; empty for a
     // text that is no file.
     void setPath(const QString &path) { m_path = path; }
+    // Whether the errors on headers DedeCMS never reads are handed over (marked) or left out.
+    void setKeepUnread(bool keep) { m_keepUnread = keep; }
 
 private:
     struct Pending {
@@ -175,21 +177,24 @@ private:
         QList<TextEdit> fix;
         QList<TextEdit> suggestion;
         QString tag;
+        bool unread = false;
     };
     void add(qsizetype offset, Severity severity, QStringView rule, const QString &message,
              const QList<TextEdit> &fix = {}, const QList<TextEdit> &suggestion = {})
     {
         // DedeCMS reads no tag in that stretch: a header there is never built, and how it is
         // written is no error (its warnings stay: they hold once the stretch is read again).
-        if (severity == Severity::Error && offset >= m_unreadFrom && offset < m_unreadUntil
-            && (m_tag.startsWith(kTagOpen) || m_tag.startsWith(kFieldOpen)))
+        const bool unread = severity == Severity::Error && offset >= m_unreadFrom && offset < m_unreadUntil
+            && (m_tag.startsWith(kTagOpen) || m_tag.startsWith(kFieldOpen));
+        if (unread && !m_keepUnread)
             return;
         // DedeCMS's parser knows nothing of HTML comments: a tag in one is read all the same,
         // which is worth saying where the author may think it switched off.
         if (!m_tag.isEmpty() && inHtmlComment(offset))
-            m_findings.append({offset, severity, rule.toString(), message + QString::fromUtf16(u"（在 HTML 注释里，DedeCMS 照样解析）"), fix, suggestion, m_tag});
+            m_findings.append({offset, severity, rule.toString(), message + QString::fromUtf16(u"（在 HTML 注释里，DedeCMS 照样解析）"), fix,
+                               suggestion, m_tag, unread});
         else
-            m_findings.append({offset, severity, rule.toString(), message, fix, suggestion, m_tag});
+            m_findings.append({offset, severity, rule.toString(), message, fix, suggestion, m_tag, unread});
     }
 
     bool handOver(qsizetype before);
@@ -298,6 +303,7 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_comments;
     bool m_commentsFound = false;
     bool m_rowTemplateFile = false;
+    bool m_keepUnread = false;
     QString m_path;
     // The last "{dede:" of the text (-2 until looked for), and the body and end tag of a single tag
     // that DedeCMS reads on to its end tag because no tag follows it.
