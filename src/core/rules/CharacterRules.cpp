@@ -323,9 +323,14 @@ void Checker::checkLookalikeOpenings(qsizetype start, QStringView text)
 void Checker::checkOpeningCase(qsizetype start, QStringView text)
 {
     static const QStringList openings = {u"{dede:"_s, u"{/dede:"_s, u"[field:"_s, u"[/field:"_s};
-    for (const QString &opening : openings) {
-        for (qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(opening, at + 1, Qt::CaseInsensitive)) {
+    // One pass over the braces and brackets, each compared with the openings it may begin.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c != u'{' && c != u'[')
+            continue;
+        for (const QString &opening : openings) {
+            if (opening.front() != c || !text.sliced(at).startsWith(opening, Qt::CaseInsensitive))
+                continue;
             const QStringView written = text.sliced(at, opening.size());
             if (written == opening || at + opening.size() >= text.size() || !isIdentifierStart(text[at + opening.size()]))
                 continue;
