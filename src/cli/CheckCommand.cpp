@@ -681,7 +681,11 @@ private:
         const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
         const QByteArray terminalName = ShownName(shownName);
         const QString folder = standardInput ? QString() : QFileInfo(ArgumentText(name)).absolutePath();
-        const CheckSettings settings = SettingsForFolder(folder, &m_settings);
+        // The files of a folder share its settings file: looked for once per folder.
+        auto known = m_settingsByFolder.constFind(folder);
+        if (known == m_settingsByFolder.cend())
+            known = m_settingsByFolder.insert(folder, SettingsForFolder(folder, &m_settings));
+        const CheckSettings settings = *known;
         reportSettingsProblems(settings);
         // With --fix a file is read through its folder, and its stamp kept, for the one write
         // that may replace it; what is fixed is what was read.
@@ -814,6 +818,7 @@ private:
     bool m_colour; // whether the findings' lines are coloured
     std::optional<JsonWriter> m_json;
     QHash<QString, CheckSettings> m_settings; // by settings file
+    QHash<QString, CheckSettings> m_settingsByFolder; // by the folder of the files checked
     QSet<QString> m_reported;
     QSet<QString> m_noted;
     bool m_error = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The catalogue of the template checker's rules: for each rule id a finding can carry, its
 // default severity, a one-line title and, for "vellumark check --explain", what DedeCMS does
-// with such a text, an example and the fix. "vellumark rules" lists it; settings files and
-// inline comments name rules by these ids.
+// with such a text, an example and the fix. Each rule family (rules/*Rules.cpp) keeps its
+// entries beside the code that finds them; the catalogue gathers them. "vellumark rules" lists
+// it; settings files and inline comments name rules by these ids.
 
 #include "core/TemplateChecker.h"
 
@@ -16,6 +17,7 @@ struct CheckRule {
     QString title;     // one line
     QString behaviour; // what DedeCMS does with such a text
     QString example;   // a text that sets the rule off
+    QString right;     // the same written as DedeCMS reads it: sets off no error or warning
     QString fix;       // how to write it instead
     bool fromChecker = true; // false: found by vellumark's own reading of its comments
 };

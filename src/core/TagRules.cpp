@@ -154,6 +154,13 @@ QList<TagRule> makeRules()
              text({u"noteid"_s}),
              text({u"type"_s}),
              text({u"display"_s}),
+             // The picture set field (imgurls) is laid out by its own handler, which reads these.
+             number({u"row"_s}),
+             number({u"col"_s}),
+             number({u"pagesize"_s}),
+             number({u"maxwidth"_s}),
+             number({u"ddmaxwidth"_s}),
+             number({u"pagepicnum"_s}),
          }},
         {.name = u"global"_s,
          .form = TagForm::Single,

@@ -39,6 +39,10 @@ struct Finding {
     // "{/dede:arclist"), or empty for one in the text between tags. With the rule it says which
     // finding this is in a changed text, where offsets have moved.
     QString tag = {};
+    // An error on a header DedeCMS never reads as a tag (swallowed by a tag without its end, or
+    // after the parse stops there): handed over only by CheckTemplateFileForFixes, for a fix
+    // pass to know that it was there before a fix brings it to light.
+    bool unread = false;
 };
 
 // The names a site adds to what the checker knows.
@@ -73,6 +77,10 @@ bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, co
 // The same, knowing the site's own names as well.
 bool CheckTemplateFile(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
                        const FindingReceiver &receive);
+
+// The same, handing over the errors on headers DedeCMS never reads as well, marked unread.
+bool CheckTemplateFileForFixes(QStringView text, HeaderBytes bytes, QStringView path, const KnownNames &names,
+                               const FindingReceiver &receive);
 
 // "error", "warning" or "note".
 QString SeverityName(Severity severity);

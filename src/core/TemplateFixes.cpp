@@ -210,7 +210,9 @@ CheckedText checkForFixes(QStringView text, const FixContext &context, const Fin
 {
     CheckedText checked;
     FindingFilter filter(text, context.settings);
-    CheckTemplateFile(text, context.bytes, context.path, context.names, [&](const Finding &finding) {
+    // Errors on what DedeCMS does not read yet count too: a fix that lets DedeCMS read it again
+    // brings them to light, and adds none. They are not fixed while unread.
+    CheckTemplateFileForFixes(text, context.bytes, context.path, context.names, [&](const Finding &finding) {
         std::optional<Finding> left = filter.apply(finding);
         if (!left)
             return true;
@@ -219,7 +221,7 @@ CheckedText checkForFixes(QStringView text, const FixContext &context, const Fin
             if (before && count > before->value(findingKey(*left)))
                 checked.gained.append(*left);
         }
-        if (!left->fix.isEmpty())
+        if (!left->fix.isEmpty() && !left->unread)
             checked.fixable.append(std::move(*left));
         return true;
     });

@@ -4,7 +4,10 @@
 #include "core/TagRules.h"
 #include "core/TemplateChecker.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -59,8 +62,23 @@ const QList<Trigger> kTriggers = {
     {"unknown-field", u"{dede:arclist}[field:titel/]{/dede:arclist}"_s, u"unknown-field"_s},
     {"php-tag", u"{dede:php}echo 1;{/dede:php}"_s, u"php-tag"_s},
     {"spaced-tag-open", u"{ dede:global.cfg_webname/}"_s, u"spaced-tag-open"_s},
+    {"field-outside-block", u"{dede:channelartlist}<h2>[field:typename/]</h2>{/dede:channelartlist}"_s, u"field-outside-block"_s},
+    {"unknown-global", u"{dede:global.cfg_webnmae/}"_s, u"unknown-global"_s},
+    {"include-missing", u"{dede:include filename='no-such.htm'/}"_s, u"include-missing"_s},
+    {"misspelt-opening", u"{dede:arclist}<li>[filed:title/]</li>{/dede:arclist}"_s, u"misspelt-opening"_s},
     {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
 };
+
+// A site's style folder holding head.htm, as {dede:include} finds it; the examples are checked as
+// a template of that folder.
+QString styleTemplatePath(const QTemporaryDir &site)
+{
+    QDir(site.path()).mkpath(u"templets/default"_s);
+    QFile head(site.filePath(u"templets/default/head.htm"_s));
+    if (!head.open(QIODevice::WriteOnly) || head.write("<div>head</div>\n") < 0)
+        qFatal("cannot write head.htm");
+    return site.filePath(u"templets/default/index.htm"_s);
+}
 
 } // namespace
 
@@ -101,7 +119,8 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(HeaderBytes, bytes);
         QList<Finding> findings;
-        CheckTemplate(text, bytes, [&findings](const Finding &finding) {
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
         });
@@ -186,11 +205,43 @@ private slots:
         if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
             text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
         QStringList found;
-        CheckTemplate(text, bytes, [&found](const Finding &finding) {
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found](const Finding &finding) {
             found.append(finding.rule);
             return true;
         });
         QVERIFY2(found.contains(rule), qPrintable(found.join(u", "_s)));
+    }
+
+    // Each catalogued rule's right example, the wrong one written as DedeCMS reads it, sets off
+    // neither its rule nor any error or warning.
+    void everyRightExampleIsClean_data()
+    {
+        QTest::addColumn<QString>("rule");
+        for (const CheckRule &rule : CheckRules()) {
+            if (rule.fromChecker)
+                QTest::newRow(qPrintable(rule.id)) << rule.id;
+        }
+    }
+
+    void everyRightExampleIsClean()
+    {
+        QFETCH(QString, rule);
+        const CheckRule *entry = FindCheckRule(rule);
+        QVERIFY(!entry->right.isEmpty());
+        QVERIFY(entry->right != entry->example);
+        const HeaderBytes bytes = rule == u"gbk-trail-byte" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
+        QString text = entry->right;
+        if (text.contains(u"[field:"_s) && !text.contains(u"{dede:"_s))
+            text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
+        QStringList found;
+        QTemporaryDir site;
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found, &rule](const Finding &finding) {
+            if (finding.rule == rule || finding.severity != Severity::Note)
+                found.append(finding.rule + u": "_s + finding.message);
+            return true;
+        });
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
     // The rules whose findings offer another name say that the name is a suggestion only.

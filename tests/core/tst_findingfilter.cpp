@@ -127,7 +127,7 @@ private slots:
             << u"<!-- vellumark-disable nosuch -->"_s + kSlash << withRules({{u"unknown-rule-in-comment"_s, {.off = true}}})
             << QStringList{u"1:missing-slash:error"_s};
         const QString calls = u"{dede:field.title function='my_cut(@me)'/}\n"
-                              u"[field:title function=\"😀😀\" /]{dede:field.title function='strlen(My_Date(nosuch(@me)))'/}"_s;
+                              u"{dede:arclist}[field:title function=\"😀😀\" /]{/dede:arclist}{dede:field.title function='strlen(My_Date(nosuch(@me)))'/}"_s;
         QTest::newRow("functions the site does not name")
             << calls << withRules({})
             << QStringList{u"1:unknown-function:warning"_s, u"2:unknown-function:warning"_s, u"2:unknown-function:warning"_s};

@@ -565,7 +565,7 @@ private slots:
         QTest::newRow("surrogate pair before") << u"😀"_s + tag << 1 << 2;
         QTest::newRow("surrogate pairs and Chinese") << u"第一行\r\n𠀀文😀 "_s + tag << 2 << 5;
         QTest::newRow("inside a block on a later line")
-            << u"{dede:channelartlist row=5}\r\n<li>[field:title/]</li>\r\n\t"_s + tag + u"\r\n{/dede:channelartlist}"_s << 3 << 2;
+            << u"{dede:channelartlist row=5}\r\n<li>{dede:field.title/}</li>\r\n\t"_s + tag + u"\r\n{/dede:channelartlist}"_s << 3 << 2;
     }
 
     void positions()
