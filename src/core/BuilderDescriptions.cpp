@@ -2,6 +2,7 @@
 
 #include "core/Html5SlideshowComposer.h"
 #include "core/Numbers.h"
+#include "core/TemplateChecker.h"
 
 #include <tuple>
 #include <utility>
@@ -39,7 +40,7 @@ RequestInput<Request> Box(InputKind kind, const QString &option, const QString &
     if (kind == InputKind::NumberBox && !unreadNumber)
         unreadNumber = ZeroWithoutANumber;
     return {.description = {.option = option, .caption = caption, .kind = kind, .items = {}, .initialText = initial,
-                            .initialItem = 0, .unreadNumber = unreadNumber},
+                            .initialItem = 0, .unreadNumber = unreadNumber, .quote = u'\''},
             .setText = [member](Request &request, const QString &text) { request.*member = text; },
             .choose = {}};
 }
@@ -78,7 +79,8 @@ RequestInput<Request> Choice(const QString &option, const QString &caption, cons
                              Value Request::*member, int initialItem, Value none)
 {
     return {.description = {.option = option, .caption = caption, .kind = InputKind::Choice,
-                            .items = Captions(items), .initialText = {}, .initialItem = initialItem},
+                            .items = Captions(items), .initialText = {}, .initialItem = initialItem,
+                            .unreadNumber = {}, .quote = {}},
             .setText = {},
             .choose = [items, member, none](Request &request, int position) {
                 request.*member = ItemValue(items, position, none);
@@ -91,9 +93,19 @@ RequestInput<Request> CheckBox(const QString &option, const QString &caption, bo
                                bool initiallyChecked)
 {
     return {.description = {.option = option, .caption = caption, .kind = InputKind::CheckBox,
-                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0},
+                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0,
+                            .unreadNumber = {}, .quote = {}},
             .setText = {},
             .choose = [member](Request &request, int position) { request.*member = position == 1; }};
+}
+
+// A box whose value the builder writes in another quote than ', or, given none, as the tag's
+// content rather than in its header.
+template <typename Request>
+RequestInput<Request> Quoted(RequestInput<Request> input, QChar quote)
+{
+    input.description.quote = quote;
+    return input;
 }
 
 template <typename Request>
@@ -115,12 +127,39 @@ RequestInput<AddfieldsRequest> FieldNameBox()
                             .items = {},
                             .initialText = {},
                             .initialItem = 0,
-                            .unreadNumber = {}},
+                            .unreadNumber = {},
+                            .quote = u'\''},
             .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
             .choose = {}};
 }
 
 } // namespace
+
+QString InputValueProblem(const InputDescription &input, const QString &value)
+{
+    if (input.quote.isNull())
+        return {};
+    // The caption as the form's label says it, without the colon after it.
+    const QString caption = QString(input.caption).remove(u'：').trimmed();
+    for (const QChar character : value) {
+        if (character == input.quote)
+            return u"错误：「%1」里的 %2 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(
+                caption, input.quote);
+        if (character == u'}')
+            return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
+    }
+    return {};
+}
+
+QStringList DroppedHeaders(const QString &text, HeaderBytes charset)
+{
+    QStringList said;
+    for (const Finding &finding : CheckTemplate(text, charset)) {
+        if (finding.rule == u"header-too-long")
+            said.append(finding.message);
+    }
+    return said;
+}
 
 const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
 {
@@ -238,7 +277,7 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         TextBox<R>(u"days"_s, u"限定天数"_s, &R::days),
         TextBox<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
         // Written as the loop's template with style 自定义; several lines.
-        TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate),
+        Quoted(TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate), QChar()),
     };
     return inputs;
 }
@@ -265,7 +304,7 @@ const QList<RequestInput<ChannelRequest>> &ChannelInputs()
         TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
         TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
         Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
-        TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle),
+        Quoted(TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle), u'"'),
     };
     return inputs;
 }

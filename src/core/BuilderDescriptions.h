@@ -68,7 +68,19 @@ struct InputDescription {
     // What the builder takes instead when it reads no number from a box's text ("the tag takes
     // 0"), or nothing when it reads one or takes the text as typed.
     std::function<std::optional<QString>(const QString &typed)> unreadNumber = {};
+    // The quote the builder writes a box's value in, in the tag's header; none for a value
+    // written as the tag's content (the custom template) and for a choice.
+    QChar quote = u'\'';
 };
+
+// What the value would do to the tag its builder writes it into, as the window's status line says
+// it, with the input's caption; empty when nothing. DedeCMS ends a quoted value at its next quote
+// of that kind and a tag's header at its first }, quoted or not.
+QString InputValueProblem(const InputDescription &input, const QString &value);
+
+// What the checker says of each tag header in the builder's text that passes 1,024 bytes in the
+// site's charset: DedeCMS drops such a tag whole. Empty when none does.
+QStringList DroppedHeaders(const QString &text, HeaderBytes charset);
 
 // An input and how a value of it goes into the builder's request.
 template <typename Request>

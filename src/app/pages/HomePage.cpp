@@ -16,6 +16,31 @@ HomePage::HomePage(QWidget *parent)
     setAppendToggle(*m_ui->arclistAppendCheck);
     addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit, *m_ui->generateArclistButton);
     addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit, *m_ui->generateChannelButton);
+    const QString arclist = u"arclist"_s;
+    bind(arclist, u"style"_s,
+         QList<QRadioButton *>{m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,
+                               m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio, m_ui->arclistStyleCustomRadio});
+    bind(arclist, u"column-id"_s, *m_ui->arclistColumnIdEdit);
+    bind(arclist, u"flag"_s, *m_ui->arclistFlagCombo);
+    bind(arclist, u"channel"_s, *m_ui->arclistChannelCombo);
+    bind(arclist, u"order"_s, *m_ui->arclistOrderCombo);
+    bind(arclist, u"order-way"_s, *m_ui->arclistOrderWayCombo);
+    bind(arclist, u"title-length"_s, *m_ui->arclistTitleLengthEdit);
+    bind(arclist, u"rows"_s, *m_ui->arclistRowsEdit);
+    bind(arclist, u"summary-length"_s, *m_ui->arclistSummaryLengthEdit);
+    bind(arclist, u"image-height"_s, *m_ui->arclistImageHeightEdit);
+    bind(arclist, u"image-width"_s, *m_ui->arclistImageWidthEdit);
+    bind(arclist, u"date-style"_s, *m_ui->arclistDateStyleCombo);
+    bind(arclist, u"columns"_s, *m_ui->arclistColumnsEdit);
+    bind(arclist, u"days"_s, *m_ui->arclistDaysEdit);
+    bind(arclist, u"keyword"_s, *m_ui->arclistKeywordEdit);
+    bind(arclist, u"template"_s, *m_ui->arclistCustomTemplateEdit);
+    const QString channel = u"channel"_s;
+    bind(channel, u"column-id"_s, *m_ui->channelColumnIdEdit);
+    bind(channel, u"parent-id"_s, *m_ui->channelParentIdEdit);
+    bind(channel, u"count"_s, *m_ui->channelCountEdit);
+    bind(channel, u"type"_s, *m_ui->channelTypeCombo);
+    bind(channel, u"current-style"_s, *m_ui->channelCurrentStyleEdit);
     SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
     SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());

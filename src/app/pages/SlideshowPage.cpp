@@ -18,6 +18,13 @@ SlideshowPage::SlideshowPage(QWidget *parent)
     setAppendToggle(*m_ui->slideshowAppendCheck);
     addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateFlashButton);
     addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateHtml5Button);
+    // The two builders share the size and count boxes; the column box is the HTML5 slideshow's.
+    for (const QString &builder : {u"slideshow"_s, u"html5-slideshow"_s}) {
+        bind(builder, u"width"_s, *m_ui->slideshowWidthEdit);
+        bind(builder, u"height"_s, *m_ui->slideshowHeightEdit);
+        bind(builder, u"pictures"_s, *m_ui->slideshowCountEdit);
+    }
+    bind(u"html5-slideshow"_s, u"column-id"_s, *m_ui->slideshowColumnIdEdit);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
     connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
     connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyMainOutput);
