@@ -42,6 +42,7 @@ struct GivenValues {
 };
 
 struct Builder {
+    BuilderDescription description = {};
     TagKind kind = {};
     std::function<Composed(const GivenValues &)> compose = {};
     bool countsBytes = false; // writes titlelen or infolen, so takes --charset
@@ -65,7 +66,8 @@ Builder MakeBuilder(const BuilderDescription &description, const QList<RequestIn
     TagKind kind{.name = description.name, .place = description.place, .button = description.button, .inputs = {}};
     for (const InputDescription &input : description.inputs)
         kind.inputs.append(ToTagInput(input));
-    return {.kind = kind,
+    return {.description = description,
+            .kind = kind,
             .compose = [inputs, compose](const GivenValues &given) {
                 Request request = InitialRequest(inputs);
                 if constexpr (requires(Request other) { other.charset; })
@@ -369,6 +371,13 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         given.choices.insert(name, *item);
     }
 
+    // What the window's status line says of the values, in the order of the form.
+    for (const InputDescription &input : builder->description.inputs) {
+        if (const auto value = given.texts.constFind(input.option); value != given.texts.cend()) {
+            if (const QString problem = InputValueProblem(input, *value); !problem.isEmpty())
+                err << notePrefix << problem << u'\n';
+        }
+    }
     const Composed composed = builder->compose(given);
     for (const auto &[option, taken] : composed.unreadNumbers)
         err << notePrefix << u"--"_s << option << u": \""_s << given.texts.value(option) << u"\" "_s << taken
@@ -377,6 +386,10 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         WriteMessage(err, message);
     if (!composed.text)
         return 1; // refused: the window leaves its output box as it is
+    // A header DedeCMS drops: the text is written as the window writes it, and the exit says so.
+    const QStringList dropped = DroppedHeaders(*composed.text, given.charset);
+    for (const QString &said : dropped)
+        err << prefix << said << u'\n';
     out << WithLineEnds(CopiedText(*composed.text), lf);
-    return 0;
+    return dropped.isEmpty() ? 0 : 1;
 }
