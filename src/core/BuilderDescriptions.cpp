@@ -113,7 +113,44 @@ BuilderDescription Describe(BuilderDescription description, const QList<RequestI
 {
     for (const RequestInput<Request> &input : inputs)
         description.inputs.append(input.description);
+    description.countsBytes = requires(Request request) { request.charset; };
     return description;
+}
+
+// A builder's request from its values: every input's initial value, which is the form's initial
+// state, replaced by each value given; with the text it composes.
+template <typename Request>
+ComposedText ComposeFrom(const QList<RequestInput<Request>> &inputs, const BuilderValues &values,
+                         const std::function<ComposedText(const Request &)> &compose)
+{
+    Request request = InitialRequest(inputs);
+    if constexpr (requires(Request other) { other.charset; })
+        request.charset = values.charset;
+    QList<std::pair<QString, QString>> unreadNumbers;
+    for (const RequestInput<Request> &input : inputs) {
+        const InputDescription &facts = input.description;
+        if (!TakesAnItem(facts.kind)) {
+            if (const auto value = values.texts.constFind(facts.option); value != values.texts.cend()) {
+                input.setText(request, *value);
+                if (const std::optional<QString> taken = facts.unreadNumber ? facts.unreadNumber(*value) : std::nullopt)
+                    unreadNumbers.append({facts.option, *taken});
+            }
+        } else if (const auto index = values.choices.constFind(facts.option); index != values.choices.cend()) {
+            input.choose(request, *index);
+        }
+    }
+    ComposedText composed = compose(request);
+    composed.unreadNumbers = unreadNumbers;
+    return composed;
+}
+
+// A text with at most one message.
+ComposedText WithMessage(std::optional<QString> text, const std::optional<Message> &message)
+{
+    ComposedText composed{.text = std::move(text), .messages = {}, .unreadNumbers = {}};
+    if (message)
+        composed.messages.append(*message);
+    return composed;
 }
 
 // The field-name box of the given number, 1 to 5.
@@ -422,14 +459,82 @@ BuilderDescription Html5SlideshowDescription()
                     Html5SlideshowInputs());
 }
 
-QList<BuilderDescription> BuilderDescriptions()
-{
-    return {ArclistDescription(), ListDescription(), ChannelDescription(), AddfieldsDescription(),
-            SlideshowDescription(), Html5SlideshowDescription()};
-}
-
 QList<BuilderDescription> WindowBuilderDescriptions()
 {
     return {ArclistDescription(), ChannelDescription(), ListDescription(), SlideshowDescription(),
             Html5SlideshowDescription(), AddfieldsDescription()};
+}
+
+namespace {
+
+// Each builder of the command line, in its order, with how it composes its text.
+struct RegisteredBuilder {
+    BuilderDescription description;
+    std::function<ComposedText(const BuilderValues &)> compose;
+};
+
+const QList<RegisteredBuilder> &RegisteredBuilders()
+{
+    static const QList<RegisteredBuilder> builders = {
+        {ArclistDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ArclistRequest>(ArclistInputs(), values, [](const ArclistRequest &request) {
+                 ArclistResult result = ComposeArclist(request);
+                 return ComposedText{.text = std::move(result.text), .messages = std::move(result.messages),
+                                     .unreadNumbers = {}};
+             });
+         }},
+        {ListDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ListRequest>(ListInputs(), values, [](const ListRequest &request) {
+                 return WithMessage(ComposeList(request), std::nullopt);
+             });
+         }},
+        {ChannelDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ChannelRequest>(ChannelInputs(), values, [](const ChannelRequest &request) {
+                 ChannelResult result = ComposeChannel(request);
+                 return WithMessage(std::move(result.text), result.message);
+             });
+         }},
+        {AddfieldsDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<AddfieldsRequest>(AddfieldsInputs(), values, [](const AddfieldsRequest &request) {
+                 AddfieldsResult result = ComposeAddfields(request);
+                 return WithMessage(std::move(result.text), result.message);
+             });
+         }},
+        {SlideshowDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<SlideshowRequest>(SlideshowInputs(), values, [](const SlideshowRequest &request) {
+                 return WithMessage(ComposeSlideshow(request), std::nullopt);
+             });
+         }},
+        {Html5SlideshowDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<SlideshowRequest>(Html5SlideshowInputs(), values, [](const SlideshowRequest &request) {
+                 return WithMessage(ComposeHtml5Slideshow(request), std::nullopt);
+             });
+         }},
+    };
+    return builders;
+}
+
+} // namespace
+
+std::optional<ComposedText> ComposeBuilder(const QString &builder, const BuilderValues &values)
+{
+    for (const RegisteredBuilder &registered : RegisteredBuilders()) {
+        if (registered.description.name == builder)
+            return registered.compose(values);
+    }
+    return std::nullopt;
+}
+
+QList<BuilderDescription> BuilderDescriptions()
+{
+    QList<BuilderDescription> descriptions;
+    for (const RegisteredBuilder &registered : RegisteredBuilders())
+        descriptions.append(registered.description);
+    return descriptions;
 }

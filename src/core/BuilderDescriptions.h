@@ -10,6 +10,9 @@
 #include "core/ChannelComposer.h"
 #include "core/ListComposer.h"
 #include "core/SlideshowComposer.h"
+#include "core/Message.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -17,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class InputKind {
     TextBox,   // taken as typed
@@ -101,7 +105,30 @@ struct BuilderDescription {
     QString title = {};    // the finder's caption
     QString summary = {};  // the finder's one-line description
     QString keywords = {}; // what else a search in the finder finds it by
+    bool countsBytes = false; // writes title or summary lengths in bytes of the site's charset
 };
+
+// Values for a builder's inputs by option: a box's text as typed, a choice's or check box's item
+// by position. An input left out keeps its initial value.
+struct BuilderValues {
+    QHash<QString, QString> texts = {};
+    QHash<QString, int> choices = {};
+    HeaderBytes charset = HeaderBytes::Gbk; // the site's, for the builders that count bytes
+};
+
+// What a builder gives for its values: the output box's new text (none when it refuses and the
+// window leaves the box as it is), the messages the window shows before it writes the text, and
+// the options whose text gives no number, each with what the builder takes instead ("rows" and
+// "is not a number; the tag takes 0").
+struct ComposedText {
+    std::optional<QString> text = {};
+    QList<Message> messages = {};
+    QList<std::pair<QString, QString>> unreadNumbers = {};
+};
+
+// The named builder's text for the values, as its generate button writes it (the HTML5
+// slideshow's block numbered 1); nothing for a builder not described.
+std::optional<ComposedText> ComposeBuilder(const QString &builder, const BuilderValues &values);
 
 const QList<RequestInput<ArclistRequest>> &ArclistInputs();
 const QList<RequestInput<ListRequest>> &ListInputs();
