@@ -147,7 +147,8 @@ ComposedText ComposeFrom(const QList<RequestInput<Request>> &inputs, const Build
 // A text with at most one message.
 ComposedText WithMessage(std::optional<QString> text, const std::optional<Message> &message)
 {
-    ComposedText composed{.text = std::move(text), .messages = {}, .unreadNumbers = {}};
+    ComposedText composed{.text = std::move(text), .messages = {}, .unreadNumbers = {}, .textWhileMessages = {},
+                          .setInputs = {}};
     if (message)
         composed.messages.append(*message);
     return composed;
@@ -480,8 +481,12 @@ const QList<RegisteredBuilder> &RegisteredBuilders()
          [](const BuilderValues &values) {
              return ComposeFrom<ArclistRequest>(ArclistInputs(), values, [](const ArclistRequest &request) {
                  ArclistResult result = ComposeArclist(request);
-                 return ComposedText{.text = std::move(result.text), .messages = std::move(result.messages),
-                                     .unreadNumbers = {}};
+                 ComposedText composed{.text = std::move(result.text), .messages = std::move(result.messages),
+                                       .unreadNumbers = {}, .textWhileMessages = std::move(result.textWhileMessages),
+                                       .setInputs = {}};
+                 if (result.summaryLength)
+                     composed.setInputs.insert(u"summary-length"_s, *result.summaryLength);
+                 return composed;
              });
          }},
         {ListDescription(),
@@ -512,9 +517,11 @@ const QList<RegisteredBuilder> &RegisteredBuilders()
          }},
         {Html5SlideshowDescription(),
          [](const BuilderValues &values) {
-             return ComposeFrom<SlideshowRequest>(Html5SlideshowInputs(), values, [](const SlideshowRequest &request) {
-                 return WithMessage(ComposeHtml5Slideshow(request), std::nullopt);
-             });
+             return ComposeFrom<SlideshowRequest>(Html5SlideshowInputs(), values,
+                                                  [serial = values.serial](const SlideshowRequest &request) {
+                                                      return WithMessage(ComposeHtml5Slideshow(request, serial),
+                                                                         std::nullopt);
+                                                  });
          }},
     };
     return builders;

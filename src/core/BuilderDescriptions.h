@@ -114,6 +114,7 @@ struct BuilderValues {
     QHash<QString, QString> texts = {};
     QHash<QString, int> choices = {};
     HeaderBytes charset = HeaderBytes::Gbk; // the site's, for the builders that count bytes
+    int serial = 1; // the HTML5 slideshow's block number, so that two blocks on a page differ
 };
 
 // What a builder gives for its values: the output box's new text (none when it refuses and the
@@ -124,10 +125,14 @@ struct ComposedText {
     std::optional<QString> text = {};
     QList<Message> messages = {};
     QList<std::pair<QString, QString>> unreadNumbers = {};
+    // What the output box shows while the messages are up; null when the box stays as it was.
+    QString textWhileMessages = {};
+    // The inputs the builder sets after its messages, by option (the arclist's summary length).
+    QHash<QString, QString> setInputs = {};
 };
 
-// The named builder's text for the values, as its generate button writes it (the HTML5
-// slideshow's block numbered 1); nothing for a builder not described.
+// The named builder's text for the values, as its generate button writes it; nothing for a
+// builder not described.
 std::optional<ComposedText> ComposeBuilder(const QString &builder, const BuilderValues &values);
 
 const QList<RequestInput<ArclistRequest>> &ArclistInputs();

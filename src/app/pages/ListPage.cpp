@@ -1,6 +1,5 @@
 #include "app/pages/ListPage.h"
 
-#include "core/ListComposer.h"
 #include "ui_ListPage.h"
 
 using namespace Qt::StringLiterals;
@@ -32,11 +31,5 @@ ListPage::~ListPage() = default;
 
 void ListPage::buildList()
 {
-    writeOutput(*m_ui->listOutput, ComposeList({.rowCount = m_ui->listRowsEdit->text(),
-                                                .titleLength = m_ui->listTitleLengthEdit->text(),
-                                                .pageSize = m_ui->listPageSizeEdit->text(),
-                                                .date = m_ui->listDateCheck->isChecked(),
-                                                .summary = m_ui->listSummaryCheck->isChecked(),
-                                                .summaryLength = m_ui->listSummaryLengthEdit->text(),
-                                                .charset = siteCharset()}));
+    writeOutput(*m_ui->listOutput, compose(u"list"_s).text.value_or(QString()));
 }

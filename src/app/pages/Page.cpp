@@ -228,6 +228,32 @@ bool Page::perform(const UserTag &tag)
     return true;
 }
 
+ComposedText Page::compose(const QString &builder, int serial)
+{
+    BuilderValues values{.texts = {}, .choices = {}, .charset = m_charset, .serial = serial};
+    for (const BoundInput &bound : std::as_const(m_builderInputs)) {
+        const BuilderInput &input = bound.input;
+        if (input.builder() != builder)
+            continue;
+        if (TakesAnItem(input.description().kind))
+            values.choices.insert(input.option(), int(input.description().items.indexOf(input.value())));
+        else
+            values.texts.insert(input.option(), input.value());
+    }
+    const std::optional<ComposedText> composed = ComposeBuilder(builder, values);
+    Q_ASSERT(composed);
+    return composed ? *composed : ComposedText();
+}
+
+void Page::setInputs(const QString &builder, const QHash<QString, QString> &values)
+{
+    for (BoundInput &bound : m_builderInputs) {
+        const auto value = values.constFind(bound.input.option());
+        if (bound.input.builder() == builder && value != values.cend())
+            bound.input.setValue(*value);
+    }
+}
+
 void Page::resetInputs()
 {
     for (BoundInput &bound : m_builderInputs)

@@ -110,6 +110,13 @@ protected:
         addInput(BuilderInput(builder, described(builder, option), radios));
     }
 
+    // The builder's text for the values of its inputs and the site's charset, composed by the
+    // core as "vellumark tag" composes it (the HTML5 slideshow's block numbered `serial`). It sets
+    // the inputs the builder sets after its messages.
+    ComposedText compose(const QString &builder, int serial = 1);
+    // Sets these inputs of the builder, by option, as restoreInputs does.
+    void setInputs(const QString &builder, const QHash<QString, QString> &values);
+
     // Writes the text into the output box and reports the findings in the box's text. It replaces
     // the box's text; in the main output box while "追加" is on, it follows the box's text, on a
     // line of its own.

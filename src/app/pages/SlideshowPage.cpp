@@ -1,6 +1,5 @@
 #include "app/pages/SlideshowPage.h"
 
-#include "core/Html5SlideshowComposer.h"
 #include "ui_SlideshowPage.h"
 
 #include <QDateTime>
@@ -32,20 +31,12 @@ SlideshowPage::SlideshowPage(QWidget *parent)
 
 SlideshowPage::~SlideshowPage() = default;
 
-SlideshowRequest SlideshowPage::request() const
-{
-    return {.width = m_ui->slideshowWidthEdit->text(),
-            .height = m_ui->slideshowHeightEdit->text(),
-            .pictureCount = m_ui->slideshowCountEdit->text(),
-            .columnId = m_ui->slideshowColumnIdEdit->text()};
-}
-
 void SlideshowPage::buildScript()
 {
-    writeOutput(*m_ui->slideshowOutput, ComposeSlideshow(request()));
+    writeOutput(*m_ui->slideshowOutput, compose(u"slideshow"_s).text.value_or(QString()));
 }
 
 void SlideshowPage::buildHtml5Slideshow()
 {
-    writeOutput(*m_ui->slideshowOutput, ComposeHtml5Slideshow(request(), ++m_html5Serial));
+    writeOutput(*m_ui->slideshowOutput, compose(u"html5-slideshow"_s, ++m_html5Serial).text.value_or(QString()));
 }
