@@ -149,6 +149,8 @@ Page &MainWindow::page(int index)
     Page *&page = m_pages[std::size_t(index)];
     if (!page) {
         page = makePage(index);
+        Q_ASSERT_X(page->unboundInputs().isEmpty(), "MainWindow::page",
+                   qPrintable(u"inputs bound to no control: "_s + page->unboundInputs().join(u", "_s)));
         auto *scroller = new PageScroller(page);
         m_ui->pageTabs->widget(index)->layout()->addWidget(scroller);
         scroller->show();

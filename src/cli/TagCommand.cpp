@@ -3,13 +3,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/HelpText.h"
 #include "cli/Terminal.h"
-#include "core/AddfieldsComposer.h"
-#include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"
-#include "core/ChannelComposer.h"
-#include "core/Html5SlideshowComposer.h"
-#include "core/ListComposer.h"
-#include "core/SlideshowComposer.h"
 
 #include <QHash>
 #include <QTextStream>
@@ -23,28 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What a builder gives: the output box's new text (none when the window refuses and leaves the
-// box as it is), and the messages the window shows before it writes the text.
-struct Composed {
-    std::optional<QString> text = {};
-    QList<Message> messages = {};
-    // The options whose text gives no number, each with what the builder takes instead (as the
-    // window does): "rows" and "is not a number; the tag takes 0".
-    QList<std::pair<QString, QString>> unreadNumbers = {};
-};
-
-// The values given on the command line by option name: input boxes' texts as typed, choices as
-// the index of the item chosen.
-struct GivenValues {
-    QHash<QString, QString> texts = {};
-    QHash<QString, int> choices = {};
-    HeaderBytes charset = HeaderBytes::Gbk; // the site's, for the builders that write byte lengths
-};
-
 struct Builder {
+    BuilderDescription description = {};
     TagKind kind = {};
-    std::function<Composed(const GivenValues &)> compose = {};
-    bool countsBytes = false; // writes titlelen or infolen, so takes --charset
 };
 
 TagInput ToTagInput(const InputDescription &input)
@@ -56,100 +31,20 @@ TagInput ToTagInput(const InputDescription &input)
             .initial = choice ? QString::number(input.initialItem) : input.initialText};
 }
 
-// A builder from its description: the request starts from every input's initial value, which is
-// the form's initial state; a value given replaces it.
-template <typename Request>
-Builder MakeBuilder(const BuilderDescription &description, const QList<RequestInput<Request>> &inputs,
-                    const std::function<Composed(const Request &)> &compose)
-{
-    TagKind kind{.name = description.name, .place = description.place, .button = description.button, .inputs = {}};
-    for (const InputDescription &input : description.inputs)
-        kind.inputs.append(ToTagInput(input));
-    return {.kind = kind,
-            .compose = [inputs, compose](const GivenValues &given) {
-                Request request = InitialRequest(inputs);
-                if constexpr (requires(Request other) { other.charset; })
-                    request.charset = given.charset;
-                QList<std::pair<QString, QString>> unreadNumbers;
-                for (const RequestInput<Request> &input : inputs) {
-                    const InputDescription &facts = input.description;
-                    if (!TakesAnItem(facts.kind)) {
-                        if (const auto value = given.texts.constFind(facts.option); value != given.texts.cend()) {
-                            input.setText(request, *value);
-                            if (const std::optional<QString> taken = facts.unreadNumber ? facts.unreadNumber(*value)
-                                                                                         : std::nullopt)
-                                unreadNumbers.append({facts.option, *taken});
-                        }
-                    } else if (const auto index = given.choices.constFind(facts.option);
-                               index != given.choices.cend()) {
-                        input.choose(request, *index);
-                    }
-                }
-                Composed composed = compose(request);
-                composed.unreadNumbers = unreadNumbers;
-                return composed;
-            },
-            .countsBytes = requires(Request request) { request.charset; }};
-}
-
-Builder ArclistBuilder()
-{
-    return MakeBuilder<ArclistRequest>(ArclistDescription(), ArclistInputs(), [](const ArclistRequest &request) {
-        const ArclistResult result = ComposeArclist(request);
-        return Composed{.text = result.text, .messages = result.messages};
-    });
-}
-
-Builder ListBuilder()
-{
-    return MakeBuilder<ListRequest>(ListDescription(), ListInputs(), [](const ListRequest &request) {
-        return Composed{.text = ComposeList(request), .messages = {}};
-    });
-}
-
-Builder ChannelBuilder()
-{
-    return MakeBuilder<ChannelRequest>(ChannelDescription(), ChannelInputs(), [](const ChannelRequest &request) {
-        const ChannelResult result = ComposeChannel(request);
-        Composed composed{.text = result.text, .messages = {}};
-        if (result.message)
-            composed.messages.append(*result.message);
-        return composed;
-    });
-}
-
-Builder AddfieldsBuilder()
-{
-    return MakeBuilder<AddfieldsRequest>(AddfieldsDescription(), AddfieldsInputs(),
-                                         [](const AddfieldsRequest &request) {
-                                             const AddfieldsResult result = ComposeAddfields(request);
-                                             Composed composed{.text = result.text, .messages = {}};
-                                             if (result.message)
-                                                 composed.messages.append(*result.message);
-                                             return composed;
-                                         });
-}
-
-Builder SlideshowBuilder()
-{
-    return MakeBuilder<SlideshowRequest>(SlideshowDescription(), SlideshowInputs(),
-                                         [](const SlideshowRequest &request) {
-                                             return Composed{.text = ComposeSlideshow(request), .messages = {}};
-                                         });
-}
-
-Builder Html5SlideshowBuilder()
-{
-    return MakeBuilder<SlideshowRequest>(Html5SlideshowDescription(), Html5SlideshowInputs(),
-                                         [](const SlideshowRequest &request) {
-                                             return Composed{.text = ComposeHtml5Slideshow(request), .messages = {}};
-                                         });
-}
-
+// Every builder of the core's, in its order.
 const QList<Builder> &Builders()
 {
-    static const QList<Builder> builders = {ArclistBuilder(),   ListBuilder(),      ChannelBuilder(),
-                                            AddfieldsBuilder(), SlideshowBuilder(), Html5SlideshowBuilder()};
+    static const QList<Builder> builders = [] {
+        QList<Builder> described;
+        for (const BuilderDescription &description : BuilderDescriptions()) {
+            TagKind kind{.name = description.name, .place = description.place, .button = description.button,
+                         .inputs = {}, .countsBytes = description.countsBytes};
+            for (const InputDescription &input : description.inputs)
+                kind.inputs.append(ToTagInput(input));
+            described.append({.description = description, .kind = kind});
+        }
+        return described;
+    }();
     return builders;
 }
 
@@ -209,7 +104,7 @@ void WriteKindHelp(QTextStream &out, const Builder &builder)
         for (qsizetype index = 0; index < input.items.size(); ++index)
             help.line(QString(kItemIndent, u' ') + QString::number(index) + u"  "_s + input.items[index]);
     }
-    if (builder.countsBytes)
+    if (builder.kind.countsBytes)
         help.row(u"--charset gbk|utf-8"_s,
                  u"the site's charset, which the title and summary lengths count bytes of (initial: gbk)"_s,
                  kColumn);
@@ -277,10 +172,8 @@ QString TagKindNames()
 QList<TagKind> TagKinds()
 {
     QList<TagKind> kinds;
-    for (const Builder &builder : Builders()) {
+    for (const Builder &builder : Builders())
         kinds.append(builder.kind);
-        kinds.last().countsBytes = builder.countsBytes;
-    }
     return kinds;
 }
 
@@ -306,7 +199,7 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     const QString seeHelp = u"; see \"vellumark tag "_s + kind.name + u" --help\".\n"_s;
 
     bool lf = false;
-    GivenValues given;
+    BuilderValues given;
     const QStringList options = arguments.mid(1);
     for (qsizetype index = 0; index < options.size(); ++index) {
         const QString &argument = options[index];
@@ -328,7 +221,7 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        if (name == u"charset"_s && builder->countsBytes) {
+        if (name == u"charset"_s && builder->kind.countsBytes) {
             if (!value && index + 1 < options.size())
                 value = options[++index];
             const std::optional<HeaderBytes> charset = value ? CharsetNamed(*value) : std::nullopt;
@@ -369,7 +262,14 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         given.choices.insert(name, *item);
     }
 
-    const Composed composed = builder->compose(given);
+    // What the window's status line says of the values, in the order of the form.
+    for (const InputDescription &input : builder->description.inputs) {
+        if (const auto value = given.texts.constFind(input.option); value != given.texts.cend()) {
+            if (const QString problem = InputValueProblem(input, *value); !problem.isEmpty())
+                err << notePrefix << problem << u'\n';
+        }
+    }
+    const ComposedText composed = *ComposeBuilder(kind.name, given);
     for (const auto &[option, taken] : composed.unreadNumbers)
         err << notePrefix << u"--"_s << option << u": \""_s << given.texts.value(option) << u"\" "_s << taken
             << u", as the window does\n"_s;
@@ -377,6 +277,10 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         WriteMessage(err, message);
     if (!composed.text)
         return 1; // refused: the window leaves its output box as it is
+    // A header DedeCMS drops: the text is written as the window writes it, and the exit says so.
+    const QStringList dropped = DroppedHeaders(*composed.text, given.charset);
+    for (const QString &said : dropped)
+        err << prefix << said << u'\n';
     out << WithLineEnds(CopiedText(*composed.text), lf);
-    return 0;
+    return dropped.isEmpty() ? 0 : 1;
 }

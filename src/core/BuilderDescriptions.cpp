@@ -2,6 +2,7 @@
 
 #include "core/Html5SlideshowComposer.h"
 #include "core/Numbers.h"
+#include "core/TemplateChecker.h"
 
 #include <tuple>
 #include <utility>
@@ -39,7 +40,7 @@ RequestInput<Request> Box(InputKind kind, const QString &option, const QString &
     if (kind == InputKind::NumberBox && !unreadNumber)
         unreadNumber = ZeroWithoutANumber;
     return {.description = {.option = option, .caption = caption, .kind = kind, .items = {}, .initialText = initial,
-                            .initialItem = 0, .unreadNumber = unreadNumber},
+                            .initialItem = 0, .unreadNumber = unreadNumber, .quote = u'\''},
             .setText = [member](Request &request, const QString &text) { request.*member = text; },
             .choose = {}};
 }
@@ -78,7 +79,8 @@ RequestInput<Request> Choice(const QString &option, const QString &caption, cons
                              Value Request::*member, int initialItem, Value none)
 {
     return {.description = {.option = option, .caption = caption, .kind = InputKind::Choice,
-                            .items = Captions(items), .initialText = {}, .initialItem = initialItem},
+                            .items = Captions(items), .initialText = {}, .initialItem = initialItem,
+                            .unreadNumber = {}, .quote = {}},
             .setText = {},
             .choose = [items, member, none](Request &request, int position) {
                 request.*member = ItemValue(items, position, none);
@@ -91,9 +93,19 @@ RequestInput<Request> CheckBox(const QString &option, const QString &caption, bo
                                bool initiallyChecked)
 {
     return {.description = {.option = option, .caption = caption, .kind = InputKind::CheckBox,
-                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0},
+                            .items = {u"否"_s, u"是"_s}, .initialText = {}, .initialItem = initiallyChecked ? 1 : 0,
+                            .unreadNumber = {}, .quote = {}},
             .setText = {},
             .choose = [member](Request &request, int position) { request.*member = position == 1; }};
+}
+
+// A box whose value the builder writes in another quote than ', or, given none, as the tag's
+// content rather than in its header.
+template <typename Request>
+RequestInput<Request> Quoted(RequestInput<Request> input, QChar quote)
+{
+    input.description.quote = quote;
+    return input;
 }
 
 template <typename Request>
@@ -101,7 +113,45 @@ BuilderDescription Describe(BuilderDescription description, const QList<RequestI
 {
     for (const RequestInput<Request> &input : inputs)
         description.inputs.append(input.description);
+    description.countsBytes = requires(Request request) { request.charset; };
     return description;
+}
+
+// A builder's request from its values: every input's initial value, which is the form's initial
+// state, replaced by each value given; with the text it composes.
+template <typename Request>
+ComposedText ComposeFrom(const QList<RequestInput<Request>> &inputs, const BuilderValues &values,
+                         const std::function<ComposedText(const Request &)> &compose)
+{
+    Request request = InitialRequest(inputs);
+    if constexpr (requires(Request other) { other.charset; })
+        request.charset = values.charset;
+    QList<std::pair<QString, QString>> unreadNumbers;
+    for (const RequestInput<Request> &input : inputs) {
+        const InputDescription &facts = input.description;
+        if (!TakesAnItem(facts.kind)) {
+            if (const auto value = values.texts.constFind(facts.option); value != values.texts.cend()) {
+                input.setText(request, *value);
+                if (const std::optional<QString> taken = facts.unreadNumber ? facts.unreadNumber(*value) : std::nullopt)
+                    unreadNumbers.append({facts.option, *taken});
+            }
+        } else if (const auto index = values.choices.constFind(facts.option); index != values.choices.cend()) {
+            input.choose(request, *index);
+        }
+    }
+    ComposedText composed = compose(request);
+    composed.unreadNumbers = unreadNumbers;
+    return composed;
+}
+
+// A text with at most one message.
+ComposedText WithMessage(std::optional<QString> text, const std::optional<Message> &message)
+{
+    ComposedText composed{.text = std::move(text), .messages = {}, .unreadNumbers = {}, .textWhileMessages = {},
+                          .setInputs = {}};
+    if (message)
+        composed.messages.append(*message);
+    return composed;
 }
 
 // The field-name box of the given number, 1 to 5.
@@ -115,12 +165,39 @@ RequestInput<AddfieldsRequest> FieldNameBox()
                             .items = {},
                             .initialText = {},
                             .initialItem = 0,
-                            .unreadNumber = {}},
+                            .unreadNumber = {},
+                            .quote = u'\''},
             .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
             .choose = {}};
 }
 
 } // namespace
+
+QString InputValueProblem(const InputDescription &input, const QString &value)
+{
+    if (input.quote.isNull())
+        return {};
+    // The caption as the form's label says it, without the colon after it.
+    const QString caption = QString(input.caption).remove(u'：').trimmed();
+    for (const QChar character : value) {
+        if (character == input.quote)
+            return u"错误：「%1」里的 %2 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(
+                caption, input.quote);
+        if (character == u'}')
+            return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
+    }
+    return {};
+}
+
+QStringList DroppedHeaders(const QString &text, HeaderBytes charset)
+{
+    QStringList said;
+    for (const Finding &finding : CheckTemplate(text, charset)) {
+        if (finding.rule == u"header-too-long")
+            said.append(finding.message);
+    }
+    return said;
+}
 
 const QList<ChoiceItem<ArclistStyle>> &ArclistStyleItems()
 {
@@ -238,7 +315,7 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
         TextBox<R>(u"days"_s, u"限定天数"_s, &R::days),
         TextBox<R>(u"keyword"_s, u"关键词"_s, &R::keyword),
         // Written as the loop's template with style 自定义; several lines.
-        TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate),
+        Quoted(TextBox<R>(u"template"_s, u"自定义模板"_s, &R::customTemplate), QChar()),
     };
     return inputs;
 }
@@ -265,7 +342,7 @@ const QList<RequestInput<ChannelRequest>> &ChannelInputs()
         TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
         TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
         Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
-        TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle),
+        Quoted(TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle), u'"'),
     };
     return inputs;
 }
@@ -383,14 +460,88 @@ BuilderDescription Html5SlideshowDescription()
                     Html5SlideshowInputs());
 }
 
-QList<BuilderDescription> BuilderDescriptions()
-{
-    return {ArclistDescription(), ListDescription(), ChannelDescription(), AddfieldsDescription(),
-            SlideshowDescription(), Html5SlideshowDescription()};
-}
-
 QList<BuilderDescription> WindowBuilderDescriptions()
 {
     return {ArclistDescription(), ChannelDescription(), ListDescription(), SlideshowDescription(),
             Html5SlideshowDescription(), AddfieldsDescription()};
+}
+
+namespace {
+
+// Each builder of the command line, in its order, with how it composes its text.
+struct RegisteredBuilder {
+    BuilderDescription description;
+    std::function<ComposedText(const BuilderValues &)> compose;
+};
+
+const QList<RegisteredBuilder> &RegisteredBuilders()
+{
+    static const QList<RegisteredBuilder> builders = {
+        {ArclistDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ArclistRequest>(ArclistInputs(), values, [](const ArclistRequest &request) {
+                 ArclistResult result = ComposeArclist(request);
+                 ComposedText composed{.text = std::move(result.text), .messages = std::move(result.messages),
+                                       .unreadNumbers = {}, .textWhileMessages = std::move(result.textWhileMessages),
+                                       .setInputs = {}};
+                 if (result.summaryLength)
+                     composed.setInputs.insert(u"summary-length"_s, *result.summaryLength);
+                 return composed;
+             });
+         }},
+        {ListDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ListRequest>(ListInputs(), values, [](const ListRequest &request) {
+                 return WithMessage(ComposeList(request), std::nullopt);
+             });
+         }},
+        {ChannelDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<ChannelRequest>(ChannelInputs(), values, [](const ChannelRequest &request) {
+                 ChannelResult result = ComposeChannel(request);
+                 return WithMessage(std::move(result.text), result.message);
+             });
+         }},
+        {AddfieldsDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<AddfieldsRequest>(AddfieldsInputs(), values, [](const AddfieldsRequest &request) {
+                 AddfieldsResult result = ComposeAddfields(request);
+                 return WithMessage(std::move(result.text), result.message);
+             });
+         }},
+        {SlideshowDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<SlideshowRequest>(SlideshowInputs(), values, [](const SlideshowRequest &request) {
+                 return WithMessage(ComposeSlideshow(request), std::nullopt);
+             });
+         }},
+        {Html5SlideshowDescription(),
+         [](const BuilderValues &values) {
+             return ComposeFrom<SlideshowRequest>(Html5SlideshowInputs(), values,
+                                                  [serial = values.serial](const SlideshowRequest &request) {
+                                                      return WithMessage(ComposeHtml5Slideshow(request, serial),
+                                                                         std::nullopt);
+                                                  });
+         }},
+    };
+    return builders;
+}
+
+} // namespace
+
+std::optional<ComposedText> ComposeBuilder(const QString &builder, const BuilderValues &values)
+{
+    for (const RegisteredBuilder &registered : RegisteredBuilders()) {
+        if (registered.description.name == builder)
+            return registered.compose(values);
+    }
+    return std::nullopt;
+}
+
+QList<BuilderDescription> BuilderDescriptions()
+{
+    QList<BuilderDescription> descriptions;
+    for (const RegisteredBuilder &registered : RegisteredBuilders())
+        descriptions.append(registered.description);
+    return descriptions;
 }

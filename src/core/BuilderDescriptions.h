@@ -10,6 +10,9 @@
 #include "core/ChannelComposer.h"
 #include "core/ListComposer.h"
 #include "core/SlideshowComposer.h"
+#include "core/Message.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -17,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class InputKind {
     TextBox,   // taken as typed
@@ -68,7 +72,19 @@ struct InputDescription {
     // What the builder takes instead when it reads no number from a box's text ("the tag takes
     // 0"), or nothing when it reads one or takes the text as typed.
     std::function<std::optional<QString>(const QString &typed)> unreadNumber = {};
+    // The quote the builder writes a box's value in, in the tag's header; none for a value
+    // written as the tag's content (the custom template) and for a choice.
+    QChar quote = u'\'';
 };
+
+// What the value would do to the tag its builder writes it into, as the window's status line says
+// it, with the input's caption; empty when nothing. DedeCMS ends a quoted value at its next quote
+// of that kind and a tag's header at its first }, quoted or not.
+QString InputValueProblem(const InputDescription &input, const QString &value);
+
+// What the checker says of each tag header in the builder's text that passes 1,024 bytes in the
+// site's charset: DedeCMS drops such a tag whole. Empty when none does.
+QStringList DroppedHeaders(const QString &text, HeaderBytes charset);
 
 // An input and how a value of it goes into the builder's request.
 template <typename Request>
@@ -89,7 +105,35 @@ struct BuilderDescription {
     QString title = {};    // the finder's caption
     QString summary = {};  // the finder's one-line description
     QString keywords = {}; // what else a search in the finder finds it by
+    bool countsBytes = false; // writes title or summary lengths in bytes of the site's charset
 };
+
+// Values for a builder's inputs by option: a box's text as typed, a choice's or check box's item
+// by position. An input left out keeps its initial value.
+struct BuilderValues {
+    QHash<QString, QString> texts = {};
+    QHash<QString, int> choices = {};
+    HeaderBytes charset = HeaderBytes::Gbk; // the site's, for the builders that count bytes
+    int serial = 1; // the HTML5 slideshow's block number, so that two blocks on a page differ
+};
+
+// What a builder gives for its values: the output box's new text (none when it refuses and the
+// window leaves the box as it is), the messages the window shows before it writes the text, and
+// the options whose text gives no number, each with what the builder takes instead ("rows" and
+// "is not a number; the tag takes 0").
+struct ComposedText {
+    std::optional<QString> text = {};
+    QList<Message> messages = {};
+    QList<std::pair<QString, QString>> unreadNumbers = {};
+    // What the output box shows while the messages are up; null when the box stays as it was.
+    QString textWhileMessages = {};
+    // The inputs the builder sets after its messages, by option (the arclist's summary length).
+    QHash<QString, QString> setInputs = {};
+};
+
+// The named builder's text for the values, as its generate button writes it; nothing for a
+// builder not described.
+std::optional<ComposedText> ComposeBuilder(const QString &builder, const BuilderValues &values);
 
 const QList<RequestInput<ArclistRequest>> &ArclistInputs();
 const QList<RequestInput<ListRequest>> &ListInputs();

@@ -3,6 +3,7 @@
 #include "app/FormWidgets.h"
 #include "app/Preferences.h"
 #include "app/PreferencesFile.h"
+#include "app/pages/Page.h"
 #include "app/Program.h"
 #include "support/MainWindowFixture.h"
 #include "support/PrivateSettings.h"
@@ -92,13 +93,15 @@ private slots:
         QFETCH(QString, menuEntry);
         QFETCH(QString, arclistHeader);
         QFETCH(QString, listHeader);
-        MainWindowFixture f;
+        MainWindowFixture f(MainWindowFixture::Pages::BuiltWhenShown);
         auto *menu = f.widget<QMenu>(u"siteCharsetMenu");
         QCOMPARE(menu->title(), u"网站编码(&E)");
         MenuAction(*menu, menuEntry)->trigger();
         f.click(u"generateArclistButton");
         QVERIFY2(f.content(u"arclistOutput").startsWith(arclistHeader), qPrintable(f.content(u"arclistOutput")));
+        QVERIFY(!f.window().findChild<QWidget *>(u"listOutput"_s)); // not built yet
         showPage(f, 1); // built after the choice
+        QCOMPARE(f.window().page(1).siteCharset(), f.window().siteCharset());
         f.click(u"generateListButton");
         QVERIFY2(f.content(u"listOutput").startsWith(listHeader), qPrintable(f.content(u"listOutput")));
         // The two entries exclude each other.
@@ -106,6 +109,34 @@ private slots:
         for (const QAction *action : menu->actions())
             checked += action->isChecked() ? 1 : 0;
         QCOMPARE(checked, 1);
+    }
+
+    // A page built after the choice has its output boxes' checker measure tag headers in the
+    // site's charset: 400 Chinese characters are 800 bytes in GBK, 1,200 in UTF-8, and a header
+    // past 1,024 bytes DedeCMS drops.
+    void pagesBuiltLaterMeasureInTheSiteCharset_data()
+    {
+        QTest::addColumn<QString>("menuEntry");
+        QTest::addColumn<QStringList>("rules");
+        QTest::newRow("GBK") << u"&GBK"_s << QStringList();
+        QTest::newRow("UTF-8") << u"&UTF-8"_s << QStringList{u"header-too-long"_s};
+    }
+
+    void pagesBuiltLaterMeasureInTheSiteCharset()
+    {
+        QFETCH(QString, menuEntry);
+        QFETCH(QStringList, rules);
+        MainWindowFixture f(MainWindowFixture::Pages::BuiltWhenShown);
+        MenuAction(*f.widget<QMenu>(u"siteCharsetMenu"), menuEntry)->trigger();
+        showPage(f, 1);
+        f.type(u"listRowsEdit", QString(400, u'列'));
+        f.click(u"generateListButton");
+        QStringList found;
+        for (const Finding &finding : f.widget<FormTextEdit>(u"listOutput")->findings()) {
+            if (finding.rule == u"header-too-long")
+                found.append(finding.rule);
+        }
+        QCOMPARE(found, rules);
     }
 
     void remembersPlacePageAndQuietCopies_data()

@@ -61,6 +61,77 @@ private slots:
         QVERIFY(f.window().statusBar()->currentMessage().startsWith(u"已保存为我的标签“我的块”"));
     }
 
+    // A tag kept from a group holds that group's builder's inputs only, and performing it sets
+    // those alone: the other group's boxes, some of the same option name, keep what they hold.
+    void aTagTakesItsGroupsInputsOnly()
+    {
+        MainWindowFixture f;
+        f.type(u"arclistColumnIdEdit", u"37"_s);
+        f.type(u"arclistRowsEdit", u"8"_s);
+        f.type(u"channelColumnIdEdit", u"5"_s);
+        f.widget<QLineEdit>(u"channelCountEdit")->setFocus();
+        QVERIFY(f.window().keepTagInFocus(u"导航"_s));
+        const QList<UserTag> kept = ReadUserTags(UserTagsPath()).tags;
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().builder, u"channel");
+        QCOMPARE(kept.first().inputs, (QHash<QString, QString>{{u"column-id"_s, u"5"_s}}));
+        f.type(u"arclistColumnIdEdit", u"99"_s);
+        f.type(u"channelColumnIdEdit", u"8"_s);
+        f.type(u"channelCountEdit", u"3"_s);
+        QVERIFY(f.window().performUserTag(kept.first()));
+        QCOMPARE(f.content(u"channelColumnIdEdit"), u"5");
+        QCOMPARE(f.content(u"channelCountEdit"), QString());
+        QCOMPARE(f.content(u"arclistColumnIdEdit"), u"99");
+        QCOMPARE(f.content(u"arclistRowsEdit"), u"8");
+        const QString output = f.content(u"arclistOutput");
+        QVERIFY2(output.startsWith(u"{dede:channel"_s) && output.contains(u" typeid ='5'"_s), qPrintable(output));
+    }
+
+    // The two slideshows share their size and count boxes: a tag of each keeps the shared boxes'
+    // values and the HTML5 slideshow's its column box too; the Flash slideshow's has no column.
+    void slideshowTagsKeepTheirOwnInputs_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("builder");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("HTML5") << u"generateHtml5Button"_s << u"html5-slideshow"_s
+                               << QStringList{u"column-id"_s, u"width"_s};
+        QTest::newRow("Flash") << u"generateFlashButton"_s << u"slideshow"_s << QStringList{u"width"_s};
+    }
+
+    void slideshowTagsKeepTheirOwnInputs()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, builder);
+        QFETCH(QStringList, options);
+        QString written;
+        {
+            MainWindowFixture f;
+            f.type(u"slideshowWidthEdit", u"640"_s);
+            f.type(u"slideshowColumnIdEdit", u"9"_s);
+            f.click(button);
+            written = f.content(u"slideshowOutput");
+            f.widget<QLineEdit>(u"slideshowColumnIdEdit")->setFocus();
+            QVERIFY(f.window().keepTagInFocus(u"幻灯"_s));
+        }
+        const QList<UserTag> kept = ReadUserTags(UserTagsPath()).tags;
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().builder, builder);
+        const QHash<QString, QString> values = {{u"column-id"_s, u"9"_s}, {u"width"_s, u"640"_s}};
+        QHash<QString, QString> expected;
+        for (const QString &option : options)
+            expected.insert(option, values.value(option));
+        QCOMPARE(kept.first().inputs, expected);
+        MainWindowFixture f;
+        QVERIFY(f.window().performUserTag(kept.first()));
+        QCOMPARE(f.content(u"slideshowWidthEdit"), u"640");
+        QCOMPARE(f.content(u"slideshowColumnIdEdit"), options.contains(u"column-id"_s) ? u"9"_s : QString());
+        if (builder == u"slideshow")
+            QCOMPARE(f.content(u"slideshowOutput"), written);
+        else // the block's number differs from run to run
+            QVERIFY2(f.content(u"slideshowOutput").contains(u"typeid='9'"_s), qPrintable(f.content(u"slideshowOutput")));
+    }
+
     // Another window finds the tag (Ctrl+K), sets its values into the builder and generates: the
     // same text as the first window's generate button wrote.
     void theFinderPerformsIt()

@@ -202,14 +202,14 @@ private slots:
     }
 
     // Every input the builders describe is found on its page and takes a value other than its
-    // initial one.
+    // initial one. A box the two slideshows share is remembered as the Flash slideshow's.
     static QHash<QString, QString> otherThanInitialValues()
     {
         QHash<QString, QString> values;
         for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
-            if (builder.name == u"html5-slideshow")
-                continue; // the slideshow's boxes, remembered as the slideshow's
             for (const InputDescription &input : builder.inputs) {
+                if (builder.name == u"html5-slideshow" && input.option != u"column-id")
+                    continue;
                 const QString other = TakesAnItem(input.kind)
                     ? input.items.value(input.initialItem == 1 ? 2 : 1)
                     : input.initialText + u"9"_s;
@@ -222,10 +222,118 @@ private slots:
     void everyDescribedInputIsRemembered()
     {
         const QHash<QString, QString> values = otherThanInitialValues();
-        QCOMPARE(values.size(), 39);
+        QCOMPARE(values.size(), 40);
         MainWindowFixture f;
         f.window().restoreInputs(values);
         QCOMPARE(f.window().changedInputs(), values);
+    }
+
+    // Each described input of each builder, changed on the form as the user changes it, is what
+    // the form shows after the window is closed and opened again, and "恢复默认值" puts it back.
+    // The controls are named here by hand, apart from the bindings of the pages: an input a page
+    // leaves unbound is not remembered, and the row fails.
+    void everyDescribedInputSurvivesARestart_data()
+    {
+        // Each input's control; a choice made with radio buttons lists one for each item after 0.
+        const QHash<QString, QStringList> controls = {
+            {u"arclist/style"_s, {u"arclistStyle1Radio"_s, u"arclistStyle2Radio"_s, u"arclistStyle3Radio"_s,
+                                  u"arclistStyle4Radio"_s, u"arclistStyle5Radio"_s, u"arclistStyleCustomRadio"_s}},
+            {u"arclist/column-id"_s, {u"arclistColumnIdEdit"_s}},
+            {u"arclist/flag"_s, {u"arclistFlagCombo"_s}},
+            {u"arclist/channel"_s, {u"arclistChannelCombo"_s}},
+            {u"arclist/order"_s, {u"arclistOrderCombo"_s}},
+            {u"arclist/order-way"_s, {u"arclistOrderWayCombo"_s}},
+            {u"arclist/title-length"_s, {u"arclistTitleLengthEdit"_s}},
+            {u"arclist/rows"_s, {u"arclistRowsEdit"_s}},
+            {u"arclist/summary-length"_s, {u"arclistSummaryLengthEdit"_s}},
+            {u"arclist/image-height"_s, {u"arclistImageHeightEdit"_s}},
+            {u"arclist/image-width"_s, {u"arclistImageWidthEdit"_s}},
+            {u"arclist/date-style"_s, {u"arclistDateStyleCombo"_s}},
+            {u"arclist/columns"_s, {u"arclistColumnsEdit"_s}},
+            {u"arclist/days"_s, {u"arclistDaysEdit"_s}},
+            {u"arclist/keyword"_s, {u"arclistKeywordEdit"_s}},
+            {u"arclist/template"_s, {u"arclistCustomTemplateEdit"_s}},
+            {u"channel/column-id"_s, {u"channelColumnIdEdit"_s}},
+            {u"channel/parent-id"_s, {u"channelParentIdEdit"_s}},
+            {u"channel/count"_s, {u"channelCountEdit"_s}},
+            {u"channel/type"_s, {u"channelTypeCombo"_s}},
+            {u"channel/current-style"_s, {u"channelCurrentStyleEdit"_s}},
+            {u"list/rows"_s, {u"listRowsEdit"_s}},
+            {u"list/title-length"_s, {u"listTitleLengthEdit"_s}},
+            {u"list/page-size"_s, {u"listPageSizeEdit"_s}},
+            {u"list/date"_s, {u"listDateCheck"_s}},
+            {u"list/summary"_s, {u"listSummaryCheck"_s}},
+            {u"list/summary-length"_s, {u"listSummaryLengthEdit"_s}},
+            {u"slideshow/width"_s, {u"slideshowWidthEdit"_s}},
+            {u"slideshow/height"_s, {u"slideshowHeightEdit"_s}},
+            {u"slideshow/pictures"_s, {u"slideshowCountEdit"_s}},
+            {u"html5-slideshow/width"_s, {u"slideshowWidthEdit"_s}},
+            {u"html5-slideshow/height"_s, {u"slideshowHeightEdit"_s}},
+            {u"html5-slideshow/pictures"_s, {u"slideshowCountEdit"_s}},
+            {u"html5-slideshow/column-id"_s, {u"slideshowColumnIdEdit"_s}},
+            {u"addfields/channel-type-id"_s, {u"addfieldsChannelTypeEdit"_s}},
+            {u"addfields/column-id"_s, {u"addfieldsColumnIdEdit"_s}},
+            {u"addfields/field1"_s, {u"fieldName1Edit"_s}},
+            {u"addfields/field2"_s, {u"fieldName2Edit"_s}},
+            {u"addfields/field3"_s, {u"fieldName3Edit"_s}},
+            {u"addfields/field4"_s, {u"fieldName4Edit"_s}},
+            {u"addfields/field5"_s, {u"fieldName5Edit"_s}},
+            {u"addfields/sort"_s, {u"addfieldsSortCombo"_s}},
+            {u"addfields/rows"_s, {u"addfieldsRowsEdit"_s}},
+        };
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value"); // a box's text, a combo box's item number, "click"
+        int rows = 0;
+        for (const BuilderDescription &builder : WindowBuilderDescriptions()) {
+            for (const InputDescription &input : builder.inputs) {
+                const QString key = builder.name + u'/' + input.option;
+                const QStringList named = controls.value(key);
+                if (named.isEmpty())
+                    QFAIL(qPrintable(u"no control named for "_s + key));
+                const int other = input.initialItem == 1 ? 2 : 1;
+                QString control = named.first();
+                QString value = input.initialText + u"9"_s;
+                if (input.kind == InputKind::CheckBox) {
+                    value = u"click"_s;
+                } else if (input.kind == InputKind::Choice && named.size() > 1) {
+                    control = named.value(other - 1);
+                    value = u"click"_s;
+                } else if (input.kind == InputKind::Choice) {
+                    value = QString::number(other);
+                }
+                QTest::newRow(qPrintable(key)) << control << value;
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, controls.size());
+    }
+
+    void everyDescribedInputSurvivesARestart()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        QHash<QString, QString> initial;
+        QHash<QString, QString> changed;
+        {
+            MainWindowFixture f;
+            initial = fullState(f);
+            if (qobject_cast<QComboBox *>(f.widget(control)))
+                f.select(control, value.toInt());
+            else if (value == u"click")
+                f.click(control);
+            else
+                f.type(control, value);
+            changed = fullState(f);
+            QVERIFY(changed != initial);
+            SavePreferences(f.window());
+        }
+        MainWindowFixture f;
+        RestorePreferences(f.window());
+        QCOMPARE(fullState(f), changed);
+        QAction *reset = MenuAction(*f.widget<QMenu>(u"programMenu"), u"恢复默认值(&D)");
+        QVERIFY(reset);
+        reset->trigger();
+        QCOMPARE(fullState(f), initial);
     }
 
     // "恢复默认值" puts every input of every page back as the form opens, and leaves the output

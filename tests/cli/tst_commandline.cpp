@@ -500,7 +500,10 @@ private slots:
         QCOMPARE(run.out, expected.toUtf8());
         // The notes on numbers not read are tested on their own (unreadNumberIsSaid).
         QStringList said = run.errText().split(u'\n', Qt::SkipEmptyParts);
-        said.removeIf([](const QString &line) { return line.endsWith(u", as the window does"_s); });
+        // So are the value problems the window's status line says (valueProblemsAreSaid).
+        said.removeIf([](const QString &line) {
+            return line.endsWith(u", as the window does"_s) || line.contains(u"会截断标签："_s);
+        });
         QCOMPARE(said, messages);
     }
 
@@ -826,6 +829,63 @@ private slots:
         QCOMPARE(run.code, 0);
         QVERIFY(!run.out.isEmpty());
         QCOMPARE(run.errText(), said);
+    }
+
+    // What the window's status line says of a value (a quote of the value's kind or a } in it),
+    // the command line says on stderr, in the same words, and still writes the tag (exit 0). A
+    // header past 1,024 bytes in the site's charset DedeCMS drops whole: the checker's words, the
+    // tag written, exit 1.
+    void valueProblemsAreSaid_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said"); // the whole of stderr
+        QTest::addColumn<int>("code");
+        const QString quote = u"错误：「%1」里的 %2 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性\n"_s;
+        const QString brace = u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容\n"_s;
+        QTest::newRow("quote, then brace") << QStringList{u"arclist"_s, u"--keyword"_s, u"it's}"_s}
+                                           << u"vellumark tag arclist: "_s + quote.arg(u"关键词"_s, u"'"_s) << 0;
+        QTest::newRow("brace") << QStringList{u"channel"_s, u"--count"_s, u"3}"_s}
+                               << u"vellumark tag channel: "_s + brace.arg(u"栏目数"_s) << 0;
+        QTest::newRow("a value in double quotes")
+            << QStringList{u"channel"_s, u"--current-style"_s, u"<b class=\"on\">"_s}
+            << u"vellumark tag channel: "_s + quote.arg(u"当前栏目样式"_s, u"\""_s) << 0;
+        QTest::newRow("a single quote in double quotes")
+            << QStringList{u"channel"_s, u"--current-style"_s, u"<b class='on'>"_s} << QString() << 0;
+        QTest::newRow("two boxes, in the form's order")
+            << QStringList{u"addfields"_s, u"--channel-type-id"_s, u"1"_s, u"--rows"_s, u"1'"_s, u"--column-id"_s, u"2}"_s}
+            << u"vellumark tag addfields: "_s + brace.arg(u"栏目ID(调用全频道可忽略)"_s)
+                   + u"vellumark tag addfields: "_s + quote.arg(u"调用"_s, u"'"_s)
+            << 0;
+        QTest::newRow("the html5 slideshow's column")
+            << QStringList{u"html5-slideshow"_s, u"--column-id"_s, u"1'"_s}
+            << u"vellumark tag html5-slideshow: "_s + quote.arg(u"栏目ID"_s, u"'"_s) << 0;
+        QTest::newRow("the template is the tag's content")
+            << QStringList{u"arclist"_s, u"--style"_s, u"6"_s, u"--template"_s, u"<a href='[field:arcurl/]'>}"_s}
+            << QString() << 0;
+        QTest::newRow("100,000 characters")
+            << QStringList{u"arclist"_s, u"--keyword"_s, QString(100'000, u'k')}
+            << u"vellumark tag arclist: {dede:arclist} 的标签头有 100063 字节（按 GBK 计），超过 1024 字节，"
+               u"DedeCMS 会丢掉整个标签\n"_s
+            << 1;
+        // 450 Chinese characters: 900 bytes in GBK, 1,350 in UTF-8.
+        QTest::newRow("GBK within the limit")
+            << QStringList{u"arclist"_s, u"--keyword"_s, QString(450, u'新')} << QString() << 0;
+        QTest::newRow("UTF-8 past it")
+            << QStringList{u"arclist"_s, u"--charset"_s, u"utf-8"_s, u"--keyword"_s, QString(450, u'新')}
+            << u"vellumark tag arclist: {dede:arclist} 的标签头有 1413 字节（按 UTF-8 计），超过 1024 字节，"
+               u"DedeCMS 会丢掉整个标签\n"_s
+            << 1;
+    }
+
+    void valueProblemsAreSaid()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QFETCH(int, code);
+        const Run run = Vellumark(QStringList{u"tag"_s} + arguments);
+        QCOMPARE(run.errText(), said);
+        QCOMPARE(run.code, code);
+        QVERIFY(!run.out.isEmpty());
     }
 
     // One line per row of the index: id, page and caption between TABs, in the index's order.

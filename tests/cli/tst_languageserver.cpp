@@ -11,6 +11,7 @@
 #include "core/ChannelComposer.h"
 #include "core/CheckRules.h"
 #include "core/CheckSettings.h"
+#include "core/Html5SlideshowComposer.h"
 #include "core/ListComposer.h"
 #include "core/SlideshowComposer.h"
 #include "core/SnippetCatalogue.h"
@@ -715,7 +716,7 @@ private slots:
                                                << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
         QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
                                  << int(CommonFieldNames().size());
-        const int inserts = int(pickCaptions().size()) + 5;
+        const int inserts = int(pickCaptions().size()) + 6; // and the six builders
         QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << pickCaptions().first(3) << inserts;
         QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
         QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QStringList() << 0;
@@ -767,7 +768,7 @@ private slots:
             }));
         }
         QVERIFY(crLf);
-        QCOMPARE(items.size(), picks + 5);
+        QCOMPARE(items.size(), picks + 6);
         QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
         QCOMPARE(items[0][u"insertText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
     }
@@ -783,36 +784,58 @@ private slots:
         params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 2}, {u"triggerCharacter"_s, u" "_s}});
         QCOMPARE(client.request(u"textDocument/completion"_s, params), QJsonValue(QJsonArray()));
         params.insert(u"context"_s, QJsonObject{{u"triggerKind"_s, 1}});
-        QCOMPARE(client.request(u"textDocument/completion"_s, params).toArray().size(), pickCaptions().size() + 5);
+        QCOMPARE(client.request(u"textDocument/completion"_s, params).toArray().size(), pickCaptions().size() + 6);
     }
 
     void builderCompletion_data()
     {
+        QTest::addColumn<QString>("settings"); // the [site] charset of the document's folder; none for no file
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("composed");
         QTest::addColumn<int>("stops");
-        QTest::newRow("arclist") << u"文章列表（首页内容区）"_s << ComposeArclist(InitialRequest(ArclistInputs())).text << 4;
-        QTest::newRow("list") << u"列表页文章列表（list）"_s << ComposeList(InitialRequest(ListInputs())) << 3;
-        QTest::newRow("channel") << u"导航栏目（channel）"_s << *ComposeChannel(InitialRequest(ChannelInputs())).text << 1;
-        QTest::newRow("addfields") << u"自定义字段（addfields）"_s << ComposeAddfields(InitialRequest(AddfieldsInputs())).text << 4;
-        QTest::newRow("slideshow") << u"Flash 幻灯片"_s << ComposeSlideshow(InitialRequest(SlideshowInputs())) << 2;
+        ArclistRequest arclist = InitialRequest(ArclistInputs());
+        ListRequest list = InitialRequest(ListInputs());
+        QTest::newRow("arclist") << QString() << u"文章列表（首页内容区）"_s << ComposeArclist(arclist).text << 4;
+        QTest::newRow("list") << QString() << u"列表页文章列表（list）"_s << ComposeList(list) << 3;
+        QTest::newRow("channel") << QString() << u"导航栏目（channel）"_s
+                                 << *ComposeChannel(InitialRequest(ChannelInputs())).text << 1;
+        QTest::newRow("addfields") << QString() << u"自定义字段（addfields）"_s
+                                   << ComposeAddfields(InitialRequest(AddfieldsInputs())).text << 4;
+        QTest::newRow("slideshow") << QString() << u"Flash 幻灯片"_s << ComposeSlideshow(InitialRequest(SlideshowInputs()))
+                                   << 2;
+        QTest::newRow("html5 slideshow") << QString() << u"HTML5 幻灯片"_s
+                                         << ComposeHtml5Slideshow(InitialRequest(Html5SlideshowInputs())) << 2;
+        QTest::newRow("arclist, GBK site") << u"gbk"_s << u"文章列表（首页内容区）"_s << ComposeArclist(arclist).text << 4;
+        arclist.charset = HeaderBytes::Utf8;
+        list.charset = HeaderBytes::Utf8;
+        QTest::newRow("arclist, UTF-8 site") << u"utf-8"_s << u"文章列表（首页内容区）"_s << ComposeArclist(arclist).text
+                                             << 4;
+        QTest::newRow("list, UTF-8 site") << u"utf-8"_s << u"列表页文章列表（list）"_s << ComposeList(list) << 3;
     }
 
     // A builder's item: with the placeholders at their defaults, the text of the builder's initial
-    // values; that text as it stands for a client without snippets.
+    // values for the site's charset; that text as it stands for a client without snippets.
     void builderCompletion()
     {
+        QFETCH(QString, settings);
         QFETCH(QString, label);
         QFETCH(QString, composed);
         QFETCH(int, stops);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString uri = u"untitled:a"_s;
+        if (!settings.isEmpty()) {
+            writeFile(dir.filePath(u".vellumark.ini"_s), "[site]\ncharset=" + settings.toUtf8() + "\n");
+            uri = QUrl::fromLocalFile(dir.filePath(u"a.htm"_s)).toString();
+        }
         for (const bool snippets : {true, false}) {
             LanguageServer server;
             Client client(server);
             client.request(u"initialize"_s, snippetCapabilities(snippets));
             client.notify(u"initialized"_s);
-            client.open(u"untitled:a"_s, QString());
+            client.open(uri, QString());
             QJsonObject item;
-            for (const QJsonValue found : client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 0)).toArray()) {
+            for (const QJsonValue found : client.request(u"textDocument/completion"_s, at(uri, 0, 0)).toArray()) {
                 if (found[u"label"_s] == label)
                     item = found.toObject();
             }

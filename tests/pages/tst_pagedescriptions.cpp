@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -47,12 +48,41 @@ QLabel *labelWithText(const QWidget *page, const QString &text)
     return found;
 }
 
+// A page whose arclist binds two of its inputs and leaves the others unbound.
+class PartlyBoundPage : public Page {
+public:
+    PartlyBoundPage()
+    {
+        auto *rows = new QLineEdit(this);
+        auto *keyword = new QLineEdit(this);
+        addBuilder(u"arclist"_s, *rows, *new QPushButton(this));
+        bind(u"arclist"_s, u"rows"_s, *rows);
+        bind(u"arclist"_s, u"keyword"_s, *keyword);
+    }
+};
+
 } // namespace
 
 class PageDescriptionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window asserts that a page binds every described input of its builders: a page that
+    // leaves some unbound lists them.
+    void unboundInputsAreListed()
+    {
+        QStringList expected;
+        for (const InputDescription &input : ArclistDescription().inputs) {
+            if (input.option != u"rows" && input.option != u"keyword")
+                expected.append(u"arclist/"_s + input.option);
+        }
+        QCOMPARE(expected.size(), 14);
+        QCOMPARE(PartlyBoundPage().unboundInputs(), expected);
+        MainWindowFixture f;
+        for (int index = 0; index < MainWindow::kPageCount; ++index)
+            QCOMPARE(f.window().page(index).unboundInputs(), QStringList());
+    }
+
     void inputsAreDescribed_data()
     {
         QTest::addColumn<QString>("builder");

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-MainWindowFixture::MainWindowFixture()
+MainWindowFixture::MainWindowFixture(Pages pages)
     : m_window(std::make_unique<MainWindow>())
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose, false); // the fixture owns it
@@ -22,7 +22,8 @@ MainWindowFixture::MainWindowFixture()
         if (messages.onMessage)
             messages.onMessage(message);
     });
-    m_window->ensureAllPages();
+    if (pages == Pages::BuiltUpFront)
+        m_window->ensureAllPages();
     m_window->show();
     m_window->completeStartUp();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The real main window for widget tests, with every page built and wired, with
-// message boxes recorded instead of shown and a notification area assumed present.
+// The real main window for widget tests, with message boxes recorded instead of shown and a
+// notification area assumed present. Every page is built and wired up front, or, as the program
+// does it, only the first, the others when they are first shown.
 
 #include "app/MainWindow.h"
 #include "app/Messages.h"
@@ -17,7 +18,12 @@
 
 class MainWindowFixture {
 public:
-    MainWindowFixture();
+    enum class Pages {
+        BuiltUpFront,
+        BuiltWhenShown, // as the program builds them; widget() finds only the controls of pages built
+    };
+
+    explicit MainWindowFixture(Pages pages = Pages::BuiltUpFront);
     ~MainWindowFixture();
 
     MainWindow &window() { return *m_window; }

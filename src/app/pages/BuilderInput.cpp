@@ -1,7 +1,5 @@
 #include "app/pages/BuilderInput.h"
 
-#include "app/pages/Page.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,68 +12,61 @@
 using namespace Qt::StringLiterals;
 
 BuilderInput::BuilderInput(const QString &builder, const InputDescription &description)
-    : m_key(builder + u'/' + description.option)
+    : m_builder(builder)
+    , m_key(builder + u'/' + description.option)
     , m_description(description)
 {
 }
 
-QList<BuilderInput> BuilderInput::find(const QString &builder, const QWidget &group)
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description, QLineEdit &box)
+    : BuilderInput(builder, description)
 {
-    QList<BuilderInput> inputs;
-    for (const BuilderDescription &described : WindowBuilderDescriptions()) {
-        if (described.name != builder)
-            continue;
-        for (const InputDescription &description : described.inputs) {
-            BuilderInput input(builder, description);
-            const QString name = QString(description.caption).remove(u'：').trimmed();
-            for (QWidget *control : group.findChildren<QWidget *>()) {
-                if (control->accessibleName() != name)
-                    continue;
-                if (auto *box = qobject_cast<QLineEdit *>(control); box && !box->isReadOnly())
-                    input.m_box = box;
-                else if (auto *lines = qobject_cast<QPlainTextEdit *>(control))
-                    input.m_lines = lines;
-                else if (auto *combo = qobject_cast<QComboBox *>(control))
-                    input.m_combo = combo;
-                else if (auto *check = qobject_cast<QCheckBox *>(control))
-                    input.m_check = check;
-            }
-            if (!input.m_box && !input.m_lines && !input.m_combo && !input.m_check
-                && description.kind == InputKind::Choice) {
-                // A choice made with radio buttons (the arclist's styles): item 0 stands for none
-                // checked, each other item for the button whose accessible name ends in its caption.
-                const QList<QRadioButton *> radios = group.findChildren<QRadioButton *>();
-                for (qsizetype item = 1; item < description.items.size(); ++item) {
-                    const auto named = std::find_if(radios.cbegin(), radios.cend(), [&](const QRadioButton *radio) {
-                        return PickEntry(*radio).isEmpty() && radio->accessibleName().endsWith(description.items[item]);
-                    });
-                    if (named == radios.cend()) {
-                        input.m_radios.clear();
-                        break;
-                    }
-                    input.m_radios.append(*named);
-                }
-            }
-            if (input.m_box || input.m_lines || input.m_combo || input.m_check || !input.m_radios.isEmpty())
-                inputs.append(input);
-        }
-    }
-    return inputs;
+    Q_ASSERT(!TakesAnItem(description.kind));
+    m_box = &box;
+}
+
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description, QPlainTextEdit &lines)
+    : BuilderInput(builder, description)
+{
+    Q_ASSERT(!TakesAnItem(description.kind));
+    m_lines = &lines;
+}
+
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description, QComboBox &combo)
+    : BuilderInput(builder, description)
+{
+    Q_ASSERT(description.kind == InputKind::Choice && combo.count() == description.items.size());
+    m_combo = &combo;
+}
+
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description, QCheckBox &check)
+    : BuilderInput(builder, description)
+{
+    Q_ASSERT(description.kind == InputKind::CheckBox);
+    m_check = &check;
+}
+
+BuilderInput::BuilderInput(const QString &builder, const InputDescription &description,
+                           const QList<QRadioButton *> &radios)
+    : BuilderInput(builder, description)
+{
+    Q_ASSERT(description.kind == InputKind::Choice && radios.size() + 1 == description.items.size());
+    m_radios = radios;
 }
 
 bool BuilderInput::holds(const QWidget &control) const
 {
-    return m_box == &control || m_lines == &control || m_combo == &control || m_check == &control;
+    return m_box == &control || m_lines == &control || m_combo == &control || m_check == &control
+        || std::find(m_radios.cbegin(), m_radios.cend(), &control) != m_radios.cend();
 }
 
-bool BuilderInput::lies(const QWidget &within) const
+const QWidget *BuilderInput::control() const
 {
-    const QWidget *control = m_box ? static_cast<const QWidget *>(m_box)
-        : m_lines                 ? static_cast<const QWidget *>(m_lines)
-        : m_combo                 ? static_cast<const QWidget *>(m_combo)
-        : m_check                 ? static_cast<const QWidget *>(m_check)
-                                  : static_cast<const QWidget *>(m_radios.value(0));
-    return control && within.isAncestorOf(control);
+    return m_box ? static_cast<const QWidget *>(m_box)
+        : m_lines ? static_cast<const QWidget *>(m_lines)
+        : m_combo ? static_cast<const QWidget *>(m_combo)
+        : m_check ? static_cast<const QWidget *>(m_check)
+                  : static_cast<const QWidget *>(m_radios.value(0));
 }
 
 QString BuilderInput::value() const

@@ -1,6 +1,7 @@
 #pragma once
 // Combo boxes whose items carry the values they stand for: the items come from the .ui file, their
-// values from the builder's description in the core.
+// values from the builder's description in the core. The pages compose by item position through
+// the core; the values and the asserts keep the form's items and the descriptions' in step.
 
 #include "core/BuilderDescriptions.h"
 
@@ -16,12 +17,4 @@ void SetItemValues(QComboBox &combo, const QList<ChoiceItem<Value>> &items)
         Q_ASSERT(combo.itemText(int(index)) == items[index].caption);
         combo.setItemData(int(index), QVariant::fromValue(items[index].value));
     }
-}
-
-// The value of the current item; `none` when no item is current.
-template <typename Value>
-Value ChosenValue(const QComboBox &combo, Value none)
-{
-    const QVariant value = combo.currentData();
-    return value.isValid() ? value.value<Value>() : none;
 }

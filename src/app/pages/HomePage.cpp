@@ -1,8 +1,6 @@
 #include "app/pages/HomePage.h"
 
 #include "app/pages/ChoiceItems.h"
-#include "core/ArclistComposer.h"
-#include "core/ChannelComposer.h"
 #include "ui_HomePage.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +14,31 @@ HomePage::HomePage(QWidget *parent)
     setAppendToggle(*m_ui->arclistAppendCheck);
     addBuilder(u"arclist"_s, *m_ui->arclistColumnIdEdit, *m_ui->generateArclistButton);
     addBuilder(u"channel"_s, *m_ui->channelColumnIdEdit, *m_ui->generateChannelButton);
+    const QString arclist = u"arclist"_s;
+    bind(arclist, u"style"_s,
+         QList<QRadioButton *>{m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,
+                               m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio, m_ui->arclistStyleCustomRadio});
+    bind(arclist, u"column-id"_s, *m_ui->arclistColumnIdEdit);
+    bind(arclist, u"flag"_s, *m_ui->arclistFlagCombo);
+    bind(arclist, u"channel"_s, *m_ui->arclistChannelCombo);
+    bind(arclist, u"order"_s, *m_ui->arclistOrderCombo);
+    bind(arclist, u"order-way"_s, *m_ui->arclistOrderWayCombo);
+    bind(arclist, u"title-length"_s, *m_ui->arclistTitleLengthEdit);
+    bind(arclist, u"rows"_s, *m_ui->arclistRowsEdit);
+    bind(arclist, u"summary-length"_s, *m_ui->arclistSummaryLengthEdit);
+    bind(arclist, u"image-height"_s, *m_ui->arclistImageHeightEdit);
+    bind(arclist, u"image-width"_s, *m_ui->arclistImageWidthEdit);
+    bind(arclist, u"date-style"_s, *m_ui->arclistDateStyleCombo);
+    bind(arclist, u"columns"_s, *m_ui->arclistColumnsEdit);
+    bind(arclist, u"days"_s, *m_ui->arclistDaysEdit);
+    bind(arclist, u"keyword"_s, *m_ui->arclistKeywordEdit);
+    bind(arclist, u"template"_s, *m_ui->arclistCustomTemplateEdit);
+    const QString channel = u"channel"_s;
+    bind(channel, u"column-id"_s, *m_ui->channelColumnIdEdit);
+    bind(channel, u"parent-id"_s, *m_ui->channelParentIdEdit);
+    bind(channel, u"count"_s, *m_ui->channelCountEdit);
+    bind(channel, u"type"_s, *m_ui->channelTypeCombo);
+    bind(channel, u"current-style"_s, *m_ui->channelCurrentStyleEdit);
     SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
     SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
     SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
@@ -48,46 +71,16 @@ HomePage::HomePage(QWidget *parent)
 
 HomePage::~HomePage() = default;
 
-ArclistRequest HomePage::arclistRequest() const
-{
-    ArclistRequest request;
-    request.charset = siteCharset();
-    // The style buttons are the style choice's items 1 to 6; item 0 stands for none checked.
-    request.style = ArclistStyle::None;
-    const QRadioButton *styles[] = {m_ui->arclistStyle1Radio, m_ui->arclistStyle2Radio, m_ui->arclistStyle3Radio,
-                                    m_ui->arclistStyle4Radio, m_ui->arclistStyle5Radio, m_ui->arclistStyleCustomRadio};
-    for (qsizetype index = 0; index < qsizetype(std::size(styles)); ++index) {
-        if (styles[index]->isChecked())
-            request.style = ItemValue(ArclistStyleItems(), index + 1, ArclistStyle::None);
-    }
-    request.columnId = m_ui->arclistColumnIdEdit->text();
-    request.rowCount = m_ui->arclistRowsEdit->text();
-    request.titleLength = m_ui->arclistTitleLengthEdit->text();
-    request.summaryLength = m_ui->arclistSummaryLengthEdit->text();
-    request.imageHeight = m_ui->arclistImageHeightEdit->text();
-    request.imageWidth = m_ui->arclistImageWidthEdit->text();
-    request.columns = m_ui->arclistColumnsEdit->text();
-    request.days = m_ui->arclistDaysEdit->text();
-    request.keyword = m_ui->arclistKeywordEdit->text();
-    request.customTemplate = m_ui->arclistCustomTemplateEdit->toPlainText();
-    request.flag = ChosenValue(*m_ui->arclistFlagCombo, ArclistFlag::None);
-    request.channel = ChosenValue(*m_ui->arclistChannelCombo, ArclistChannel::All);
-    request.order = ChosenValue(*m_ui->arclistOrderCombo, ArclistOrder::None);
-    request.dateStyle = ChosenValue(*m_ui->arclistDateStyleCombo, ArclistDateStyle::None);
-    request.orderWay = ChosenValue(*m_ui->arclistOrderWayCombo, ArclistOrderWay::Descending);
-    return request;
-}
-
 void HomePage::buildArclist()
 {
-    const ArclistResult result = ComposeArclist(arclistRequest());
+    const QString arclist = u"arclist"_s;
+    const ComposedText result = compose(arclist);
     if (!result.textWhileMessages.isNull())
         showWhileMessages(*m_ui->arclistOutput, result.textWhileMessages);
     for (const Message &message : result.messages)
         emit messageRequested(message);
-    if (result.summaryLength)
-        m_ui->arclistSummaryLengthEdit->setText(*result.summaryLength);
-    writeOutput(*m_ui->arclistOutput, result.text);
+    setInputs(arclist, result.setInputs);
+    writeOutput(*m_ui->arclistOutput, result.text.value_or(QString()));
 }
 
 void HomePage::clearArclist()
@@ -105,13 +98,9 @@ void HomePage::clearArclist()
 
 void HomePage::buildChannel()
 {
-    const ChannelResult result = ComposeChannel({.columnId = m_ui->channelColumnIdEdit->text(),
-                                                 .parentId = m_ui->channelParentIdEdit->text(),
-                                                 .count = m_ui->channelCountEdit->text(),
-                                                 .type = ChosenValue(*m_ui->channelTypeCombo, ChannelType::None),
-                                                 .currentStyle = m_ui->channelCurrentStyleEdit->text()});
-    if (result.message)
-        emit messageRequested(*result.message);
+    const ComposedText result = compose(u"channel"_s);
+    for (const Message &message : result.messages)
+        emit messageRequested(message);
     if (result.text)
         writeOutput(*m_ui->arclistOutput, *result.text);
 }

@@ -9,7 +9,6 @@
 namespace Ui {
 class HomePage;
 }
-struct ArclistRequest;
 
 class HomePage : public Page {
     Q_OBJECT
@@ -24,7 +23,5 @@ public:
     void buildChannel();
 
 private:
-    ArclistRequest arclistRequest() const;
-
     std::unique_ptr<Ui::HomePage> m_ui;
 };

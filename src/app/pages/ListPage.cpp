@@ -1,6 +1,5 @@
 #include "app/pages/ListPage.h"
 
-#include "core/ListComposer.h"
 #include "ui_ListPage.h"
 
 using namespace Qt::StringLiterals;
@@ -13,6 +12,13 @@ ListPage::ListPage(QWidget *parent)
     setOutput(*m_ui->listOutput, MessageIcon::None, u"复制"_s);
     setAppendToggle(*m_ui->listAppendCheck);
     addBuilder(u"list"_s, *m_ui->listRowsEdit, *m_ui->generateListButton);
+    const QString list = u"list"_s;
+    bind(list, u"rows"_s, *m_ui->listRowsEdit);
+    bind(list, u"title-length"_s, *m_ui->listTitleLengthEdit);
+    bind(list, u"page-size"_s, *m_ui->listPageSizeEdit);
+    bind(list, u"date"_s, *m_ui->listDateCheck);
+    bind(list, u"summary"_s, *m_ui->listSummaryCheck);
+    bind(list, u"summary-length"_s, *m_ui->listSummaryLengthEdit);
     connectPicks(*m_ui->listGroup, *m_ui->listOutput);
     connectPicks(*m_ui->classifiedListGroup, *m_ui->listOutput);
     connectPicks(*m_ui->softwareListGroup, *m_ui->softwareListOutput);
@@ -25,11 +31,5 @@ ListPage::~ListPage() = default;
 
 void ListPage::buildList()
 {
-    writeOutput(*m_ui->listOutput, ComposeList({.rowCount = m_ui->listRowsEdit->text(),
-                                                .titleLength = m_ui->listTitleLengthEdit->text(),
-                                                .pageSize = m_ui->listPageSizeEdit->text(),
-                                                .date = m_ui->listDateCheck->isChecked(),
-                                                .summary = m_ui->listSummaryCheck->isChecked(),
-                                                .summaryLength = m_ui->listSummaryLengthEdit->text(),
-                                                .charset = siteCharset()}));
+    writeOutput(*m_ui->listOutput, compose(u"list"_s).text.value_or(QString()));
 }

@@ -18,21 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What the value would do to the tag it is written into, in the words of the status line; empty
-// when nothing. The builders write a quoted value in single quotes, or in the quote a box names in
-// its "quote" property, and DedeCMS ends a quoted value at its next quote of that kind and a tag's
-// header at its first }, quoted or not.
-QString InputProblem(const QString &caption, const QString &value, QChar quote)
-{
-    for (const QChar character : value) {
-        if (character == quote)
-            return u"错误：「%1」里的 %2 会截断标签：DedeCMS 在这个引号处结束值，其后的文字成了多余的属性"_s.arg(caption, quote);
-        if (character == u'}')
-            return u"错误：「%1」里的 } 会截断标签：DedeCMS 在这里结束标签头，其后的文字成了标签的内容"_s.arg(caption);
-    }
-    return {};
-}
-
 // The text after the box's text, on a line of its own.
 QString Appended(const QString &before, const QString &text)
 {
@@ -142,19 +127,58 @@ void Page::addBuilder(const QString &name, QWidget &firstInput, QAbstractButton 
     m_builders.append({name, &firstInput, &generate});
     connect(&generate, &QAbstractButton::clicked, this,
             [this, &generate, group = groupOf(firstInput)] { m_lastGenerated.insert(group, &generate); });
-    watchInputs(*groupOf(firstInput));
-    // Builders on the same boxes (the two slideshows) share their inputs, keyed by the first.
+}
+
+InputDescription Page::described(const QString &builder, const QString &option)
+{
+    for (const BuilderDescription &description : WindowBuilderDescriptions()) {
+        if (description.name != builder)
+            continue;
+        for (const InputDescription &input : description.inputs) {
+            if (input.option == option)
+                return input;
+        }
+    }
+    qFatal("No input %s of builder %s is described", qUtf8Printable(option), qUtf8Printable(builder));
+}
+
+void Page::addInput(const BuilderInput &input)
+{
+    const QWidget *control = input.control();
+    Q_ASSERT(control);
     const bool shared = std::any_of(m_builderInputs.cbegin(), m_builderInputs.cend(),
-                                    [&](const BuilderInput &known) { return known.holds(firstInput); });
-    if (!shared)
-        m_builderInputs.append(BuilderInput::find(name, *groupOf(firstInput)));
+                                    [control](const BoundInput &known) { return known.input.holds(*control); });
+    m_builderInputs.append({input, !shared});
+    // The values of the boxes are checked as they change.
+    if (QLineEdit *box = input.box(); box && !shared)
+        connect(box, &QLineEdit::textChanged, this, &Page::checkInputs);
+}
+
+QStringList Page::unboundInputs() const
+{
+    QStringList unbound;
+    for (const BuilderDescription &description : WindowBuilderDescriptions()) {
+        const bool onThisPage = std::any_of(m_builders.cbegin(), m_builders.cend(),
+                                            [&](const Builder &builder) { return builder.name == description.name; });
+        if (!onThisPage)
+            continue;
+        for (const InputDescription &input : description.inputs) {
+            const QString key = description.name + u'/' + input.option;
+            const bool bound = std::any_of(m_builderInputs.cbegin(), m_builderInputs.cend(),
+                                           [&key](const BoundInput &known) { return known.input.key() == key; });
+            if (!bound)
+                unbound.append(key);
+        }
+    }
+    return unbound;
 }
 
 QHash<QString, QString> Page::changedInputs() const
 {
     QHash<QString, QString> values;
-    for (const BuilderInput &input : m_builderInputs) {
-        if (input.value() != input.initialValue())
+    for (const BoundInput &bound : m_builderInputs) {
+        const BuilderInput &input = bound.input;
+        if (bound.remembered && input.value() != input.initialValue())
             values.insert(input.key(), input.value());
     }
     return values;
@@ -162,11 +186,11 @@ QHash<QString, QString> Page::changedInputs() const
 
 void Page::restoreInputs(QHash<QString, QString> &values)
 {
-    for (BuilderInput &input : m_builderInputs) {
-        const auto value = values.constFind(input.key());
-        if (value == values.cend())
+    for (BoundInput &bound : m_builderInputs) {
+        const auto value = values.constFind(bound.input.key());
+        if (!bound.remembered || value == values.cend())
             continue;
-        input.setValue(*value);
+        bound.input.setValue(*value);
         values.erase(value);
     }
 }
@@ -181,8 +205,9 @@ std::optional<UserTag> Page::tagInFocus(const QString &name) const
                                       [button](const Builder &known) { return known.generate == button; });
     const Builder &chosen = builder != m_builders.cend() ? *builder : m_builders.first();
     UserTag tag{.name = name, .builder = chosen.name, .inputs = {}, .charset = m_charset};
-    for (const BuilderInput &input : m_builderInputs) {
-        if (input.lies(*groupOf(*chosen.firstInput)) && input.value() != input.initialValue())
+    for (const BoundInput &bound : m_builderInputs) {
+        const BuilderInput &input = bound.input;
+        if (input.builder() == chosen.name && input.value() != input.initialValue())
             tag.inputs.insert(input.option(), input.value());
     }
     return tag;
@@ -194,39 +219,56 @@ bool Page::perform(const UserTag &tag)
                                       [&tag](const Builder &known) { return known.name == tag.builder; });
     if (builder == m_builders.cend())
         return false;
-    const QWidget &group = *groupOf(*builder->firstInput);
-    for (BuilderInput &input : m_builderInputs) {
-        if (input.lies(group))
+    for (BoundInput &bound : m_builderInputs) {
+        BuilderInput &input = bound.input;
+        if (input.builder() == tag.builder)
             input.setValue(tag.inputs.value(input.option(), input.initialValue()));
     }
     builder->generate->click();
     return true;
 }
 
-void Page::resetInputs()
+ComposedText Page::compose(const QString &builder, int serial)
 {
-    for (BuilderInput &input : m_builderInputs)
-        input.setValue(input.initialValue());
+    BuilderValues values{.texts = {}, .choices = {}, .charset = m_charset, .serial = serial};
+    for (const BoundInput &bound : std::as_const(m_builderInputs)) {
+        const BuilderInput &input = bound.input;
+        if (input.builder() != builder)
+            continue;
+        if (TakesAnItem(input.description().kind))
+            values.choices.insert(input.option(), int(input.description().items.indexOf(input.value())));
+        else
+            values.texts.insert(input.option(), input.value());
+    }
+    const std::optional<ComposedText> composed = ComposeBuilder(builder, values);
+    Q_ASSERT(composed);
+    return composed ? *composed : ComposedText();
 }
 
-void Page::watchInputs(const QWidget &group)
+void Page::setInputs(const QString &builder, const QHash<QString, QString> &values)
 {
-    for (QLineEdit *box : group.findChildren<QLineEdit *>()) {
-        if (box->isReadOnly() || m_inputs.contains(box))
-            continue;
-        m_inputs.append(box);
-        connect(box, &QLineEdit::textChanged, this, &Page::checkInputs);
+    for (BoundInput &bound : m_builderInputs) {
+        const auto value = values.constFind(bound.input.option());
+        if (bound.input.builder() == builder && value != values.cend())
+            bound.input.setValue(*value);
     }
+}
+
+void Page::resetInputs()
+{
+    for (BoundInput &bound : m_builderInputs)
+        bound.input.setValue(bound.input.initialValue());
 }
 
 void Page::checkInputs()
 {
     QString problem;
-    for (const QLineEdit *box : std::as_const(m_inputs)) {
-        const QString quote = box->property("quote").toString();
-        problem = InputProblem(box->accessibleName(), box->text(), quote.isEmpty() ? u'\'' : quote.front());
-        if (!problem.isEmpty())
-            break;
+    for (const BoundInput &bound : std::as_const(m_builderInputs)) {
+        if (bound.remembered && bound.input.box()) {
+            problem = InputValueProblem(bound.input.description(), bound.input.value());
+            if (!problem.isEmpty())
+                break;
+        }
     }
     if (problem == m_inputProblem)
         return;

@@ -71,6 +71,10 @@ public:
     HeaderBytes siteCharset() const { return m_charset; }
     void setSiteCharset(HeaderBytes charset);
 
+    // The described inputs of the page's builders ("builder/option") that no control is bound
+    // to; the window asserts that there are none.
+    QStringList unboundInputs() const;
+
 signals:
     // An output box has a new text; the findings are what the checker finds in it.
     void outputChanged(const QList<Finding> &findings);
@@ -92,6 +96,26 @@ protected:
     // those of the group box that holds its first input (the page's, outside any group box). Two
     // builders of one group share its boxes: Return presses the button of the one used last.
     void addBuilder(const QString &name, QWidget &firstInput, QAbstractButton &generate);
+    // Binds the builder's described input of this option to the control that holds its value. A
+    // control bound for two builders (the slideshows' shared boxes) is remembered under the key
+    // of the first.
+    template <typename Control>
+    void bind(const QString &builder, const QString &option, Control &control)
+    {
+        addInput(BuilderInput(builder, described(builder, option), control));
+    }
+    // A choice made with radio buttons, one for each item after item 0 (none checked).
+    void bind(const QString &builder, const QString &option, const QList<QRadioButton *> &radios)
+    {
+        addInput(BuilderInput(builder, described(builder, option), radios));
+    }
+
+    // The builder's text for the values of its inputs and the site's charset, composed by the
+    // core as "vellumark tag" composes it (the HTML5 slideshow's block numbered `serial`). It sets
+    // the inputs the builder sets after its messages.
+    ComposedText compose(const QString &builder, int serial = 1);
+    // Sets these inputs of the builder, by option, as restoreInputs does.
+    void setInputs(const QString &builder, const QHash<QString, QString> &values);
 
     // Writes the text into the output box and reports the findings in the box's text. It replaces
     // the box's text; in the main output box while "追加" is on, it follows the box's text, on a
@@ -116,13 +140,20 @@ private:
         QAbstractButton *generate;
     };
 
+    struct BoundInput {
+        BuilderInput input;
+        bool remembered; // the first binding of its control
+    };
+
+    static InputDescription described(const QString &builder, const QString &option);
+    void addInput(const BuilderInput &input);
+
     // The group box that holds the widget, or the page when none does.
     const QWidget *groupOf(const QWidget &widget) const;
     // The generate button of the builder whose group holds the widget: the one used last in that
     // group, else the group's first; null when the group has no builder.
     QAbstractButton *generateButtonFor(const QWidget &widget) const;
-    // Checks the values of the group's input boxes as they change.
-    void watchInputs(const QWidget &group);
+    // Says the first problem among the values of the boxes, in the order bound.
     void checkInputs();
     QList<QRadioButton *> picks() const;
     // Follows the box's focus, so that Ctrl+Shift+C copies the box the user is in.
@@ -141,8 +172,7 @@ private:
     QString m_copyTitle;
     QList<Builder> m_builders;
     QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
-    QList<QLineEdit *> m_inputs; // of every builder, in the order of the form
-    QList<BuilderInput> m_builderInputs; // each once, where two builders share a box
+    QList<BoundInput> m_builderInputs; // in the order bound
     QString m_inputProblem;
 };
 

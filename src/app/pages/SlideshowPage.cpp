@@ -1,6 +1,5 @@
 #include "app/pages/SlideshowPage.h"
 
-#include "core/Html5SlideshowComposer.h"
 #include "ui_SlideshowPage.h"
 
 #include <QDateTime>
@@ -18,6 +17,13 @@ SlideshowPage::SlideshowPage(QWidget *parent)
     setAppendToggle(*m_ui->slideshowAppendCheck);
     addBuilder(u"slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateFlashButton);
     addBuilder(u"html5-slideshow"_s, *m_ui->slideshowWidthEdit, *m_ui->generateHtml5Button);
+    // The two builders share the size and count boxes; the column box is the HTML5 slideshow's.
+    for (const QString &builder : {u"slideshow"_s, u"html5-slideshow"_s}) {
+        bind(builder, u"width"_s, *m_ui->slideshowWidthEdit);
+        bind(builder, u"height"_s, *m_ui->slideshowHeightEdit);
+        bind(builder, u"pictures"_s, *m_ui->slideshowCountEdit);
+    }
+    bind(u"html5-slideshow"_s, u"column-id"_s, *m_ui->slideshowColumnIdEdit);
     connect(m_ui->generateFlashButton, &QPushButton::clicked, this, &SlideshowPage::buildScript);
     connect(m_ui->generateHtml5Button, &QPushButton::clicked, this, &SlideshowPage::buildHtml5Slideshow);
     connect(m_ui->copySlideshowButton, &QPushButton::clicked, this, &SlideshowPage::copyMainOutput);
@@ -25,20 +31,12 @@ SlideshowPage::SlideshowPage(QWidget *parent)
 
 SlideshowPage::~SlideshowPage() = default;
 
-SlideshowRequest SlideshowPage::request() const
-{
-    return {.width = m_ui->slideshowWidthEdit->text(),
-            .height = m_ui->slideshowHeightEdit->text(),
-            .pictureCount = m_ui->slideshowCountEdit->text(),
-            .columnId = m_ui->slideshowColumnIdEdit->text()};
-}
-
 void SlideshowPage::buildScript()
 {
-    writeOutput(*m_ui->slideshowOutput, ComposeSlideshow(request()));
+    writeOutput(*m_ui->slideshowOutput, compose(u"slideshow"_s).text.value_or(QString()));
 }
 
 void SlideshowPage::buildHtml5Slideshow()
 {
-    writeOutput(*m_ui->slideshowOutput, ComposeHtml5Slideshow(request(), ++m_html5Serial));
+    writeOutput(*m_ui->slideshowOutput, compose(u"html5-slideshow"_s, ++m_html5Serial).text.value_or(QString()));
 }

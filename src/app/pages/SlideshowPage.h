@@ -2,7 +2,6 @@
 // Page " 幻灯片": the Flash slideshow script, the HTML5 slideshow and their copy button.
 
 #include "app/pages/Page.h"
-#include "core/SlideshowComposer.h"
 
 #include <memory>
 
@@ -21,8 +20,6 @@ public:
     void buildHtml5Slideshow();
 
 private:
-    SlideshowRequest request() const;
-
     std::unique_ptr<Ui::SlideshowPage> m_ui;
     int m_html5Serial;
 };

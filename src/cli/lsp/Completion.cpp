@@ -129,14 +129,17 @@ QJsonArray tagNameItems(const CheckSettings &settings)
     return array;
 }
 
-// Where a tag may start: the snippets and the builders. Not when a trigger character asked:
-// those are typed in headers, and a space in the page's text should bring up nothing.
-QJsonArray insertItems(const QJsonObject &params, bool clientTakesSnippets)
+// Where a tag may start: the snippets and the builders, these composed for the site's charset as
+// the settings give it (GBK, as the window starts, when they give none). Not when a trigger
+// character asked: those are typed in headers, and a space in the page's text should bring up
+// nothing.
+QJsonArray insertItems(const QJsonObject &params, bool clientTakesSnippets, const CheckSettings &settings)
 {
     if (params[u"context"_s][u"triggerKind"_s].toInt() == kTriggeredByCharacter)
         return {};
     QJsonArray items = SnippetItems();
-    for (const QJsonValue item : BuilderItems(clientTakesSnippets))
+    const HeaderBytes charset = settings.charset == u"utf-8" ? HeaderBytes::Utf8 : HeaderBytes::Gbk;
+    for (const QJsonValue item : BuilderItems(clientTakesSnippets, charset))
         items.append(item);
     return items;
 }
@@ -152,7 +155,7 @@ QJsonValue Completion(OpenDocument &document, const QJsonObject &params, bool cl
     if (field >= 0 && field > tag)
         return allNameChars(before.sliced(field)) ? items(CommonFieldNames(), kItemField, u"字段"_s) : QJsonArray();
     if (tag < 0)
-        return insertItems(params, clientTakesSnippets);
+        return insertItems(params, clientTakesSnippets, document.settings());
     const QStringView header = before.sliced(tag);
     if (allNameChars(header))
         return tagNameItems(document.settings());

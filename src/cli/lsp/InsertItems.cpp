@@ -27,34 +27,20 @@ QString snippetEscaped(QStringView text)
     return result;
 }
 
-struct ComposedBuilder {
-    BuilderDescription description;
-    QString text; // what the builder writes for its initial values
-};
-
-QList<ComposedBuilder> composedBuilders()
-{
-    return {
-        {ArclistDescription(), ComposeArclist(InitialRequest(ArclistInputs())).text},
-        {ListDescription(), ComposeList(InitialRequest(ListInputs()))},
-        {ChannelDescription(), ComposeChannel(InitialRequest(ChannelInputs())).text.value_or(QString())},
-        {AddfieldsDescription(), ComposeAddfields(InitialRequest(AddfieldsInputs())).text},
-        {SlideshowDescription(), ComposeSlideshow(InitialRequest(SlideshowInputs()))},
-    };
-}
-
-QJsonArray builderCompletionItems(bool snippets)
+QJsonArray builderCompletionItems(bool snippets, HeaderBytes charset)
 {
     QJsonArray items;
-    for (const ComposedBuilder &builder : composedBuilders()) {
-        const BuilderDescription &description = builder.description;
+    for (const BuilderDescription &description : BuilderDescriptions()) {
+        // What the builder writes for its initial values.
+        const QString text = ComposeBuilder(description.name, {.texts = {}, .choices = {}, .charset = charset})
+                                 ->text.value_or(QString());
         items.append(QJsonObject{
             {u"label"_s, description.title},
             {u"kind"_s, kSnippetItemKind},
             {u"detail"_s, description.place},
             {u"documentation"_s, description.summary},
             {u"filterText"_s, description.title + u' ' + description.keywords},
-            {u"insertText"_s, snippets ? SnippetWithPlaceholders(builder.text) : builder.text},
+            {u"insertText"_s, snippets ? SnippetWithPlaceholders(text) : text},
             {u"insertTextFormat"_s, snippets ? kSnippetFormat : kPlainTextFormat},
         });
     }
@@ -106,9 +92,12 @@ const QJsonArray &SnippetItems()
     return items;
 }
 
-const QJsonArray &BuilderItems(bool snippets)
+const QJsonArray &BuilderItems(bool snippets, HeaderBytes charset)
 {
-    static const QJsonArray withStops = builderCompletionItems(true);
-    static const QJsonArray plain = builderCompletionItems(false);
-    return snippets ? withStops : plain;
+    static const QJsonArray withStops[] = {builderCompletionItems(true, HeaderBytes::Gbk),
+                                           builderCompletionItems(true, HeaderBytes::Utf8)};
+    static const QJsonArray plain[] = {builderCompletionItems(false, HeaderBytes::Gbk),
+                                       builderCompletionItems(false, HeaderBytes::Utf8)};
+    const std::size_t index = charset == HeaderBytes::Utf8 ? 1 : 0;
+    return snippets ? withStops[index] : plain[index];
 }

@@ -3,6 +3,8 @@
 // catalogue, its text byte for byte, and each builder of the command line with the text its
 // initial values give.
 
+#include "core/TemplateTokens.h"
+
 #include <QJsonArray>
 #include <QString>
 #include <QStringView>
@@ -10,9 +12,10 @@
 // One item per pick of the catalogue: its caption as the label, its page as the detail.
 const QJsonArray &SnippetItems();
 
-// One item per builder of "vellumark tag". With snippets, the tag attributes' values are tab
-// stops whose defaults are the initial values; without, the text as it stands.
-const QJsonArray &BuilderItems(bool snippets);
+// One item per builder of "vellumark tag", its text composed for the site's charset. With
+// snippets, the tag attributes' values are tab stops whose defaults are the initial values;
+// without, the text as it stands.
+const QJsonArray &BuilderItems(bool snippets, HeaderBytes charset);
 
 // A composed text as an LSP snippet: the value of every {dede:} attribute a placeholder holding
 // it, numbered in order, and "$", "}" and "\" escaped everywhere else.
