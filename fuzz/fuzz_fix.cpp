@@ -30,11 +30,12 @@ namespace {
     std::abort();
 }
 
-// The errors and warnings, counted by rule and tag.
+// The errors and warnings, counted by rule and tag, those on headers DedeCMS never reads among
+// them: a fix elsewhere may bring one of those to light, and it was there all along.
 QHash<QString, int> counted(const QString &text)
 {
     QHash<QString, int> counts;
-    CheckTemplate(text, [&counts](const Finding &finding) {
+    CheckTemplateFileForFixes(text, HeaderBytes::Utf8, u"index.htm", KnownNames{}, [&counts](const Finding &finding) {
         if (finding.severity != Severity::Note)
             ++counts[finding.rule + u" on "_s + (finding.tag.isEmpty() ? u"the text"_s : finding.tag)];
         return true;

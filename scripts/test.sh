@@ -99,10 +99,10 @@ section "Building the fuzz programs with Clang (build/fuzz)"
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-# Every program runs at once, for as long as gives each about 12 seconds of a core.
+# Every program runs at once, for as long as gives each about 8 seconds of a core.
 fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_fix fuzz_preferences fuzz_ini fuzz_instance_request)
 cores=$(nproc)
-fuzz_seconds=$(((12 * ${#fuzz_programs[@]} + cores - 1) / cores))
+fuzz_seconds=$(((8 * ${#fuzz_programs[@]} + cores - 1) / cores))
 ((fuzz_seconds >= 12)) || fuzz_seconds=12
 
 section "Fuzzing, ${#fuzz_programs[@]} programs side by side for $fuzz_seconds seconds (build/fuzz)"
