@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "core/IniFile.h"
 #include "core/UserTags.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -39,21 +40,6 @@ Run runAll(const QStringList &arguments)
     run.out = QString::fromUtf8(outDevice.data());
     run.err = QString::fromUtf8(errDevice.data());
     return run;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qUtf8Printable(path));
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qUtf8Printable(path));
 }
 
 // The rows of "snippet --list" on the page 我的标签.

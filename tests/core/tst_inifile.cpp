@@ -3,6 +3,7 @@
 // as its own; escapes, a byte order mark, GBK, a value built to exhaust QSettings' decoder, and
 // the limits.
 #include "core/IniFile.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QPoint>
@@ -23,21 +24,6 @@ QString sortedListing(const QString &listing)
     QStringList lines = listing.split(u'\n');
     lines.sort();
     return lines.join(u'\n');
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qUtf8Printable(path));
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qUtf8Printable(path));
 }
 
 // Every key of the file with its value as text, one "key=value" a line, in the file's order.
