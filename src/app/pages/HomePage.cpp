@@ -1,6 +1,5 @@
 #include "app/pages/HomePage.h"
 
-#include "app/pages/ChoiceItems.h"
 #include "ui_HomePage.h"
 
 using namespace Qt::StringLiterals;
@@ -39,12 +38,6 @@ HomePage::HomePage(QWidget *parent)
     bind(channel, u"count"_s, *m_ui->channelCountEdit);
     bind(channel, u"type"_s, *m_ui->channelTypeCombo);
     bind(channel, u"current-style"_s, *m_ui->channelCurrentStyleEdit);
-    SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
-    SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
-    SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
-    SetItemValues(*m_ui->arclistOrderCombo, ArclistOrderItems());
-    SetItemValues(*m_ui->arclistDateStyleCombo, ArclistDateStyleItems());
-    SetItemValues(*m_ui->arclistOrderWayCombo, ArclistOrderWayItems());
 
     // A click on a style's preview picture checks that style.
     const std::pair<PictureBox *, QRadioButton *> styles[] = {
