@@ -14,8 +14,8 @@
 //                                         floor once more after a warm-up, each in a dump of its
 //                                         own (BASE.1, BASE.2, ...), read back and removed
 
-#include "cli/lsp/LanguageServer.h"
-#include "cli/lsp/MessageFraming.h"
+#include "lsp/LanguageServer.h"
+#include "lsp/MessageFraming.h"
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"

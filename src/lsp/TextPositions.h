@@ -16,10 +16,17 @@ struct TextPosition {
     bool operator==(const TextPosition &) const = default;
 };
 
-// The lines of one text, found once; the text must outlive it and stay unchanged.
+// The lines of one text, found once and then kept up to date edit by edit: an edit costs the
+// lines it touches and the distance from the last edit, not the text's length, so that typing
+// in a large document stays cheap. The text must outlive it; after a change the table is told
+// of it (edited) before it is asked again.
 class TextPositions {
 public:
     TextPositions(QStringView text, PositionEncoding encoding);
+
+    // The text had `removed` code units from `start` on replaced by `inserted` code units; `text`
+    // is the text as it is now.
+    void edited(QStringView text, qsizetype start, qsizetype removed, qsizetype inserted);
 
     // The offset of a position. A character past the line's end means the line's end (before its
     // line break); a line past the last means the text's end; a position inside a surrogate pair
@@ -29,12 +36,29 @@ public:
     // The position of an offset. Fast for offsets asked for in increasing order on a long line.
     TextPosition position(qsizetype offset) const;
 
+    int lineCount() const { return int(m_lineStarts.size()); }
+
 private:
+    qsizetype lineStart(qsizetype line) const
+    {
+        return m_lineStarts[line] + (line >= m_shiftFrom ? m_shift : 0);
+    }
     qsizetype lineEnd(int line) const; // before the line break
+    // The index of the line holding the offset.
+    int lineOf(qsizetype offset) const;
+    // The first line whose start is at or after `offset` (lineCount() when none).
+    qsizetype firstLineFrom(qsizetype offset) const;
+    // Moves the start of the lines whose stored starts lack the pending shift to `line`.
+    void moveShiftTo(qsizetype line);
 
     QStringView m_text;
     PositionEncoding m_encoding;
+    // The start of each line. Those from m_shiftFrom on are stored without m_shift, which an
+    // edit before them adds to, so that the lines after an edit are not each moved by it: the
+    // shift is carried over lazily, only between the places edited one after another.
     QList<qsizetype> m_lineStarts;
+    qsizetype m_shiftFrom = 0;
+    qsizetype m_shift = 0;
     // The last UTF-8 position found, to go on from it on the same line.
     mutable qsizetype m_lastOffset = -1;
     mutable TextPosition m_lastPosition;
