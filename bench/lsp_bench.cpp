@@ -80,8 +80,11 @@ QString makeTemplate(qsizetype bytes)
     blocks.append(ComposeAddfields(InitialRequest(AddfieldsInputs())).text);
     blocks.append(u"<p>{dede:field.title}</p>\r\n<p>{dede:arclist orderby='pubdat' row='x'/}</p>\r\n"_s);
     QString text;
-    for (qsizetype index = 0; text.toUtf8().size() < bytes; ++index)
+    qsizetype size = 0;
+    for (qsizetype index = 0; size < bytes; ++index) {
         text += blocks[index % blocks.size()];
+        size += blocks[index % blocks.size()].toUtf8().size();
+    }
     return text;
 }
 
@@ -326,7 +329,10 @@ int figures()
         typed.insert(lineStart, QString(1000, u'x'));
         QElapsedTimer timer;
         timer.start();
-        session.client.exchange(changes, [&] { return session.published(); });
+        for (const QByteArray &change : changes)
+            session.client.deliver(change);
+        const double taken = double(timer.nsecsElapsed()) / 1e6;
+        session.client.exchange({}, [&] { return session.published(); });
         const double server = double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
         echo.exchange(changes);
@@ -339,9 +345,9 @@ int figures()
         });
         const double check = double(timer.nsecsElapsed()) / 1e6;
         std::printf("1,000 one-character changes to a %.1f MB template, then its diagnostics:\n"
-                    "  server %.1f ms; echo of the same changes %.1f ms + one check %.1f ms = %.1f ms; ratio %.2fx "
+                    "  server %.1f ms (the changes taken in %.1f ms, then the check); echo of the same changes %.1f ms + one check %.1f ms = %.1f ms; ratio %.2fx "
                     "(%lld findings, %lld by the checker alone)\n",
-                    double(text.toUtf8().size()) / 1e6, server, echoed, check, echoed + check, server / (echoed + check),
+                    double(text.toUtf8().size()) / 1e6, server, taken, echoed, check, echoed + check, server / (echoed + check),
                     static_cast<long long>(session.lastDiagnostics.size()), static_cast<long long>(checked));
     }
 
@@ -362,10 +368,14 @@ int figures()
             session.client.exchange({request}, [&] { return !session.client.received.isEmpty(); });
             actions += session.client.received.first()[u"result"_s].toArray().size();
         };
-        for (qsizetype index = 0; index < 51; ++index) {
-            const int line = diagnostics[index * diagnostics.size() / 51][u"range"_s][u"start"_s][u"line"_s].toInt();
-            samples.push_back(timeOf([&] { codeAction(line); }));
+        // Lines whose finding has a fix (a header without its "/"), spread over the text.
+        QList<int> fixable;
+        for (const QJsonValue diagnostic : diagnostics) {
+            if (diagnostic[u"code"_s] == u"missing-slash"_s)
+                fixable.append(diagnostic[u"range"_s][u"start"_s][u"line"_s].toInt());
         }
+        for (qsizetype index = 0; index < 51; ++index)
+            samples.push_back(timeOf([&] { codeAction(fixable[index * fixable.size() / 51]); }));
         const double worst = *std::max_element(samples.cbegin(), samples.cend());
         // The first after a change: the text is checked at once.
         int version = 1;

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +55,7 @@ bool OpenDocument::applyChange(const QJsonObject &change)
     const QJsonValue range = change.value(u"range"_s);
     if (range.isUndefined()) {
         m_text = text.toString();
+        m_tail.clear();
         m_positions.reset();
         changed();
     } else {
@@ -63,13 +65,37 @@ bool OpenDocument::applyChange(const QJsonObject &change)
     return true;
 }
 
+const QString &OpenDocument::text() const
+{
+    if (!m_tail.isEmpty()) {
+        m_text.append(m_tail);
+        m_tail.clear();
+        if (m_positions)
+            m_positions->moved(SplitText{m_text});
+    }
+    return m_text;
+}
+
+// The text is split at `start` (moving only what lies between the old split and it), the removed
+// characters taken from the tail's front, the new ones put at the head's end: typing at one
+// place moves nothing else.
 void OpenDocument::replace(qsizetype start, qsizetype end, const QString &text)
 {
-    start = std::clamp<qsizetype>(start, 0, m_text.size());
-    end = std::clamp<qsizetype>(end, start, m_text.size());
-    m_text.replace(start, end - start, text);
+    const qsizetype size = m_text.size() + m_tail.size();
+    start = std::clamp<qsizetype>(start, 0, size);
+    end = std::clamp<qsizetype>(end, start, size);
+    const qsizetype split = m_text.size();
+    if (start < split) {
+        m_tail.prepend(QStringView(m_text).sliced(start));
+        m_text.truncate(start);
+    } else if (start > split) {
+        m_text.append(QStringView(m_tail).first(start - split));
+        m_tail.remove(0, start - split);
+    }
+    m_tail.remove(0, end - start);
+    m_text.append(text);
     if (m_positions)
-        m_positions->edited(m_text, start, end - start, text.size());
+        m_positions->edited(SplitText{m_text, m_tail}, start, end - start, text.size());
     changed();
 }
 
@@ -133,22 +159,56 @@ const QList<Finding> &OpenDocument::findings()
 {
     if (!m_findings) {
         QList<Finding> findings;
-        ReportFindings(m_text, settings(), headerBytes(), m_path, [&findings](const Finding &finding) {
+        ReportFindings(text(), settings(), headerBytes(), m_path, [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
         });
         m_findings = std::move(findings);
-        m_findingEnds.clear();
-        m_reachedEnds.clear();
-        qsizetype reached = -1;
-        for (const Finding &finding : *m_findings) {
-            const qsizetype end = findingEnd(finding);
-            reached = std::max(reached, end);
-            m_findingEnds.append(end);
-            m_reachedEnds.append(reached);
-        }
+        findEnds();
     }
     return *m_findings;
+}
+
+// The ends of the findings, as findingEnd finds them, from one walk of the tokenizer that keeps
+// no token: a large document's tokens are many, its findings few.
+void OpenDocument::findEnds()
+{
+    const QList<Finding> &all = *m_findings;
+    QList<qsizetype> order(all.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&all](qsizetype a, qsizetype b) { return all[a].offset < all[b].offset; });
+    m_findingEnds = QList<qsizetype>(all.size(), 0);
+    qsizetype next = 0; // in `order`
+    std::optional<TemplateToken> previous;
+    // The findings before `after` (none: the text's end) lie on `previous` or after it.
+    const auto resolve = [&](const TemplateToken *after) {
+        for (; next < order.size() && (!after || all[order[next]].offset < after->start); ++next)
+            m_findingEnds[order[next]] = endFrom(all[order[next]], previous ? &*previous : nullptr, after);
+    };
+    if (m_tokens) {
+        for (const TemplateToken &token : *m_tokens) {
+            resolve(&token);
+            previous = token;
+        }
+    } else {
+        TokenizeTemplate(
+            text(),
+            [&](const TemplateToken &token) {
+                if (token.kind == TokenKind::Text || token.kind == TokenKind::Cut)
+                    return true;
+                resolve(&token);
+                previous = token;
+                return true;
+            },
+            {.bytes = headerBytes(), .fieldsEverywhere = false});
+    }
+    resolve(nullptr);
+    m_reachedEnds.clear();
+    qsizetype reached = -1;
+    for (const qsizetype end : m_findingEnds) {
+        reached = std::max(reached, end);
+        m_reachedEnds.append(reached);
+    }
 }
 
 qsizetype OpenDocument::findingEnd(qsizetype index)
@@ -178,7 +238,7 @@ const QList<TemplateToken> &OpenDocument::tokens()
     if (!m_tokens) {
         QList<TemplateToken> tokens;
         TokenizeTemplate(
-            m_text,
+            text(),
             [&tokens](const TemplateToken &token) {
                 if (token.kind != TokenKind::Text && token.kind != TokenKind::Cut)
                     tokens.append(token);
@@ -193,7 +253,7 @@ const QList<TemplateToken> &OpenDocument::tokens()
 const TextPositions &OpenDocument::positions()
 {
     if (!m_positions)
-        m_positions.emplace(m_text, m_encoding);
+        m_positions.emplace(SplitText{m_text, m_tail}, m_encoding);
     return *m_positions;
 }
 
@@ -202,8 +262,9 @@ QString OpenDocument::lineBreak()
     if (positions().lineCount() < 2)
         return u"\n"_s;
     const qsizetype secondLine = positions().offset({1, 0});
-    if (m_text[secondLine - 1] == u'\n')
-        return secondLine >= 2 && m_text[secondLine - 2] == u'\r' ? u"\r\n"_s : u"\n"_s;
+    const SplitText whole{m_text, m_tail};
+    if (whole[secondLine - 1] == u'\n')
+        return secondLine >= 2 && whole[secondLine - 2] == u'\r' ? u"\r\n"_s : u"\n"_s;
     return u"\r"_s;
 }
 
@@ -225,21 +286,27 @@ qsizetype OpenDocument::offset(const QJsonValue &position)
 
 qsizetype OpenDocument::findingEnd(const Finding &finding)
 {
-    const qsizetype at = std::clamp<qsizetype>(finding.offset, 0, m_text.size());
+    const qsizetype at = std::clamp<qsizetype>(finding.offset, 0, text().size());
     const QList<TemplateToken> &spans = tokens();
     const auto after = std::upper_bound(spans.cbegin(), spans.cend(), at,
                                         [](qsizetype offset, const TemplateToken &token) { return offset < token.start; });
-    if (after != spans.cbegin() && at < std::prev(after)->end()) {
+    return endFrom(finding, after == spans.cbegin() ? nullptr : &*std::prev(after), after == spans.cend() ? nullptr : &*after);
+}
+
+qsizetype OpenDocument::endFrom(const Finding &finding, const TemplateToken *token, const TemplateToken *after) const
+{
+    const QString &whole = text();
+    const qsizetype at = std::clamp<qsizetype>(finding.offset, 0, whole.size());
+    if (token && at < token->end()) {
         // "{dede:" goes with the name after it.
-        const auto token = std::prev(after);
-        if (token->kind == TokenKind::TagOpen && after != spans.cend() && after->kind == TokenKind::TagName)
+        if (token->kind == TokenKind::TagOpen && after && after->kind == TokenKind::TagName)
             return after->end();
         return token->end();
     }
     qsizetype end = at;
-    while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_'))
+    while (end < whole.size() && (whole[end].isLetterOrNumber() || whole[end] == u'_'))
         ++end;
-    if (end == at && at < m_text.size() && m_text[at] != u'\n' && m_text[at] != u'\r')
-        end = at + (QChar::isHighSurrogate(m_text[at].unicode()) && at + 1 < m_text.size() ? 2 : 1);
+    if (end == at && at < whole.size() && whole[at] != u'\n' && whole[at] != u'\r')
+        end = at + (QChar::isHighSurrogate(whole[at].unicode()) && at + 1 < whole.size() ? 2 : 1);
     return end;
 }

@@ -47,7 +47,8 @@ public:
     OpenDocument &operator=(const OpenDocument &) = delete;
 
     const QString &uri() const { return m_uri; }
-    const QString &text() const { return m_text; }
+    // The whole text (put back together when it was split for typing).
+    const QString &text() const;
     const QString &path() const { return m_path; }
     int version() const { return m_version; }
 
@@ -94,10 +95,16 @@ public:
 private:
     void changed();
     void findCharset();
+    void findEnds();
+    // findingEnd, given the token at or before the finding (or none) and the token after it.
+    qsizetype endFrom(const Finding &finding, const TemplateToken *token, const TemplateToken *after) const;
 
     QString m_uri;
     QString m_path; // the local file, or empty for a URI of another scheme
-    QString m_text;
+    // The text is m_text followed by m_tail: while the client types, the text is split at the
+    // place typed at, so that each keystroke costs what it changes, not a move of the rest.
+    mutable QString m_text;
+    mutable QString m_tail;
     int m_version = 0;
     PositionEncoding m_encoding;
     CharsetContext m_charsets;
@@ -108,7 +115,7 @@ private:
     QList<qsizetype> m_findingEnds;    // of m_findings, in their order
     QList<qsizetype> m_reachedEnds;    // the furthest end of the findings up to each
     std::optional<QList<TemplateToken>> m_tokens; // the spans of tags: Text and Cut left out
-    std::optional<TextPositions> m_positions;
+    mutable std::optional<TextPositions> m_positions;
 };
 
 // The local path of a file:// URI, percent escapes decoded; empty for another scheme.

@@ -5,7 +5,8 @@
 namespace {
 
 // The UTF-8 bytes of the code unit at `index`, taken with its partner when it begins a pair.
-int utf8Bytes(QStringView text, qsizetype index, qsizetype *units)
+template<typename Text>
+int utf8Bytes(const Text &text, qsizetype index, qsizetype *units)
 {
     const char16_t u = text[index].unicode();
     *units = 1;
@@ -22,7 +23,8 @@ int utf8Bytes(QStringView text, qsizetype index, qsizetype *units)
 
 // The line starts in text[from, to), in order, each after a line break found there (a CR LF
 // counted once, where its CR is); those before `least` left out.
-QList<qsizetype> lineStartsIn(QStringView text, qsizetype from, qsizetype to, qsizetype least)
+template<typename Text>
+QList<qsizetype> lineStartsIn(const Text &text, qsizetype from, qsizetype to, qsizetype least)
 {
     QList<qsizetype> starts;
     for (qsizetype index = from; index < to; ++index) {
@@ -37,6 +39,20 @@ QList<qsizetype> lineStartsIn(QStringView text, qsizetype from, qsizetype to, qs
     return starts;
 }
 
+// The UTF-8 length of text[from, to).
+qsizetype utf8LengthIn(SplitText text, qsizetype from, qsizetype to)
+{
+    if (to <= text.head.size())
+        return Utf8Length(text.head.sliced(from, to - from));
+    if (from >= text.head.size())
+        return Utf8Length(text.tail.sliced(from - text.head.size(), to - from));
+    qsizetype bytes = 0;
+    qsizetype units = 1;
+    for (qsizetype index = from; index < to; index += units)
+        bytes += utf8Bytes(text, index, &units);
+    return bytes;
+}
+
 } // namespace
 
 qsizetype Utf8Length(QStringView text)
@@ -48,7 +64,7 @@ qsizetype Utf8Length(QStringView text)
     return bytes;
 }
 
-TextPositions::TextPositions(QStringView text, PositionEncoding encoding) : m_text(text), m_encoding(encoding)
+TextPositions::TextPositions(SplitText text, PositionEncoding encoding) : m_text(text), m_encoding(encoding)
 {
     m_lineStarts.append(0);
     m_lineStarts.append(lineStartsIn(text, 0, text.size(), 1));
@@ -91,7 +107,7 @@ void TextPositions::moveShiftTo(qsizetype line)
     m_shiftFrom = line;
 }
 
-void TextPositions::edited(QStringView text, qsizetype start, qsizetype removed, qsizetype inserted)
+void TextPositions::edited(SplitText text, qsizetype start, qsizetype removed, qsizetype inserted)
 {
     m_text = text;
     m_lastOffset = -1;
@@ -177,7 +193,7 @@ TextPosition TextPositions::position(qsizetype offset) const
         from = m_lastOffset;
         bytes = m_lastPosition.character;
     }
-    bytes += Utf8Length(m_text.sliced(from, offset - from));
+    bytes += utf8LengthIn(m_text, from, offset);
     const TextPosition found{line, int(bytes)};
     // Halfway through a surrogate pair the count cannot be gone on from.
     if (offset == m_text.size() || !QChar::isLowSurrogate(m_text[offset].unicode())) {

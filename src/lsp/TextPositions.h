@@ -10,6 +10,15 @@
 
 enum class PositionEncoding { Utf16, Utf8 };
 
+// A text in two pieces, one after the other: an open document's text while it is typed in, split
+// at the place typed at, so that a keystroke does not move the rest of the text.
+struct SplitText {
+    QStringView head;
+    QStringView tail = {};
+    qsizetype size() const { return head.size() + tail.size(); }
+    QChar operator[](qsizetype index) const { return index < head.size() ? head[index] : tail[index - head.size()]; }
+};
+
 struct TextPosition {
     int line = 0;
     int character = 0;
@@ -22,11 +31,18 @@ struct TextPosition {
 // of it (edited) before it is asked again.
 class TextPositions {
 public:
-    TextPositions(QStringView text, PositionEncoding encoding);
+    TextPositions(QStringView text, PositionEncoding encoding) : TextPositions(SplitText{text}, encoding) {}
+    TextPositions(SplitText text, PositionEncoding encoding);
 
     // The text had `removed` code units from `start` on replaced by `inserted` code units; `text`
     // is the text as it is now.
-    void edited(QStringView text, qsizetype start, qsizetype removed, qsizetype inserted);
+    void edited(SplitText text, qsizetype start, qsizetype removed, qsizetype inserted);
+    void edited(QStringView text, qsizetype start, qsizetype removed, qsizetype inserted)
+    {
+        edited(SplitText{text}, start, removed, inserted);
+    }
+    // The same text, now held elsewhere.
+    void moved(SplitText text) { m_text = text; }
 
     // The offset of a position. A character past the line's end means the line's end (before its
     // line break); a line past the last means the text's end; a position inside a surrogate pair
@@ -51,7 +67,7 @@ private:
     // Moves the start of the lines whose stored starts lack the pending shift to `line`.
     void moveShiftTo(qsizetype line);
 
-    QStringView m_text;
+    SplitText m_text;
     PositionEncoding m_encoding;
     // The start of each line. Those from m_shiftFrom on are stored without m_shift, which an
     // edit before them adds to, so that the lines after an edit are not each moved by it: the

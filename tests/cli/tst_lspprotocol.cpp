@@ -231,6 +231,41 @@ private slots:
         }
     }
 
+    // A document typed in at one place and then at others (its text split where it is typed,
+    // put together when read) has the text and lines of the same edits made to a plain string.
+    void typingSplitsTheText()
+    {
+        QString expected = kText.repeated(30);
+        OpenDocument document(u"untitled:a"_s, expected, 1, PositionEncoding::Utf8);
+        document.positions();
+        quint32 seed = 99;
+        const auto next = [&seed](quint32 bound) {
+            seed = seed * 1103515245u + 12345u;
+            return bound == 0 ? 0u : (seed >> 8) % bound;
+        };
+        const QStringList inserts = {u"x"_s, u"\r"_s, u"\n"_s, u"😀"_s, u""_s, u"ab\r\ncd"_s};
+        qsizetype at = expected.size() / 2;
+        for (int round = 0; round < 300; ++round) {
+            // Mostly typing on at one place; now and then somewhere else.
+            if (next(10) == 0)
+                at = next(quint32(expected.size() + 1));
+            const qsizetype removed = next(5) == 0 ? std::min<qsizetype>(next(3), expected.size() - at) : 0;
+            const QString inserted = inserts[next(quint32(inserts.size()))];
+            expected.replace(at, removed, inserted);
+            document.replace(at, at + removed, inserted);
+            at += inserted.size();
+            const TextPositions fresh(expected, PositionEncoding::Utf8);
+            for (qsizetype offset = std::max<qsizetype>(0, at - 8); offset <= std::min(expected.size(), at + 8); ++offset)
+                QCOMPARE(document.positions().position(offset), fresh.position(offset));
+            if (round % 50 == 0) {
+                QCOMPARE(document.text(), expected);
+                for (qsizetype offset = 0; offset <= expected.size(); ++offset)
+                    QCOMPARE(document.positions().position(offset), fresh.position(offset));
+            }
+        }
+        QCOMPARE(document.text(), expected);
+    }
+
     // A document's line ends, as the texts it inserts take them: its first line break.
     void lineBreaks_data()
     {
