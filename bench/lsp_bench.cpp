@@ -12,7 +12,8 @@
 // spoken to a program that only reads each message (its frame and its JSON) and answers with
 // its size:
 //  * change to diagnostics: a one-character change (an incremental didChange) to a 100 KB, 1 MB
-//    and 10 MB template, to its publishDiagnostics; the floor is the echo of the same change;
+//    and 10 MB template, to its publishDiagnostics; the floor is the echo of the same change (and,
+//    for reading, the checker alone on the text);
 //  * 1,000 one-character changes to a 10 MB template, sent as a client sends them while the user
 //    types, then the one publishDiagnostics after them; the floor is the echo of the same 1,000
 //    changes plus one check of the final text (the checker alone);
@@ -297,7 +298,8 @@ QString templateOfLines(qsizetype lines)
 int figures()
 {
     std::printf("change to diagnostics: a one-character change, to its publishDiagnostics; medians\n");
-    std::printf("  %-10s %10s %10s %8s %9s\n", "template", "server ms", "echo ms", "ratio", "findings");
+    std::printf("  %-10s %10s %10s %8s %9s %10s\n", "template", "server ms", "echo ms", "ratio", "findings",
+                "check ms");
     for (const qsizetype kilobytes : {100, 1000, 10000}) {
         const QString text = makeTemplate(kilobytes * 1000);
         ServerSession session(text);
@@ -309,8 +311,10 @@ int figures()
             session.client.exchange({oneCharacterChange(kUri, ++version, line, 0)}, [&] { return session.published(); });
         });
         const double floor = medianTime(runs, [&] { echo.exchange({oneCharacterChange(kUri, ++version, line, 0)}); });
-        std::printf("  %7lld KB %10.3f %10.3f %7.1fx %9lld\n", static_cast<long long>(kilobytes), server, floor,
-                    server / floor, static_cast<long long>(session.lastDiagnostics.size()));
+        // For reading: the checker alone on the same text.
+        const double check = medianTime(runs, [&] { CheckTemplate(text, HeaderBytes::Utf8, [](const Finding &) { return true; }); });
+        std::printf("  %7lld KB %10.3f %10.3f %7.1fx %9lld %10.3f\n", static_cast<long long>(kilobytes), server, floor,
+                    server / floor, static_cast<long long>(session.lastDiagnostics.size()), check);
     }
 
     {
