@@ -92,8 +92,14 @@ _vellumark() {
         COMPREPLY=($(compgen -f -- "$current"))
       fi
       ;;
-    rules | lsp)
-      COMPREPLY=($(compgen -W "$(_vellumark_options_in "$command")" -- "$current"))
+    lsp)
+      case $previous in
+        --encoding) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;
+      esac
+      COMPREPLY=($(compgen -W "$(_vellumark_options_in lsp)" -- "$current"))
+      ;;
+    rules)
+      COMPREPLY=($(compgen -W "$(_vellumark_options_in rules)" -- "$current"))
       ;;
   esac
 }

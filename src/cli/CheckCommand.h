@@ -35,6 +35,8 @@
 //       Exit code 2 when a file or folder cannot be read or searched or (--fix) a file written, a settings file has a mistake
 //       or the arguments do; otherwise 1 when any file has an error, 0 when none has.
 
+#include "core/TemplateEncoding.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -46,13 +48,6 @@ class QTextStream;
 // The largest template read, in bytes: far above any real one, and a bound on what an endless
 // input (a pipe that never ends, /dev/zero on standard input) can make the program hold.
 constexpr qint64 kMaxTemplateBytes = qint64(256) * 1024 * 1024;
-
-// The text of a template file's bytes: UTF-8 when they are valid UTF-8 (a byte order mark is
-// dropped), otherwise GBK; or in the encoding named ("utf-8", "gbk"). None when the bytes are
-// not valid in the named encoding. `used`, when given, receives the encoding read ("utf-8" or
-// "gbk").
-std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding = QString(),
-                                      QString *used = nullptr);
 
 // A string as a JSON document writes it, quotes included: the same escapes as QJsonDocument's.
 QByteArray JsonString(QStringView text);
