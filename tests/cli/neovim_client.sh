@@ -4,12 +4,13 @@
 # "vellumark check", the quick fix applies, a hover answers, the omnifunc completes a tag name
 # after "{dede:arc", a field after "[field:ti" and the paging snippet on an empty line (in a buffer
 # of LF lines: its lines with LF, no CR, no NUL), and the server ends with code 0 when Neovim stops
-# it. Each step's whole buffer is compared with what it must hold.
+# it. Each step's whole buffer is compared with what it must hold (tests/editors/editor_steps.sh).
 # Usage: neovim_client.sh PATH_TO_VELLUMARK
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 session=$here/neovim_session.lua
+source "$here/../editors/editor_steps.sh"
 readme=$here/../../README.md
 if ! command -v nvim >/dev/null; then
   echo "FAIL: nvim is not installed (scripts/install-deps.sh test)"
@@ -33,20 +34,8 @@ if ! grep -q "'vellumark', 'lsp'" "$scratch/config/nvim/init.lua"; then
 fi
 
 template=$scratch/列表.htm
-cat >"$template" <<'TEMPLATE'
-<ul>
-新闻😀：{dede:arclist row='5' orderby='pubdat'}<li>[field:title/]</li>{/dede:arclist}
-</ul>
-{dede:field.title}
-TEMPLATE
-
-# What the buffer holds after each step: the fix closes the last tag; each completion adds lines.
-printf '%s\n' '<ul>' "新闻😀：{dede:arclist row='5' orderby='pubdat'}<li>[field:title/]</li>{/dede:arclist}" '</ul>' \
-  '{dede:field.title/}' >"$scratch/fix.expected"
-{ cat "$scratch/fix.expected"; printf '%s\n' "{dede:arclist row='3'}"; } >"$scratch/tag.expected"
-{ cat "$scratch/tag.expected"; printf '%s\n' '<li>[field:title/]</li>' '{/dede:arclist}'; } >"$scratch/field.expected"
-# The snippet as the window copies it, with LF line ends as the buffer has.
-{ cat "$scratch/field.expected"; "$program" snippet list/pager | tr -d '\r'; echo; } >"$scratch/snippet.expected"
+write_template "$template"
+write_expected_buffers "$scratch" "$program"
 
 expected=$("$program" check "$template")
 expected+=$'\nactions: 1\nhover: **{dede:arclist}**\nexit code: 0'
@@ -64,17 +53,9 @@ else
   cat "$scratch/stderr"
   failed=1
 fi
-# The buffer ends each step with a newline, as Neovim writes it.
-for step in fix tag field snippet; do
+# Neovim's lines end each with a newline in the files as the buffer's do.
+for step in "${editor_steps[@]}"; do
   [ -f "$scratch/$step.txt" ] && echo >>"$scratch/$step.txt"
-  if cmp -s "$scratch/$step.txt" "$scratch/$step.expected"; then
-    echo "PASS: $step: the buffer holds what it should"
-  else
-    echo "FAIL: $step: the buffer holds (cat -A: ^M is CR, ^@ is NUL, \$ the line's end)"
-    cat -A "$scratch/$step.txt" 2>&1
-    echo "--- instead of"
-    cat -A "$scratch/$step.expected"
-    failed=1
-  fi
 done
+compare_buffers "$scratch" "Neovim" || failed=1
 exit "$failed"
