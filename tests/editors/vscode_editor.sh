@@ -2,8 +2,9 @@
 # VS Code (code-server, in headless Chromium driven by puppeteer-core) with the project's .vsix
 # installed, on a template under templets/ (so of the extension's "dedecms-html" language): the
 # server's diagnostics show in the Problems panel, "{dede:arc" completes to arclist with Enter
-# (Emmet kept out of tag text), "[field:ti" to title, and the quick fix applies; after each step
-# the file is saved and its whole text compared.
+# (Emmet kept out of tag text), "[field:ti" to title, the quick fix applies, HTML's own completion
+# and closing tag work, and the paging snippet goes in as the window copies it (LF lines, none
+# indented again); after each step the file is saved and its whole text compared.
 # Usage: vscode_editor.sh PATH_TO_VELLUMARK EXTENSION_SOURCE_FOLDER PACKAGE_WORK_FOLDER CACHE_FOLDER
 # The cache is made by scripts/test-editors.sh; without it the test is skipped (exit 77).
 set -uo pipefail
@@ -99,8 +100,19 @@ html:
 {dede:field.title/}
 {dede:arclist}
 <label></label>
+snippet suggestion: 分页标签
 EXPECTED
 )
+# The snippet after two spaces: its text as the window copies it, with the file's LF line ends.
+expected+=$'\nsnippet:\n'$(cat <<'EXPECTED'
+<ul>
+{dede:arclist row='5' orderby='pubdat'}<li>[field:title/]</li>{/dede:arclist}
+</ul>
+{dede:field.title/}
+{dede:arclist}
+<label></label>
+EXPECTED
+)$'\n  '$("$program" snippet list/pager | tr -d '\r')
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 "${code_server[@]}" --bind-addr "127.0.0.1:$port" --disable-telemetry --disable-update-check \
   --disable-workspace-trust "$scratch/site" >"$scratch/code-server.log" 2>&1 &
@@ -116,7 +128,7 @@ status=$?
 
 seen=$(cat "$scratch/seen.txt")
 if [ "$status" -eq 0 ] && [ "$seen" = "$expected" ]; then
-  echo "PASS: VS Code showed the diagnostics, completed the tag name and the field, applied the fix"
+  echo "PASS: VS Code showed the diagnostics, completed the tag name and the field, applied the fix, kept HTML's features, inserted the snippet as it is"
   exit 0
 fi
 echo "FAIL: VS Code saw (exit status $status)"

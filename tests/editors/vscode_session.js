@@ -80,7 +80,7 @@ async function main() {
       if (label !== wanted) since = null;
       else if (since === null) since = Date.now();
       return since !== null && Date.now() - since >= 500;
-    }, 10000).catch(() => {});
+    }, 10000).catch(() => screenshot(`without-${wanted}`));
     log('focused suggestion:', label);
     return label;
   };
@@ -174,6 +174,21 @@ async function main() {
     say('html:');
     say((await save(before)).replace(/\n$/, ''));
     await screenshot('html');
+
+    // The paging snippet, accepted on an indented new line: its lines as the window copies them,
+    // none indented again.
+    await keys('Control', 'End');
+    await page.keyboard.press('Enter');
+    before = fileText();
+    await page.keyboard.type('  pager');
+    await keys('Control', 'Space'); // Trigger Suggest
+    say(`snippet suggestion: ${await suggestion('分页标签')}`);
+    await page.keyboard.press('Enter');
+    await sleep(300);
+    await page.keyboard.press('Escape');
+    say('snippet:');
+    say((await save(before)).replace(/\n$/, ''));
+    await screenshot('snippet');
   } catch (error) {
     log('error:', error.message);
     await screenshot('error').catch(() => {});
