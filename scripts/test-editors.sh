@@ -28,6 +28,12 @@ node_major=$(node --version | sed -E 's/^v([0-9]+).*/\1/')
 [ "$node_major" -ge 18 ] || { echo "test-editors.sh: Node.js 18 or later is needed, not $(node --version)" >&2; exit 1; }
 # The headers native modules build against: those of the installed Node.js.
 node_prefix=$(dirname "$(dirname "$(readlink -f "$(command -v node)")")")
+if [ ! -f "$node_prefix/include/node/node_api.h" ] && [ "$node_prefix" = /usr ] && command -v apt-get >/dev/null; then
+  # Debian's Node.js keeps its headers in a package of their own.
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends libnode-dev
+fi
 if [ ! -f "$node_prefix/include/node/node_api.h" ]; then
   echo "test-editors.sh: no Node.js headers in $node_prefix/include/node (Debian: apt-get install libnode-dev)" >&2
   exit 1
