@@ -27,8 +27,8 @@ end
 local function buffer_text() return table.concat(vim.api.nvim_buf_get_lines(0, 0, -1, false), '\n') end
 
 -- Types KEYS ending in <C-x><C-o>, waits for the omnifunc's menu, picks the entry whose menu text
--- (the item's label) is LABEL as the user would with <C-n> and <C-y>, types AFTER, leaves insert
--- mode.
+-- (the item's label) is LABEL and ends the completion with it, as <C-n>… and <C-y> do, types
+-- AFTER, leaves insert mode.
 local function complete(step, keys, label, after)
   type_keys(keys)
   if not wait_for(function() return vim.fn.pumvisible() == 1 end, 10000) then
