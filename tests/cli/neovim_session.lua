@@ -21,8 +21,11 @@ end
 local function type_keys(keys)
   vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(keys, true, false, true), 'n', false)
 end
+-- Through Lua's io: a line holding a NUL would reach writefile() as a Blob.
 local function dump(step)
-  vim.fn.writefile(vim.api.nvim_buf_get_lines(0, 0, -1, false), output .. '/' .. step .. '.txt', 'b')
+  local file = io.open(output .. '/' .. step .. '.txt', 'wb')
+  file:write(table.concat(vim.api.nvim_buf_get_lines(0, 0, -1, false), '\n'))
+  file:close()
 end
 local function buffer_text() return table.concat(vim.api.nvim_buf_get_lines(0, 0, -1, false), '\n') end
 
