@@ -79,9 +79,10 @@ public:
             QStringDecoder gbk("GB18030", QStringDecoder::Flag::Stateless);
             return gbk.decode(bytes);
         }
+        // A UTF-8 site's bytes; bytes that are no UTF-8 are a GBK site's, whatever its files say.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString decoded = utf8.decode(bytes);
-        if (utf8.hasError() && m_charset.isEmpty()) {
+        if (utf8.hasError()) {
             QStringDecoder gbk("GB18030", QStringDecoder::Flag::Stateless);
             decoded = gbk.decode(bytes);
         }

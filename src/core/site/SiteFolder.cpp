@@ -420,6 +420,8 @@ bool ApplyDatabaseUrl(const QString &url, DatabaseAddress *address, QString *pro
     if (query.hasQueryItem(u"socket"_s))
         address->socket = query.queryItemValue(u"socket"_s, QUrl::FullyDecoded);
     address->origins.append(u"--db"_s);
+    if (address->socket.isEmpty() && address->host.toLower() == u"localhost" && qEnvironmentVariableIsSet("MYSQL_UNIX_PORT"))
+        address->socket = qEnvironmentVariable("MYSQL_UNIX_PORT");
     if (qEnvironmentVariableIsSet("VELLUMARK_DB_PASSWORD"))
         address->password = qEnvironmentVariable("VELLUMARK_DB_PASSWORD");
     return true;
