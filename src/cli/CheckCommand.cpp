@@ -11,6 +11,7 @@
 #include "core/SafeFile.h"
 #include "core/TemplateChecker.h"
 #include "core/TemplateFixes.h"
+#include "core/site/Site.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <utility>
 
@@ -54,6 +56,8 @@ struct Options {
     bool diff = false; // --diff: the fixes shown as a unified diff, nothing written
     QString encoding;
     QString charset; // the site's: what header lengths and titlelen are measured in
+    QString site;  // --site: the site's folder, named outright
+    QString db;    // --db: the site's database, named outright
     std::optional<QString> explain; // the rule to explain instead of checking
     QByteArrayList files; // as given: on Unix the bytes of the name
 };
@@ -99,7 +103,8 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
             options.diff = options.diff || name == u"--diff";
             continue;
         }
-        if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color") {
+        if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color"
+            && name != u"--site" && name != u"--db") {
             err << ErrorPrefix(u"vellumark check: "_s) << u"unknown option "_s << text
                 << u" (a file whose name begins with - goes after --)\n"_s;
             return std::nullopt;
@@ -137,6 +142,10 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
                     << u"\" (auto, always or never)\n"_s;
                 return std::nullopt;
             }
+        } else if (name == u"--site") {
+            options.site = value;
+        } else if (name == u"--db") {
+            options.db = value;
         } else {
             options.explain = value;
         }
@@ -687,6 +696,7 @@ private:
             known = m_settingsByFolder.insert(folder, SettingsForFolder(folder, &m_settings));
         const CheckSettings settings = *known;
         reportSettingsProblems(settings);
+        const SiteNames &site = siteFor(standardInput ? QFileInfo(u"."_s).absoluteFilePath() : folder);
         // With --fix a file is read through its folder, and its stamp kept, for the one write
         // that may replace it; what is fixed is what was read.
         std::optional<ReadFileForRewrite> rewrite;
@@ -703,7 +713,10 @@ private:
         std::optional<QString> text;
         QString usedEncoding;
         if (input.problem.isEmpty()) {
-            const QString encoding = m_options.encoding.isEmpty() ? settings.charset : m_options.encoding;
+            // Said on the command line, else by the settings file, else by the site's own files.
+            const QString encoding = !m_options.encoding.isEmpty() ? m_options.encoding
+                : !settings.charset.isEmpty()                      ? settings.charset
+                                                                   : site.charset;
             // The bytes are kept to write the fixed text back as they were.
             text = DecodeTemplate(m_options.fix ? input.bytes : std::exchange(input.bytes, {}), encoding, &usedEncoding);
             if (!text)
@@ -722,7 +735,7 @@ private:
         const HeaderBytes headerBytes = charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
         const QString fixProblem =
             m_options.fix ? fix(name, shownName, rewrite ? &*rewrite : nullptr, *text, input.bytes, usedEncoding, headerBytes,
-                                settings)
+                                settings, site.names)
                           : QString();
         if (!fixProblem.isEmpty())
             reportProblem(shownName, fixProblem);
@@ -736,7 +749,7 @@ private:
                 m_output.write(textLine(terminalName, finding, m_colour));
             return !m_output.failed();
         };
-        ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), report);
+        ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), site.names, report);
         if (m_json)
             m_json->endFile(fixProblem);
         return !m_output.failed();
@@ -748,10 +761,11 @@ private:
     // nothing to fix is left as it is, and so is one whose settings file has a mistake. The text
     // becomes the fixed one once written (or shown). What went wrong, or empty.
     QString fix(const QByteArray &name, const QByteArray &shownName, ReadFileForRewrite *rewrite, QString &text,
-                const QByteArray &bytes, const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
+                const QByteArray &bytes, const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings,
+                const KnownNames &names)
     {
         FixedText fixed = settings.problems.isEmpty()
-            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings)
+            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings, names)
             : FixedText{};
         const std::optional<QByteArray> written =
             fixed.fixed == 0 ? std::optional(bytes) : EncodeAsRead(text, fixed.text, bytes, encoding);
@@ -810,6 +824,70 @@ private:
         for (const QString &problem : settings.problems)
             m_err << ErrorPrefix(u"vellumark check: "_s) << ShownName(settings.file) << u": "_s << problem << u'\n';
     }
+
+    struct SiteNames {
+        KnownNames names;
+        QString charset;
+    };
+
+    // The site a folder's templates lie in: the one named (--site, --db), else the one found
+    // above the folder (its database read where the program may connect by itself). What
+    // could not be read of it is said once, as a note; a site named that cannot be read is a
+    // mistake in the arguments.
+    const SiteNames &siteFor(const QString &folder)
+    {
+        if (m_named)
+            return *m_named;
+        if (!m_options.site.isEmpty() || !m_options.db.isEmpty()) {
+            const Site site = LoadSite({.from = {}, .root = m_options.site, .databaseUrl = m_options.db});
+            const QString problem = !site.problem.isEmpty() ? site.problem : site.folder.problem;
+            if (!problem.isEmpty()) {
+                m_unchecked = true;
+                m_output.flush();
+                m_err << ErrorPrefix(u"vellumark check: "_s) << problem << u'\n';
+            }
+            m_named = std::make_shared<SiteNames>(namesOf(site));
+            return *m_named;
+        }
+        if (const auto known = m_siteByFolder.constFind(folder); known != m_siteByFolder.cend())
+            return **known;
+        SiteFolder found = FindSite(folder);
+        std::shared_ptr<SiteNames> names;
+        if (!found.found()) {
+            names = m_siteByRoot[QString()];
+            if (!names)
+                names = m_siteByRoot[QString()] = std::make_shared<SiteNames>();
+        } else if (const auto byRoot = m_siteByRoot.constFind(found.root); byRoot != m_siteByRoot.cend()) {
+            names = *byRoot;
+        } else {
+            const Site site = CompleteSite(std::move(found), true);
+            names = std::make_shared<SiteNames>(namesOf(site));
+            m_siteByRoot.insert(site.folder.root, names);
+        }
+        m_siteByFolder.insert(folder, names);
+        return *names;
+    }
+
+    SiteNames namesOf(const Site &site)
+    {
+        QStringList notes;
+        const QString root = site.folder.root.isEmpty() ? site.folder.database.describe() : site.folder.root;
+        if (!site.folder.problem.isEmpty())
+            notes.append(site.folder.problem);
+        if (site.database && !site.database->problem.isEmpty())
+            notes.append(u"the site's database %1: %2"_s.arg(site.folder.database.describe(), site.database->problem));
+        if (!site.databaseSkipped.isEmpty())
+            notes.append(u"the site's database %1 is %2"_s.arg(site.folder.database.describe(), site.databaseSkipped));
+        for (const QString &note : std::as_const(notes)) {
+            m_output.flush();
+            m_err << u"vellumark check: note: site "_s << root << u": "_s << note << u'\n';
+        }
+        return {KnownNamesOf(site), site.folder.charset};
+    }
+
+    std::shared_ptr<SiteNames> m_named;
+    QHash<QString, std::shared_ptr<SiteNames>> m_siteByFolder;
+    QHash<QString, std::shared_ptr<SiteNames>> m_siteByRoot;
 
     const Options &m_options;
     QTextStream &m_out;

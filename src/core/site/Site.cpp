@@ -9,7 +9,6 @@ Site LoadSite(const SiteRequest &request)
         site.folder = ReadSite(request.root, true);
     else if (!request.from.isEmpty() || request.databaseUrl.isEmpty())
         site.folder = FindSite(request.from);
-    site.hasDatabase = site.folder.found() && site.folder.problem.isEmpty();
     if (!request.databaseUrl.isEmpty()) {
         QString problem;
         if (!ApplyDatabaseUrl(request.databaseUrl, &site.folder.database, &problem)) {
@@ -17,9 +16,28 @@ Site LoadSite(const SiteRequest &request)
             return site;
         }
         site.folder.named = true;
-        site.hasDatabase = true;
+        // The database named is read all the same: the folder's problem is only worth knowing.
+        if (!site.folder.problem.isEmpty())
+            site.folder.notes.append(site.folder.problem);
+        site.folder.problem.clear();
     }
-    if (!site.hasDatabase || !request.readDatabase)
+    const bool readDatabase = request.readDatabase;
+    const bool databaseNamed = !request.databaseUrl.isEmpty();
+    site = [&] {
+        QString problem = site.problem;
+        Site completed = CompleteSite(std::move(site.folder), readDatabase, databaseNamed);
+        completed.problem = problem;
+        return completed;
+    }();
+    return site;
+}
+
+Site CompleteSite(SiteFolder folder, bool readDatabase, bool databaseNamed)
+{
+    Site site;
+    site.folder = std::move(folder);
+    site.hasDatabase = databaseNamed || (site.folder.found() && site.folder.problem.isEmpty());
+    if (!site.hasDatabase || !readDatabase)
         return site;
     if (const QString why = site.folder.whyNotConnectByItself(); !why.isEmpty()) {
         site.databaseSkipped = u"not connected by itself: %1; name the site with --site or the database with --db to connect"_s.arg(why);

@@ -38,6 +38,10 @@ struct Site {
 // on the calling thread (bounded by the connection's time-outs).
 Site LoadSite(const SiteRequest &request);
 
+// The site whose folder was read (FindSite, ReadSite), with its database read when the folder
+// names one, `readDatabase` is set and the program may connect by itself (or was told to).
+Site CompleteSite(SiteFolder folder, bool readDatabase, bool databaseNamed = false);
+
 // What the checker knows of the site: its tags, functions, cfg_ variables, model fields,
 // template folder and, when read, its columns and models.
 KnownNames KnownNamesOf(const Site &site);
