@@ -284,6 +284,11 @@ QString FindSiteRoot(const QString &from)
 
 SiteFolder ReadSite(const QString &rootGiven, bool named)
 {
+    return ReadSiteWithSettings(rootGiven, named, QString());
+}
+
+SiteFolder ReadSiteWithSettings(const QString &rootGiven, bool named, const QString &settingsFile)
+{
     SiteFolder site;
     site.named = named;
     const QString root = clean(rootGiven);
@@ -360,7 +365,7 @@ SiteFolder ReadSite(const QString &rootGiven, bool named)
     site.functions.removeDuplicates();
 
     // The settings file's overrides of where the database is, then the environment's.
-    const SiteSettings settings = nearestSettings(root);
+    const SiteSettings settings = nearestSettings(settingsFile.isEmpty() ? root : QFileInfo(settingsFile).absolutePath());
     if (!settings.file.isEmpty())
         applyDatabaseSettings(settings.ini, settings.file, &site.database, &site.notes);
     if (site.database.socket.isEmpty() && site.database.host.toLower() == u"localhost") {
@@ -379,7 +384,7 @@ SiteFolder FindSite(const QString &from)
     const QString folder = start.isDir() ? start.absoluteFilePath() : start.absolutePath();
     const SiteSettings settings = nearestSettings(folder);
     if (!settings.root.isEmpty())
-        return ReadSite(settings.root, false);
+        return ReadSiteWithSettings(settings.root, false, settings.file);
     const QString root = FindSiteRoot(folder);
     if (root.isEmpty())
         return {};

@@ -89,6 +89,9 @@ QString FindSiteRoot(const QString &from);
 SiteFolder FindSite(const QString &from);
 // The site in a folder named outright (--site): not found when it has no data/common.inc.php.
 SiteFolder ReadSite(const QString &root, bool named);
+// The same, the "[database]" overrides taken from the settings file given (the one whose
+// "[site] root=" named the site) rather than from the one nearest the root.
+SiteFolder ReadSiteWithSettings(const QString &root, bool named, const QString &settingsFile);
 
 // Reads "mysql://USER@HOST[:PORT]/DB?prefix=dede_" or "sqlite:PATH" (--db) into the address,
 // which keeps what the text does not say (the password, the language). False, with the problem
