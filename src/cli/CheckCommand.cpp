@@ -482,7 +482,8 @@ void printHelp(QTextStream &out)
 {
     constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
+    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] "
+              u"[--site DIR] [--db URL] [--] "
               u"FILE|FOLDER... | -"_s,
               kUsageHang)
         .line(u"       vellumark check --explain RULE"_s)
@@ -504,6 +505,15 @@ void printHelp(QTextStream &out)
         .line(u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)"_s, 11)
         .paragraph(u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->"
                    u" up to <!-- vellumark-enable RULE -->; no rule named means every rule."_s)
+        .blank()
+        .paragraph(u"The site: a template in a DedeCMS site's folder (below the folder holding data/common.inc.php) "
+                   u"is checked knowing the site: its tags (include/taglib), functions (include/extend.func.php, "
+                   u"include/helpers), cfg_ variables, template folder and charset (include/common.inc.php), and, "
+                   u"from its database, read only, its columns and models: a typeid that names no column, a channelid "
+                   u"that names no model and an addfields field the model lacks are warned of. The database is read "
+                   u"by itself only on this computer and from files you own; --site DIR names the site's folder and "
+                   u"--db mysql://USER@HOST[:PORT]/DB?prefix=dede_ or sqlite:PATH its database outright (the "
+                   u"password from data/common.inc.php or VELLUMARK_DB_PASSWORD). \"vellumark site\" shows what is found."_s)
         .blank()
         .paragraph(u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's "
                    u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is "

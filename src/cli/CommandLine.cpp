@@ -66,7 +66,7 @@ const QList<Command> &Commands()
              return RunSnippetCommand(ArgumentTexts(arguments), out, err);
          }},
         {.name = u"check"_s,
-         .usages = {u"[--fix] [--diff] [--format json] [--] FILE|FOLDER... | -"_s, u"--explain RULE"_s},
+         .usages = {u"[--fix] [--diff] [--format json] [--site DIR] [--] FILE|FOLDER... | -"_s, u"--explain RULE"_s},
          .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s,
                      u"What a rule is about, with an example and the fix."_s},
          .run = RunCheckCommand},
