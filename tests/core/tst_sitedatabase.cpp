@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("utf8mb4 tables") << u"site_utf8"_s << u"utf-8"_s;
         QTest::newRow("gbk tables") << u"site_gbk"_s << u"gbk"_s;
         QTest::newRow("latin1 tables holding GBK bytes") << u"site_latin1"_s << u"gbk"_s;
+        // Bytes that are no UTF-8 are a GBK site's, whatever the site's files say (or when they say nothing).
+        QTest::newRow("latin1 tables holding GBK bytes, site charset unknown") << u"site_latin1"_s << QString();
+        QTest::newRow("latin1 tables holding GBK bytes, site said utf-8") << u"site_latin1"_s << u"utf-8"_s;
         QTest::newRow("sqlite") << u"sqlite"_s << u"utf-8"_s;
     }
 
