@@ -8,6 +8,7 @@
 #include "support/SiteFixture.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +221,31 @@ private slots:
         QVERIFY2(elapsed >= 2900 && elapsed < 10000, qPrintable(QString::number(elapsed)));
     }
 #endif
+
+    // A server that lets the user in and then never answers the query (another session holds
+    // the table locked): the read time-out (5 s) ends the wait, said once, and nothing more is
+    // asked. The locking session may outlive the client killed here by its sleep: no test after
+    // this one reads site_utf8.
+    void aQueryNeverAnsweredTimesOut()
+    {
+        QProcess locker;
+        locker.start(u"mariadb"_s, {u"--no-defaults"_s, u"--socket="_s + mariadbSocket(), u"-uroot"_s, u"--unbuffered"_s, u"-e"_s,
+                                   u"LOCK TABLES site_utf8.dede_arctype WRITE, site_utf8.dede_channeltype WRITE, "
+                                   u"site_utf8.dede_sysconfig WRITE; SELECT 'locked'; SELECT SLEEP(20);"_s});
+        QVERIFY(locker.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += locker.readAllStandardOutput()).contains("locked"), 5000);
+        QElapsedTimer timer;
+        timer.start();
+        const SiteDatabaseContent content = ReadSiteDatabase(mariadb(u"site_utf8"_s), u"utf-8"_s);
+        const qint64 elapsed = timer.elapsed();
+        locker.kill();
+        locker.waitForFinished();
+        QVERIFY(content.reached);
+        QCOMPARE(content.problem, u"the database server at socket %1 stopped answering (no answer in 5 s, or the connection "
+                                  u"broke): Lost connection to server during query"_s.arg(mariadbSocket()));
+        QVERIFY2(elapsed >= 4900 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+    }
 
     // 5,000 columns ten levels deep and 50 models of 20 fields, through MariaDB and SQLite.
     void readsALargeSite_data()

@@ -89,8 +89,27 @@ public:
         return decoded;
     }
 
+    // Whether the error is the connection's end: the server gone or silent past the read
+    // time-out. Nothing more can be read then, and it is said once.
+    bool connectionLost(const QSqlError &error, QString *problem)
+    {
+        const QString code = error.nativeErrorCode();
+        if (m_address.kind != DatabaseAddress::Kind::MySql
+            || (code != u"2006" && code != u"2013" && code != u"4031" && code != u"2055"))
+            return false;
+        if (!m_lost) {
+            const QString what = u"the database server at %1 stopped answering (no answer in 5 s, or the connection "
+                                 u"broke): %2"_s.arg(placeOf(m_address), driverText(error));
+            *problem += problem->isEmpty() ? what : u"; "_s + what;
+        }
+        m_lost = true;
+        return true;
+    }
+
+    bool lost() const { return m_lost; }
+
     // A latin1 table may hold another charset's bytes: those are read as bytes.
-    void decideBinary()
+    void decideBinary(QString *problem)
     {
         if (m_address.kind != DatabaseAddress::Kind::MySql)
             return;
@@ -103,6 +122,8 @@ public:
             query.addBindValue(u"typename"_s);
             if (query.exec() && query.next())
                 m_binary = m_binary || query.value(0).toString().toLower() == u"latin1";
+            else
+                connectionLost(query.lastError(), problem);
         }
     }
 
@@ -110,6 +131,8 @@ public:
     // with the problem added, when the table cannot be read.
     std::optional<QSqlQuery> select(const QString &table, const QStringList &columns, const QStringList &texts, QString *problem)
     {
+        if (m_lost)
+            return std::nullopt;
         QStringList expressions;
         for (const QString &column : columns)
             expressions.append(m_binary && texts.contains(column) ? u"CAST(%1 AS BINARY)"_s.arg(column) : column);
@@ -119,6 +142,8 @@ public:
         if (query.prepare(u"SELECT %1 FROM %2"_s.arg(expressions.join(u", "_s), name)) && query.exec())
             return query;
         const QSqlError error = query.lastError();
+        if (connectionLost(error, problem))
+            return std::nullopt;
         const QString code = error.nativeErrorCode();
         const bool missing = code == u"1146" || driverText(error).contains(u"no such table"_s, Qt::CaseInsensitive);
         const QString what = missing ? u"the table %1 is missing from the database %2"_s.arg(name, m_address.name)
@@ -132,6 +157,7 @@ private:
     const DatabaseAddress &m_address;
     QString m_charset;
     bool m_binary = false;
+    bool m_lost = false;
 };
 
 void readAll(QSqlDatabase &db, const DatabaseAddress &address, const QString &charset, SiteDatabaseContent *content)
@@ -166,10 +192,10 @@ void readAll(QSqlDatabase &db, const DatabaseAddress &address, const QString &ch
     content->reached = true;
     if (address.kind == DatabaseAddress::Kind::MySql) {
         QSqlQuery readOnly(db);
-        if (!readOnly.exec(u"SET SESSION TRANSACTION READ ONLY"_s))
+        if (!readOnly.exec(u"SET SESSION TRANSACTION READ ONLY"_s) && !reader.connectionLost(readOnly.lastError(), &content->problem))
             content->notes.append(u"the server has no read-only sessions; only SELECTs are sent"_s);
     }
-    reader.decideBinary();
+    reader.decideBinary(&content->problem);
 
     QList<SiteColumn> rows;
     if (auto query = reader.select(u"arctype"_s,

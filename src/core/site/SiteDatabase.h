@@ -22,7 +22,7 @@
 #include <QString>
 
 struct SiteDatabaseContent {
-    bool reached = false; // connected and the columns read
+    bool reached = false; // connected (what was read, and what failed after, are below)
     QString problem;      // what failed, in English; empty when all was read
     QStringList notes;    // what was read with a remark (a cycle mended, no read-only session)
     SiteStructure structure;
