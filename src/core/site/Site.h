@@ -5,8 +5,10 @@
 // site into the names the template checker knows.
 //
 // For callers that must not wait (the window, the language server): FindSite / ReadSite for the
-// folder, then LoadSiteDatabase (a thread of its own) when whyNotConnectByItself() is empty or
-// the user confirmed.
+// folder (a few small files), then, when whyNotConnectByItself() is empty or the user confirmed
+// (set SiteFolder::named), LoadSiteDatabase(folder.database, folder.charset), a thread of its
+// own; once its future has the result, a Site {folder, hasDatabase = true, database = result}
+// gives KnownNamesOf, and SiteStructure::column / model / nearestColumns answer lookups.
 
 #include "core/TemplateChecker.h"
 #include "core/site/SiteDatabase.h"

@@ -63,7 +63,7 @@ struct SiteFolder {
     QStringList tags;        // tag names of include/taglib, lower case, sorted
     QStringList functions;   // functions the site's PHP defines, lower case, sorted
     DatabaseAddress database;
-    bool named = false;      // the site or database was named on the command line
+    bool named = false;      // the site or database was named on the command line, or the user confirmed it
     // Empty when the files that say where the database is are the user's (TrustedFile.h);
     // otherwise why not, after the file's name.
     QString untrusted;
