@@ -8,12 +8,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
-#include <QThread>
 #include <QVariant>
 
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -277,11 +277,11 @@ QFuture<SiteDatabaseContent> LoadSiteDatabase(const DatabaseAddress &address, co
     auto promise = std::make_shared<QPromise<SiteDatabaseContent>>();
     QFuture<SiteDatabaseContent> future = promise->future();
     promise->start();
-    QThread *thread = QThread::create([promise, address, siteCharset] {
+    // A thread of the system's, detached: it ends and frees itself when the read is done, with
+    // no event loop to wait for, and a program that quits meanwhile does not wait for it.
+    std::thread([promise, address, siteCharset] {
         promise->addResult(ReadSiteDatabase(address, siteCharset));
         promise->finish();
-    });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    }).detach();
     return future;
 }
