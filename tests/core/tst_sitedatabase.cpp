@@ -136,7 +136,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem");
         QTest::addColumn<bool>("reached");
-        const QString down = QDir::tempPath() + u"/vellumark-no-server.sock"_s;
+        // A short path: the driver cuts a long one short in its message.
+        const QString down = u"/nonexistent-vellumark/s.sock"_s;
         QTest::newRow("server down") << u"down"_s
                                      << u"no database server answers at socket %1 (is it running?): "
                                         u"Can't connect to local server through socket '%1' (2)"_s.arg(down)
@@ -166,7 +167,7 @@ private slots:
         QTemporaryDir dir;
         DatabaseAddress address = mariadb(u"site_utf8"_s);
         if (kind == u"down")
-            address.socket = QDir::tempPath() + u"/vellumark-no-server.sock"_s;
+            address.socket = u"/nonexistent-vellumark/s.sock"_s;
         else if (kind == u"password")
             address.password = u"not-the-password"_s;
         else if (kind == u"database")
