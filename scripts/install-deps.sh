@@ -9,13 +9,16 @@
 # modules it builds; Clang and its runtime libraries,
 # libFuzzer among them, for the fuzz programs; lld, the linker the test command's builds use;
 # npm, to pack the VS Code extension, unless an npm is already on PATH from elsewhere; acl, whose
-# setfacl gives the safe-write test a file with an ACL to keep).
+# setfacl gives the safe-write test a file with an ACL to keep; Qt's MySQL and SQLite drivers, to
+# read a site's database, and a MariaDB server and client the site tests start and load their
+# own fixture with).
 # Installs nothing when all is there.
 set -euo pipefail
 
-build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei)
+build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei
+  libqt6sql6-mysql libqt6sql6-sqlite)
 test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file chromium python3 pkg-config libxcb-damage0-dev
-  parcellite clang libclang-rt-dev lld neovim emacs-nox elpa-eglot ripgrep make acl)
+  parcellite clang libclang-rt-dev lld neovim emacs-nox elpa-eglot ripgrep make acl mariadb-server-core mariadb-client)
 
 wanted=()
 for group in "$@"; do

@@ -84,12 +84,30 @@ _vellumark() {
         --format) COMPREPLY=($(compgen -W $'text\njson' -- "$current")); return ;;
         --encoding | --charset) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;
         --color) COMPREPLY=($(compgen -W $'auto\nalways\nnever' -- "$current")); return ;;
+        --site) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$current")); return ;;
+        --db) return ;;
       esac
       if [[ $current == -* ]]; then
         COMPREPLY=($(compgen -W "$(_vellumark_options_in check)" -- "$current"))
       else
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$current"))
+      fi
+      ;;
+    site)
+      case $previous in
+        --format) COMPREPLY=($(compgen -W $'text\njson' -- "$current")); return ;;
+        --site) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$current")); return ;;
+        --db) return ;; # mysql://USER@HOST[:PORT]/DB or sqlite:PATH, typed
+      esac
+      if [[ $current == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_vellumark_options_in site)" -- "$current"))
+      elif [ "$COMP_CWORD" -eq 2 ]; then
+        compopt -o dirnames 2>/dev/null
+        COMPREPLY=($(compgen -W columns -- "$current") $(compgen -d -- "$current"))
+      else
+        compopt -o dirnames 2>/dev/null
+        COMPREPLY=($(compgen -d -- "$current"))
       fi
       ;;
     lsp)

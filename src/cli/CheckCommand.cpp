@@ -12,6 +12,7 @@
 #include "core/TemplateChecker.h"
 #include "core/TemplateEncoding.h"
 #include "core/TemplateFixes.h"
+#include "core/site/Site.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <utility>
 
@@ -43,6 +45,8 @@ struct Options {
     bool diff = false; // --diff: the fixes shown as a unified diff, nothing written
     QString encoding;
     QString charset; // the site's: what header lengths and titlelen are measured in
+    QString site;  // --site: the site's folder, named outright
+    QString db;    // --db: the site's database, named outright
     std::optional<QString> explain; // the rule to explain instead of checking
     QByteArrayList files; // as given: on Unix the bytes of the name
 };
@@ -88,7 +92,8 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
             options.diff = options.diff || name == u"--diff";
             continue;
         }
-        if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color") {
+        if (name != u"--format" && name != u"--encoding" && name != u"--charset" && name != u"--explain" && name != u"--color"
+            && name != u"--site" && name != u"--db") {
             err << ErrorPrefix(u"vellumark check: "_s) << u"unknown option "_s << text
                 << u" (a file whose name begins with - goes after --)\n"_s;
             return std::nullopt;
@@ -126,6 +131,10 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
                     << u"\" (auto, always or never)\n"_s;
                 return std::nullopt;
             }
+        } else if (name == u"--site") {
+            options.site = value;
+        } else if (name == u"--db") {
+            options.db = value;
         } else {
             options.explain = value;
         }
@@ -492,7 +501,8 @@ void printHelp(QTextStream &out)
 {
     constexpr qsizetype kUsageHang = 23; // under the first option, after "Usage: vellumark check "
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] [--] "
+    help.line(u"Usage: vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--color WHEN] "
+              u"[--site DIR] [--db URL] [--] "
               u"FILE|FOLDER... | -"_s,
               kUsageHang)
         .line(u"       vellumark check --explain RULE"_s)
@@ -514,6 +524,15 @@ void printHelp(QTextStream &out)
         .line(u"  [rules]  unknown-function=off   header-too-long=warning   (off, note, warning, error)"_s, 11)
         .paragraph(u"In a template: <!-- vellumark-disable-next-line RULE, RULE -->, <!-- vellumark-disable RULE -->"
                    u" up to <!-- vellumark-enable RULE -->; no rule named means every rule."_s)
+        .blank()
+        .paragraph(u"The site: a template in a DedeCMS site's folder (below the folder holding data/common.inc.php) "
+                   u"is checked knowing the site: its tags (include/taglib), functions (include/extend.func.php, "
+                   u"include/helpers), cfg_ variables, template folder and charset (include/common.inc.php), and, "
+                   u"from its database, read only, its columns and models: a typeid that names no column, a channelid "
+                   u"that names no model and an addfields field the model lacks are warned of. The database is read "
+                   u"by itself only on this computer and from files you own; --site DIR names the site's folder and "
+                   u"--db mysql://USER@HOST[:PORT]/DB?prefix=dede_ or sqlite:PATH its database outright (the "
+                   u"password from data/common.inc.php or VELLUMARK_DB_PASSWORD). \"vellumark site\" shows what is found."_s)
         .blank()
         .paragraph(u"--fix makes the fixes that are not in doubt (a global's $, a single tag's slash, an open value's "
                    u"closing quote, an earlier duplicate attribute) in the files, in place, then reports what is "
@@ -702,6 +721,7 @@ private:
             known = m_settingsByFolder.insert(folder, SettingsForFolder(folder, &m_settings));
         const CheckSettings settings = *known;
         reportSettingsProblems(settings);
+        const SiteNames &site = siteFor(standardInput ? QFileInfo(u"."_s).absoluteFilePath() : folder);
         // With --fix a file is read through its folder, and its stamp kept, for the one write
         // that may replace it; what is fixed is what was read.
         std::optional<ReadFileForRewrite> rewrite;
@@ -718,7 +738,10 @@ private:
         std::optional<QString> text;
         QString usedEncoding;
         if (input.problem.isEmpty()) {
-            const QString encoding = m_options.encoding.isEmpty() ? settings.charset : m_options.encoding;
+            // Said on the command line, else by the settings file, else by the site's own files.
+            const QString encoding = !m_options.encoding.isEmpty() ? m_options.encoding
+                : !settings.charset.isEmpty()                      ? settings.charset
+                                                                   : site.charset;
             // The bytes are kept to write the fixed text back as they were.
             text = DecodeTemplate(m_options.fix ? input.bytes : std::exchange(input.bytes, {}), encoding, &usedEncoding);
             if (!text)
@@ -737,7 +760,7 @@ private:
         const HeaderBytes headerBytes = charset == u"gbk" ? HeaderBytes::Gbk : HeaderBytes::Utf8;
         const QString fixProblem =
             m_options.fix ? fix(name, shownName, rewrite ? &*rewrite : nullptr, *text, input.bytes, usedEncoding, headerBytes,
-                                settings)
+                                settings, site.names)
                           : QString();
         if (!fixProblem.isEmpty())
             reportProblem(shownName, fixProblem);
@@ -751,7 +774,7 @@ private:
                 m_output.write(textLine(terminalName, finding, m_colour));
             return !m_output.failed();
         };
-        ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), report);
+        ReportFindings(*text, settings, headerBytes, ArgumentText(shownName), site.names, report);
         if (m_json)
             m_json->endFile(fixProblem);
         return !m_output.failed();
@@ -763,10 +786,11 @@ private:
     // nothing to fix is left as it is, and so is one whose settings file has a mistake. The text
     // becomes the fixed one once written (or shown). What went wrong, or empty.
     QString fix(const QByteArray &name, const QByteArray &shownName, ReadFileForRewrite *rewrite, QString &text,
-                const QByteArray &bytes, const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings)
+                const QByteArray &bytes, const QString &encoding, HeaderBytes headerBytes, const CheckSettings &settings,
+                const KnownNames &names)
     {
         FixedText fixed = settings.problems.isEmpty()
-            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings)
+            ? FixTemplate(text, headerBytes, ArgumentText(shownName), settings, names)
             : FixedText{};
         const std::optional<QByteArray> written =
             fixed.fixed == 0 ? std::optional(bytes) : EncodeAsRead(text, fixed.text, bytes, encoding);
@@ -825,6 +849,70 @@ private:
         for (const QString &problem : settings.problems)
             m_err << ErrorPrefix(u"vellumark check: "_s) << ShownName(settings.file) << u": "_s << problem << u'\n';
     }
+
+    struct SiteNames {
+        KnownNames names;
+        QString charset;
+    };
+
+    // The site a folder's templates lie in: the one named (--site, --db), else the one found
+    // above the folder (its database read where the program may connect by itself). What
+    // could not be read of it is said once, as a note; a site named that cannot be read is a
+    // mistake in the arguments.
+    const SiteNames &siteFor(const QString &folder)
+    {
+        if (m_named)
+            return *m_named;
+        if (!m_options.site.isEmpty() || !m_options.db.isEmpty()) {
+            const Site site = LoadSite({.from = {}, .root = m_options.site, .databaseUrl = m_options.db});
+            const QString problem = !site.problem.isEmpty() ? site.problem : site.folder.problem;
+            if (!problem.isEmpty()) {
+                m_unchecked = true;
+                m_output.flush();
+                m_err << ErrorPrefix(u"vellumark check: "_s) << problem << u'\n';
+            }
+            m_named = std::make_shared<SiteNames>(namesOf(site));
+            return *m_named;
+        }
+        if (const auto known = m_siteByFolder.constFind(folder); known != m_siteByFolder.cend())
+            return **known;
+        SiteFolder found = FindSite(folder);
+        std::shared_ptr<SiteNames> names;
+        if (!found.found()) {
+            names = m_siteByRoot[QString()];
+            if (!names)
+                names = m_siteByRoot[QString()] = std::make_shared<SiteNames>();
+        } else if (const auto byRoot = m_siteByRoot.constFind(found.root); byRoot != m_siteByRoot.cend()) {
+            names = *byRoot;
+        } else {
+            const Site site = CompleteSite(std::move(found), true);
+            names = std::make_shared<SiteNames>(namesOf(site));
+            m_siteByRoot.insert(site.folder.root, names);
+        }
+        m_siteByFolder.insert(folder, names);
+        return *names;
+    }
+
+    SiteNames namesOf(const Site &site)
+    {
+        QStringList notes;
+        const QString root = site.folder.root.isEmpty() ? site.folder.database.describe() : site.folder.root;
+        if (!site.folder.problem.isEmpty())
+            notes.append(site.folder.problem);
+        if (site.database && !site.database->problem.isEmpty())
+            notes.append(u"the site's database %1: %2"_s.arg(site.folder.database.describe(), site.database->problem));
+        if (!site.databaseSkipped.isEmpty())
+            notes.append(u"the site's database %1 is %2"_s.arg(site.folder.database.describe(), site.databaseSkipped));
+        for (const QString &note : std::as_const(notes)) {
+            m_output.flush();
+            m_err << u"vellumark check: note: site "_s << root << u": "_s << note << u'\n';
+        }
+        return {KnownNamesOf(site), site.folder.charset};
+    }
+
+    std::shared_ptr<SiteNames> m_named;
+    QHash<QString, std::shared_ptr<SiteNames>> m_siteByFolder;
+    QHash<QString, std::shared_ptr<SiteNames>> m_siteByRoot;
 
     const Options &m_options;
     QTextStream &m_out;

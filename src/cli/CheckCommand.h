@@ -1,7 +1,8 @@
 #pragma once
 // "vellumark check": the template checker on whole template files, for editors and CI.
 //
-//   vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk] [--] FILE|FOLDER... | -
+//   vellumark check [--fix] [--diff] [--format text|json] [--encoding utf-8|gbk] [--charset utf-8|gbk]
+//                   [--site DIR] [--db URL] [--] FILE|FOLDER... | -
 //   vellumark check --explain RULE
 //       One line per finding, as compilers write them: "file:line:column: error|warning|note:
 //       message [rule]", columns counted in characters. A folder stands for every *.htm and
@@ -34,6 +35,12 @@
 //       what it replaces) counted as the finding's line and column, and its new text.
 //       Exit code 2 when a file or folder cannot be read or searched or (--fix) a file written, a settings file has a mistake
 //       or the arguments do; otherwise 1 when any file has an error, 0 when none has.
+//       Each file is checked knowing the DedeCMS site it lies in (core/site/Site.h), found above
+//       its folder, or the site --site and --db name for every file: the site's tags, functions,
+//       cfg_ variables, model fields, template folder and charset (when neither --encoding nor
+//       the settings say one), and its columns and models when its database was read. What
+//       could not be read of a site found goes to standard error once, as a note; a site named
+//       that cannot be read is a mistake in the arguments (exit code 2).
 
 #include "core/TemplateEncoding.h"
 

@@ -4,6 +4,7 @@
 #include "cli/HelpText.h"
 #include "cli/LspCommand.h"
 #include "cli/RulesCommand.h"
+#include "cli/SiteCommand.h"
 #include "cli/SnippetCommand.h"
 #include "cli/TagCommand.h"
 #include "cli/Terminal.h"
@@ -65,7 +66,7 @@ const QList<Command> &Commands()
              return RunSnippetCommand(ArgumentTexts(arguments), out, err);
          }},
         {.name = u"check"_s,
-         .usages = {u"[--fix] [--diff] [--format json] [--] FILE|FOLDER... | -"_s, u"--explain RULE"_s},
+         .usages = {u"[--fix] [--diff] [--format json] [--site DIR] [--] FILE|FOLDER... | -"_s, u"--explain RULE"_s},
          .summary = {u"Template files read as DedeCMS reads them: file:line:column: findings."_s,
                      u"What a rule is about, with an example and the fix."_s},
          .run = RunCheckCommand},
@@ -73,6 +74,11 @@ const QList<Command> &Commands()
          .usages = {QString()},
          .summary = {u"A language server on standard input and output, for editors."_s},
          .run = RunLspCommand},
+        {.name = u"site"_s,
+         .usages = {u"[DIR] [--site DIR] [--db URL] [--format json]"_s, u"columns [DIR] [options]"_s},
+         .summary = {u"What Vellumark finds of a DedeCMS site: root, charset, database."_s,
+                     u"The site's column tree: id, name, model, flags."_s},
+         .run = RunSiteCommand},
         {.name = u"rules"_s,
          .usages = {QString()},
          .summary = {u"The checker's rules: id, severity and title."_s},

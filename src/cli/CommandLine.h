@@ -7,6 +7,7 @@
 //   vellumark check FILE|FOLDER... | -  template files read as DedeCMS reads them
 //   vellumark rules                    the checker's rules
 //   vellumark lsp                      a language server for editors, on stdin and stdout
+//   vellumark site [columns] [DIR]     what the program finds of a DedeCMS site
 //   vellumark --help | --version
 //
 // A command is named by the first argument. Arguments that do not begin with a command word
@@ -19,7 +20,7 @@
 
 class QTextStream;
 
-// Runs a command given on the command line ("tag", "snippet", "check", "rules", "lsp"); returns its exit code, or
+// Runs a command given on the command line ("tag", "snippet", "check", "rules", "lsp", "site"); returns its exit code, or
 // std::nullopt when the arguments name no command and the window should start. Creates the
 // QCoreApplication the command runs in; composed texts go to stdout as UTF-8 bytes exactly as
 // composed (CR LF kept, nothing added), messages to stderr. When stdout cannot be written (a full

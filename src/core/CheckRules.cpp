@@ -17,7 +17,7 @@ QList<CheckRule> makeRules()
 {
     QList<CheckRule> rules;
     for (const auto &family : {checker::SyntaxRules, checker::BlockRules, checker::CharacterRules, checker::FunctionRules,
-                               checker::NameRules, checker::ValueRules, checker::EngineRules, checker::CommentRules})
+                               checker::NameRules, checker::ValueRules, checker::SiteRules, checker::EngineRules, checker::CommentRules})
         rules.append(family());
     std::stable_sort(rules.begin(), rules.end(),
                      [](const CheckRule &a, const CheckRule &b) { return int(a.severity) < int(b.severity); });

@@ -223,6 +223,7 @@ void Checker::readTag(const TemplateToken &close)
         }
         if (base == u"include")
             checkIncludedFile(header, attributes);
+        checkSiteValues(header, base, attributes);
         if (dot >= 0 && base == u"field")
             checkPageFieldName(header, header.nameStart + dot + 1, slice(header.nameStart + dot + 1, header.nameEnd));
         noteByteLengths(header, attributes);

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 enum class Severity { Error, Warning, Note };
 
@@ -45,11 +46,26 @@ struct Finding {
     bool unread = false;
 };
 
+struct SiteStructure;
+
 // The names a site adds to what the checker knows.
 struct KnownNames {
     // Fields a row template may read besides the common ones, lower case: those of the site's
     // content models.
     QSet<QString> fields;
+    // The site's tags (include/taglib), functions (extend.func.php, helpers) and cfg_ variables
+    // (sysconfig, config.cache.inc.php), lower case: none of them is taken for a misspelling.
+    QSet<QString> tags;
+    QSet<QString> functions;
+    QSet<QString> globals;
+    // Whether tags lists every tag the site has: a name neither DedeCMS's nor the site's is then
+    // no tag at all (unknown-tag), not a tag of the site's own (custom-tag).
+    bool allTags = false;
+    // The site's template folder (templets/<style>), where {dede:include} looks too; or empty.
+    QString templateFolder;
+    // The site's columns and models, read from its database: typeid, channelid and addfields are
+    // checked against them (rules/SiteRules.cpp). Null when the database was not read.
+    std::shared_ptr<const SiteStructure> structure;
 };
 
 // Every finding in the text, in text order. Line breaks are LF, CR LF or a lone CR.

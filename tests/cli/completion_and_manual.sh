@@ -25,7 +25,7 @@ expect() { # description, expected completions (one per line), words...
 }
 
 expect "a command from its start" "tag" ta
-expect "every command and the program's options" $'check\nlsp\nrules\nsnippet\ntag\n--help\n--version' ""
+expect "every command and the program's options" $'check\nlsp\nrules\nsite\nsnippet\ntag\n--help\n--version' ""
 expect "a tag kind" "html5-slideshow" tag html
 expect "every tag kind" $'arclist\nlist\nchannel\naddfields\nslideshow\nhtml5-slideshow\n--help' tag ""
 expect "a tag kind's options" $'--rows' tag arclist --ro
@@ -44,6 +44,10 @@ expect "the language server's encoding" $'gbk' lsp --encoding g
 expect "a snippet id" "content/title" snippet content/ti
 expect "snippet's options" $'--list\n--lf' snippet --l
 expect "a page after --page" "SQL调用整理" snippet --page SQL
+expect "site's column tree" "columns" site col
+expect "site's options" $'--site' site --si
+expect "site's formats" $'text\njson' site --format ""
+expect "check's site options" $'--site' check --sit
 
 # The manual page (UTF-8, as its first line says): roff without warnings, every command and kind in a section of its own.
 if ! command -v groff >/dev/null; then
@@ -55,7 +59,7 @@ else
   rendered=$(groff -k -man -Tutf8 -P-cbou "$manual" 2>/dev/null)
   commands=$("$program" --help | sed -n '/^Commands/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p' | sort -u)
   kinds=$("$program" tag --help | sed -n '/^Kinds:/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p')
-  [ "$(wc -w <<<"$commands")" -eq 5 ] || { echo "FAIL: the help lists the commands [$commands]"; failures=$((failures + 1)); }
+  [ "$(wc -w <<<"$commands")" -eq 6 ] || { echo "FAIL: the help lists the commands [$commands]"; failures=$((failures + 1)); }
   for name in $commands $kinds; do
     if grep -Eq "^   $name\$" <<<"$rendered"; then echo "PASS: the manual page has a section on $name"
     else echo "FAIL: the manual page has no section on $name"; failures=$((failures + 1)); fi

@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("check") << QStringList{u"check"_s, u"--help"_s};
         QTest::newRow("rules") << QStringList{u"rules"_s, u"--help"_s};
         QTest::newRow("lsp") << QStringList{u"lsp"_s, u"--help"_s};
+        QTest::newRow("site") << QStringList{u"site"_s, u"--help"_s};
     }
 
     void everyHelpWithinTheWidth()

@@ -3,6 +3,7 @@
 #include "core/CheckRules.h"
 #include "core/TagRules.h"
 #include "core/TemplateChecker.h"
+#include "core/site/SiteStructure.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,52 @@ const QList<Trigger> kTriggers = {
     {"include-missing", u"{dede:include filename='no-such.htm'/}"_s, u"include-missing"_s},
     {"misspelt-opening", u"{dede:arclist}<li>[filed:title/]</li>{/dede:arclist}"_s, u"misspelt-opening"_s},
     {"other-engine", u"{dede:datalist}{dede:field.title/}{/dede:datalist}"_s, u"other-engine"_s},
+    {"unknown-column", u"{dede:channel typeid='12'}[field:typename/]{/dede:channel}"_s, u"unknown-column"_s},
+    {"unknown-column in notypeid", u"{dede:arclist notypeid='2,40'}[field:title/]{/dede:arclist}"_s, u"unknown-column"_s},
+    {"unknown-model", u"{dede:arclist channelid='-8'}[field:title/]{/dede:arclist}"_s, u"unknown-model"_s},
+    {"field-not-in-model", u"{dede:arclist channelid='2' addfields='body'}[field:body/]{/dede:arclist}"_s, u"field-not-in-model"_s},
+    {"hidden-column", u"{dede:channel type='son' typeid='3'}[field:typename/]{/dede:channel}"_s, u"hidden-column"_s},
+    {"cover-column", u"{dede:arclist typeid='4'}[field:title/]{/dede:arclist}"_s, u"cover-column"_s},
 };
+
+// The site the rule examples are checked with, as their explanations describe it: columns 1
+// 新闻中心 (a cover page), 2 公司动态 below it, 3 内部通知 (hidden) and 4 友情链接 (a link);
+// models 1 article (body, author) and 2 image (imgurls). The rules on a site's values are set
+// off only with a site.
+KnownNames exampleSite()
+{
+    auto structure = std::make_shared<SiteStructure>();
+    const auto column = [](int id, int parent, const QString &name, SiteColumn::Kind kind, bool hidden) {
+        SiteColumn made;
+        made.id = id;
+        made.parent = parent;
+        made.name = name;
+        made.model = 1;
+        made.kind = kind;
+        made.hidden = hidden;
+        return made;
+    };
+    structure->columns = {column(1, 0, u"新闻中心"_s, SiteColumn::Kind::Cover, false),
+                          column(2, 1, u"公司动态"_s, SiteColumn::Kind::List, false),
+                          column(3, 1, u"内部通知"_s, SiteColumn::Kind::List, true),
+                          column(4, 0, u"友情链接"_s, SiteColumn::Kind::Link, false)};
+    structure->models = {SiteModel{.id = 1, .nid = u"article"_s, .name = u"普通文章"_s, .addTable = u"dede_addonarticle"_s,
+                                   .fields = {{u"body"_s, u"正文"_s, u"htmltext"_s}, {u"author"_s, u"作者"_s, u"text"_s}}},
+                         SiteModel{.id = 2, .nid = u"image"_s, .name = u"图片集"_s, .addTable = u"dede_addonimages"_s,
+                                   .fields = {{u"imgurls"_s, u"图片"_s, u"img"_s}}}};
+    KnownNames names;
+    names.structure = structure;
+    return names;
+}
+
+// The example site for the rules on a site's values; no site for the others, whose examples name
+// no site's columns (a channelid='17' there is any site's model).
+KnownNames namesFor(const QString &rule)
+{
+    static const QSet<QString> siteRules = {u"unknown-column"_s, u"unknown-model"_s, u"field-not-in-model"_s,
+                                            u"hidden-column"_s, u"cover-column"_s};
+    return siteRules.contains(rule) ? exampleSite() : KnownNames();
+}
 
 // A site's style folder holding head.htm, as {dede:include} finds it; the examples are checked as
 // a template of that folder.
@@ -120,7 +166,7 @@ private slots:
         QFETCH(HeaderBytes, bytes);
         QList<Finding> findings;
         QTemporaryDir site;
-        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&findings](const Finding &finding) {
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), exampleSite(), [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
         });
@@ -206,7 +252,7 @@ private slots:
             text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
         QStringList found;
         QTemporaryDir site;
-        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found](const Finding &finding) {
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), namesFor(rule), [&found](const Finding &finding) {
             found.append(finding.rule);
             return true;
         });
@@ -236,7 +282,7 @@ private slots:
             text = u"{dede:arclist}"_s + text + u"{/dede:arclist}"_s;
         QStringList found;
         QTemporaryDir site;
-        CheckTemplateFile(text, bytes, styleTemplatePath(site), [&found, &rule](const Finding &finding) {
+        CheckTemplateFile(text, bytes, styleTemplatePath(site), namesFor(rule), [&found, &rule](const Finding &finding) {
             if (finding.rule == rule || finding.severity != Severity::Note)
                 found.append(finding.rule + u": "_s + finding.message);
             return true;

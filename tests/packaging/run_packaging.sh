@@ -137,7 +137,8 @@ deb_package() {
   [ "${#debs[@]}" -eq 1 ] && [ -f "$deb" ] || { fail "cpack made no single .deb: ${debs[*]}"; finish; }
   pass "cpack built $(basename "$deb")"
 
-  # Control fields: the name and version, dependencies found from the linked libraries, the font.
+  # Control fields: the name and version, dependencies found from the linked libraries, the font,
+  # the SQL drivers (plugins: loaded, not linked).
   local field value failures_before=$failures
   for field in Package Version Section Maintainer; do
     printf '%s: %s\n' "$field" "$(dpkg-deb -f "$deb" "$field")"
@@ -148,7 +149,7 @@ deb_package() {
   [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
   value=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $value"
-  for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libc6 libstdc\\+\\+6 qt6-translations-l10n; do
+  for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 libqt6sql6-mysql libqt6sql6-sqlite libc6 libstdc\\+\\+6 qt6-translations-l10n; do
     echo "$value" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package"
   done
   echo "$value" | grep -Fq "fonts-wqy-microhei | fonts-noto-cjk" || fail "Depends lacks a Chinese font"

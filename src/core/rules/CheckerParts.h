@@ -75,6 +75,13 @@ inline constexpr char16_t kAddfieldsWithoutChannelid[] = u"addfields-without-cha
 inline constexpr char16_t kByteLength[] = u"byte-length";
 inline constexpr char16_t kRowBesidePagesize[] = u"row-beside-pagesize";
 
+// Site (rules/SiteRules.cpp): values naming the site's columns, models and fields.
+inline constexpr char16_t kUnknownColumn[] = u"unknown-column";
+inline constexpr char16_t kUnknownModel[] = u"unknown-model";
+inline constexpr char16_t kFieldNotInModel[] = u"field-not-in-model";
+inline constexpr char16_t kHiddenColumn[] = u"hidden-column";
+inline constexpr char16_t kCoverColumn[] = u"cover-column";
+
 // Engine (rules/EngineRules.cpp): files for DedeCMS's other template engine.
 inline constexpr char16_t kOtherEngine[] = u"other-engine";
 
@@ -86,6 +93,7 @@ QList<CheckRule> CharacterRules();
 QList<CheckRule> FunctionRules();
 QList<CheckRule> NameRules();
 QList<CheckRule> ValueRules();
+QList<CheckRule> SiteRules();
 QList<CheckRule> EngineRules();
 QList<CheckRule> CommentRules();
 
@@ -260,6 +268,7 @@ private:
     void checkBlockEnd(const Header &header, const TagRule *rule, QStringView base, bool endedEarly);
     void checkFieldName(const Header &header);
     void checkIncludedFile(const Header &header, const QList<Attribute> &attributes);
+    void checkSiteValues(const Header &header, QStringView base, const QList<Attribute> &attributes);
     bool checkFieldPlace(const Header &header);
     void checkFieldsInText(qsizetype start, QStringView text);
     void noteSingleRunningOn(const Header &header);

@@ -147,7 +147,7 @@ void Checker::checkFunction(const Header &header, const Attribute &attribute)
         const bool member = previous == u'$' || previous == u'>' || previous == u':' || previous == u'\\';
         const bool constructed = previousWord == u"new" || previousWord == u"function";
         if (called && !member && !constructed && !isLanguageConstruct(lowerName)
-            && !knownFunctions().contains(lowerName))
+            && !knownFunctions().contains(lowerName) && !m_names.functions.contains(lowerName))
             add(attribute.contentStart + start, Severity::Warning, kUnknownFunction,
                 u"%1 的 function 调用的 %2 既不是 PHP 的函数，也不是 DedeCMS 的函数；若是网站在 include/extend.func.php "
                   u"里定义的，写进 .vellumark.ini 的 [names] functions="_s.arg(header.label, name));

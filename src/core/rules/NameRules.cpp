@@ -110,9 +110,15 @@ void Checker::checkTagName(const Header &header, const TagRule *rule, QStringVie
             u"请把代码写成 include/extend.func.php 里的函数，用 function= 调用"_s.arg(header.shortLabel));
         return;
     }
-    if (rule || IsKnownTagName(base))
+    if (rule || IsKnownTagName(base) || m_names.tags.contains(base.toString()))
         return;
     const QString closest = ClosestName(base, KnownTagNames(), TypoEdits(base));
+    if (closest.isEmpty() && m_names.allTags) {
+        // The site's tag libraries are known: a name in none of them is no tag at all.
+        add(header.nameStart, Severity::Warning, kUnknownTag,
+            u"DedeCMS 自带的标签和网站的 include/taglib/ 里都没有 %1，它连同内容在页面上什么也不显示"_s.arg(base));
+        return;
+    }
     if (closest.isEmpty()) {
         // Far from every name DedeCMS has: most likely a tag of the site's own tag library.
         add(header.nameStart, Severity::Note, kCustomTag,
@@ -183,7 +189,7 @@ void Checker::checkGlobalSpelling(const Header &header, qsizetype at, QStringVie
         return names;
     }();
     const QString lower = name.toString().toLower();
-    if (!lower.startsWith(u"cfg_") || lower.size() < 8 || stock.contains(lower))
+    if (!lower.startsWith(u"cfg_") || lower.size() < 8 || stock.contains(lower) || m_names.globals.contains(lower))
         return;
     const QString closest = ClosestName(lower, stockList, 1);
     if (closest.isEmpty())
@@ -264,6 +270,9 @@ void Checker::checkIncludedFile(const Header &header, const QList<Attribute> &at
         if (!ranOut || file.isAbsolute())
             break;
     }
+    // The site's own templets/ and style folder, wherever the template lies.
+    if (!m_names.templateFolder.isEmpty())
+        places << QFileInfo(m_names.templateFolder).absolutePath() << m_names.templateFolder;
     places.removeDuplicates();
     for (const QString &place : std::as_const(places)) {
         if (QFileInfo(QDir::isAbsolutePath(name) ? name : place + u'/' + name).isFile())
