@@ -3,9 +3,10 @@
 # (build/test), and the script tests run the real program: on a terminal, end to end under Xvfb,
 # the HTML5 slideshow in headless Chromium, and the packages. Beside them the Qt Test programs (unit
 # and widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/sanitize), and then run. Last, a short run of the libFuzzer programs (build/fuzz, built
-# with Clang), side by side. A failing test does not stop the later parts; the last line counts what
-# passed and failed, and the exit status is 1 when anything failed.
+# (build/sanitize, with Clang), and then run. Last, a short run of the libFuzzer programs (build/fuzz,
+# also built with Clang beside the script tests), side by side. A failing test does not stop the
+# later parts; the last line counts what passed and failed, and the exit status is 1 when anything
+# failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,27 +56,36 @@ bash scripts/install-deps.sh build test
 common_options=(-G Ninja -DVELLUMARK_WERROR="${CI:+ON}" -DCMAKE_UNITY_BUILD=ON
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 
-section "Building the program, the benchmarks and the script tests' helpers (build/test)"
+section "Building the program and the script tests' helpers (build/test)"
 # Optimised as released, with line tables only. The Qt Test programs are built once, in the
-# sanitizer build below, and run there.
+# sanitizer build below, and run there; the benchmarks are built later, beside the script tests.
 cmake -S . -B build/test "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_TEST_PROGRAMS=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_TEST_PROGRAMS=OFF \
+  -DVELLUMARK_BENCHMARKS_IN_ALL=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
 
-section "Script tests (build/test) while the sanitizer build is made (build/sanitize)"
+section "Script tests (build/test) while the sanitizer, fuzz and benchmark builds are made"
 # The script tests spend much of their time waiting on other processes (Xvfb, a browser, a
-# packager), so the sanitizer build takes the cores they leave. Their output is shown once both
-# are done.
+# packager), so the sanitizer, fuzz and benchmark builds take the cores they leave. Their output is
+# shown once the tests and the builds are done.
 script_status=0
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" >build/test/ctest.log 2>&1 &
 script_tests=$!
 trap 'kill "$script_tests" 2>/dev/null || true' EXIT # the build failed: the tests are not waited for
 
-# No optimisation (-O0) and line tables only (-g1): the reports' stack traces name file and line,
-# the tests run as fast as at -O1 here (about 25 s), and the build takes about a seventh less time.
-cmake -S . -B build/sanitize "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Clang, with no optimisation (-O0) and line tables only (-g1): the reports' stack traces name
+# file and line, and Clang compiles these sources with the sanitizers in less than half the time
+# GCC takes.
+CC=clang CXX=clang++ cmake -S . -B build/sanitize "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
+
+# The fuzz programs too, while the script tests still leave cores idle.
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+# And the benchmarks, which no test runs but which must keep building (bench/).
+cmake --build build/test -j "$(nproc)" --target vellumark_benchmarks
 
 wait "$script_tests" || script_status=$?
 trap - EXIT
@@ -94,10 +104,6 @@ sanitizer_env=(
 section "Qt Test programs under the sanitizers (build/sanitize)"
 run_ctest "Qt Test programs" build/sanitize/ctest.log \
   env "${sanitizer_env[@]}" ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -LE script
-
-section "Building the fuzz programs with Clang (build/fuzz)"
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
 
 # Every program runs at once, for as long as gives each about 8 seconds of a core.
 fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_fix fuzz_preferences fuzz_ini fuzz_instance_request)

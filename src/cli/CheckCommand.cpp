@@ -13,6 +13,7 @@
 #include "core/TemplateFixes.h"
 #include "core/site/Site.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -382,7 +383,6 @@ Input readStandardInput()
 // waiting (a FIFO with no writer would keep the open waiting) and looked at before it is read.
 Input readNamedFile(const QByteArray &name)
 {
-    QFile file;
 #ifdef Q_OS_UNIX
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -397,12 +397,43 @@ Input readNamedFile(const QByteArray &name)
         ::close(fd);
         return {.bytes = {}, .problem = refused};
     }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    // Read here rather than through QFile, which would look at the file twice more: on a run over
+    // a site's templates the calls to the system weigh as much as the checking.
+    Input input;
+    if (status.st_size > kMaxTemplateBytes) {
         ::close(fd);
-        return {.bytes = {}, .problem = u"cannot be read ("_s + file.errorString() + u')'};
+        input.problem = tooLarge();
+        return input;
     }
-    return readBounded(file, status.st_size);
+    input.bytes.resize(qsizetype(std::max<off_t>(status.st_size, 0)) + 1); // the extra byte finds the end
+    qsizetype have = 0;
+    for (;;) {
+        if (have == input.bytes.size()) {
+            if (have > kMaxTemplateBytes) {
+                ::close(fd);
+                return {.bytes = {}, .problem = tooLarge()};
+            }
+            input.bytes.resize(std::min<qsizetype>(have * 2 + 4096, kMaxTemplateBytes + 1));
+        }
+        const ssize_t got = ::read(fd, input.bytes.data() + have, size_t(input.bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return {.bytes = {}, .problem = u"cannot be read ("_s + systemError(error) + u')'};
+        }
+        if (got == 0)
+            break;
+        have += got;
+    }
+    ::close(fd);
+    input.bytes.truncate(have);
+    if (have > kMaxTemplateBytes)
+        return {.bytes = {}, .problem = tooLarge()};
+    return input;
 #else
+    QFile file;
     const QFileInfo info(ArgumentText(name));
     if (info.exists() && info.isDir())
         return {.bytes = {}, .problem = u"is a directory, not a template file"_s};
@@ -690,6 +721,18 @@ private:
         return options.diff || (options.fix && options.files == QByteArrayList{"-"});
     }
 
+    // The absolute path of the folder that holds the file. The working folder is asked for once
+    // a run (the run never changes it), not once a file.
+    QString folderOf(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (info.isAbsolute())
+            return QDir::cleanPath(info.path());
+        if (m_workingFolder.isEmpty())
+            m_workingFolder = QDir::currentPath();
+        return QDir::cleanPath(m_workingFolder + u'/' + info.path());
+    }
+
     // `trusted`: for a file found below a folder named, the length of that folder's name: with
     // --fix no folder after it is entered through a link.
     bool checkInput(const QByteArray &name, qsizetype trusted = -1)
@@ -699,7 +742,7 @@ private:
         // hold it as text.
         const QByteArray shownName = standardInput ? "<stdin>"_ba : name;
         const QByteArray terminalName = ShownName(shownName);
-        const QString folder = standardInput ? QString() : QFileInfo(ArgumentText(name)).absolutePath();
+        const QString folder = standardInput ? QString() : folderOf(ArgumentText(name));
         // The files of a folder share its settings file: looked for once per folder.
         auto known = m_settingsByFolder.constFind(folder);
         if (known == m_settingsByFolder.cend())
@@ -906,6 +949,7 @@ private:
     bool m_colour; // whether the findings' lines are coloured
     std::optional<JsonWriter> m_json;
     QHash<QString, CheckSettings> m_settings; // by settings file
+    QString m_workingFolder; // asked for when first needed
     QHash<QString, CheckSettings> m_settingsByFolder; // by the folder of the files checked
     QSet<QString> m_reported;
     QSet<QString> m_noted;

@@ -70,8 +70,7 @@ int WriteUserTag(const UserTag &tag, bool lf, QTextStream &out, QTextStream &err
         if (const auto value = tag.inputs.constFind(input.option); value != tag.inputs.cend())
             arguments << u"--"_s + input.option << *value;
     }
-    if (kind->countsBytes)
-        arguments << u"--charset"_s << (tag.charset == HeaderBytes::Utf8 ? u"utf-8"_s : u"gbk"_s);
+    arguments << u"--charset"_s << (tag.charset == HeaderBytes::Utf8 ? u"utf-8"_s : u"gbk"_s);
     QString text;
     QTextStream composed(&text);
     const int code = RunTagCommand(arguments, composed, err);

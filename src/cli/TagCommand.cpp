@@ -65,6 +65,7 @@ bool AsksForHelp(const QString &argument)
 // Where the descriptions of kinds and options start, and a choice's items.
 constexpr qsizetype kColumn = 28;
 constexpr qsizetype kItemIndent = 30;
+constexpr qsizetype kStatusColumn = 5; // the exit statuses' descriptions
 
 void WriteUsage(QTextStream &out)
 {
@@ -104,16 +105,25 @@ void WriteKindHelp(QTextStream &out, const Builder &builder)
         for (qsizetype index = 0; index < input.items.size(); ++index)
             help.line(QString(kItemIndent, u' ') + QString::number(index) + u"  "_s + input.items[index]);
     }
-    if (builder.kind.countsBytes)
-        help.row(u"--charset gbk|utf-8"_s,
-                 u"the site's charset, which the title and summary lengths count bytes of (initial: gbk)"_s,
-                 kColumn);
+    help.row(u"--charset gbk|utf-8"_s,
+             builder.kind.countsBytes
+                 ? u"the site's charset: the title and summary lengths count its bytes, and a tag header "
+                   u"longer than 1,024 of them is dropped by DedeCMS (initial: gbk)"_s
+                 : u"the site's charset: a tag header longer than 1,024 of its bytes is dropped by DedeCMS "
+                   u"(initial: gbk)"_s,
+             kColumn);
     help.row(u"--lf"_s, u"LF line ends instead of CR LF"_s, kColumn)
         .row(u"-h, --help"_s, u"this help"_s, kColumn)
         .blank()
         .paragraph(u"A TEXT is taken as typed into the box. An ITEM is an item's index or its text (white space "
                    u"around it aside). A value may also follow \"=\", as in --"_s
-                   + kind.inputs.first().option + u"=VALUE."_s);
+                   + kind.inputs.first().option + u"=VALUE."_s)
+        .blank()
+        .line(u"Exit status:"_s)
+        .row(u"0"_s, u"the text was written; any message about a value is on stderr"_s, kStatusColumn)
+        .row(u"1"_s, u"a tag header passes 1,024 bytes in the site's charset, so DedeCMS drops it (the text "
+                     u"is written all the same), or the values give no text"_s, kStatusColumn)
+        .row(u"2"_s, u"a mistake in the command: an unknown kind or option, a missing or wrong value"_s, kStatusColumn);
     out << help.text();
 }
 
@@ -221,7 +231,7 @@ int RunTagCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        if (name == u"charset"_s && builder->kind.countsBytes) {
+        if (name == u"charset"_s) {
             if (!value && index + 1 < options.size())
                 value = options[++index];
             const std::optional<HeaderBytes> charset = value ? CharsetNamed(*value) : std::nullopt;

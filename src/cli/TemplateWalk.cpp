@@ -52,15 +52,22 @@ void walk(const QByteArray &folder, const struct stat &status, bool followFolder
         files.append({folder, systemProblem("cannot be read", errno)});
         return;
     }
-    QByteArrayList names;
+    // The kind of each entry, where the listing gives it: a regular file needs no look of its own,
+    // and most files of a site are pictures, scripts and styles.
+    QList<std::pair<QByteArray, unsigned char>> entries;
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] != '.')
-            names.append(QByteArray(entry->d_name));
+            entries.append({QByteArray(entry->d_name), entry->d_type});
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const QByteArray &name : std::as_const(names)) {
+    std::sort(entries.begin(), entries.end());
+    for (const auto &[name, type] : std::as_const(entries)) {
         const QByteArray path = joined(folder, name);
+        if (type == DT_REG) {
+            if (isTemplateName(name))
+                files.append({path, QString()});
+            continue;
+        }
         struct stat entryStatus = {};
         if (::lstat(path.constData(), &entryStatus) != 0) {
             const int error = errno;

@@ -81,12 +81,14 @@ void FindingFilter::readComments()
     Cursor cursor;
     State state;
     qsizetype from = 0;
-    for (qsizetype open = m_text.indexOf(kCommentOpen); open >= 0; open = m_text.indexOf(kCommentOpen, from)) {
-        from = open + 1;
-        qsizetype at = open + kCommentOpen.size();
-        while (at < m_text.size() && m_text[at].isSpace())
-            ++at;
-        if (!m_text.sliced(at).startsWith(kPrefix))
+    // Directives are rare and comments are not: the prefix is looked for (a long needle, which
+    // the search skips through quickly), then the "<!--" and white space before it.
+    for (qsizetype at = m_text.indexOf(kPrefix); at >= 0; at = m_text.indexOf(kPrefix, at + 1)) {
+        qsizetype open = at;
+        while (open > 0 && m_text[open - 1].isSpace())
+            --open;
+        open -= kCommentOpen.size();
+        if (open < from || m_text.sliced(open, kCommentOpen.size()) != kCommentOpen)
             continue;
         // The directive ends where its letters do; the "--" of "-->" is not part of it.
         qsizetype end = at + kPrefix.size();

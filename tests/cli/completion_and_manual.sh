@@ -29,7 +29,7 @@ expect "every command and the program's options" $'check\nlsp\nrules\nsite\nsnip
 expect "a tag kind" "html5-slideshow" tag html
 expect "every tag kind" $'arclist\nlist\nchannel\naddfields\nslideshow\nhtml5-slideshow\n--help' tag ""
 expect "a tag kind's options" $'--rows' tag arclist --ro
-expect "the slideshow's options" $'--width\n--height\n--pictures\n--column-id\n--lf\n--help' tag html5-slideshow --
+expect "the slideshow's options" $'--width\n--height\n--pictures\n--column-id\n--charset\n--lf\n--help' tag html5-slideshow --
 expect "a choice's items, by index and by text" $'0\n顶级栏目\n1\n同级栏目\n2\n下级栏目' tag channel --type ""
 expect "an input box's value is not completed" "" tag arclist --rows ""
 expect "an option after a value" $'--order\n--order-way' tag arclist --rows 5 --ord

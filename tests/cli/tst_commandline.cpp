@@ -875,6 +875,15 @@ private slots:
             << u"vellumark tag arclist: {dede:arclist} 的标签头有 1413 字节（按 UTF-8 计），超过 1024 字节，"
                u"DedeCMS 会丢掉整个标签\n"_s
             << 1;
+        // Every kind's header is counted in the charset given, not only those that write lengths.
+        QTest::newRow("a channel header, UTF-8 past it")
+            << QStringList{u"channel"_s, u"--charset=utf-8"_s, u"--current-style"_s, QString(450, u'新')}
+            << u"vellumark tag channel: {dede:channel} 的标签头有 1384 字节（按 UTF-8 计），超过 1024 字节，"
+               u"DedeCMS 会丢掉整个标签\n"_s
+            << 1;
+        QTest::newRow("a channel header, GBK within it")
+            << QStringList{u"channel"_s, u"--charset"_s, u"GBK"_s, u"--current-style"_s, QString(450, u'新')}
+            << QString() << 0;
     }
 
     void valueProblemsAreSaid()

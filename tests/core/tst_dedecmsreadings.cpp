@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +122,19 @@ private slots:
         QVERIFY(writeFile(site.filePath(u"templets/common/foot.htm"_s), "<div></div>\n"));
         const QString text = u"{dede:include filename=\"%1\"/}"_s.arg(included);
         QCOMPARE(described(text, site.filePath(u"templets/default/index.htm"_s)), findings);
+        // The template's path as the command line may give it: relative to the working folder,
+        // from the site, from the template's own folder, from below it.
+        QVERIFY(QDir(site.path()).mkpath(u"templets/default/style"_s));
+        const QString working = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        const std::pair<QString, QString> relative[] = {{site.path(), u"templets/default/index.htm"_s},
+                                                        {site.filePath(u"templets/default"_s), u"index.htm"_s},
+                                                        {site.filePath(u"templets/default"_s), u"./index.htm"_s},
+                                                        {site.filePath(u"templets/default/style"_s), u"../index.htm"_s}};
+        for (const auto &[folder, path] : relative) {
+            QVERIFY(QDir::setCurrent(folder));
+            QCOMPARE(described(text, path), findings);
+        }
         // A text that is no file includes nothing the checker could look for.
         QCOMPARE(described(text), QStringList());
     }

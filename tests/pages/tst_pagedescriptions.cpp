@@ -150,10 +150,8 @@ private slots:
             if (const auto *combo = qobject_cast<const QComboBox *>(control)) {
                 QCOMPARE(input.kind, InputKind::Choice);
                 QStringList items;
-                for (int index = 0; index < combo->count(); ++index) {
+                for (int index = 0; index < combo->count(); ++index)
                     items << combo->itemText(index);
-                    QVERIFY2(combo->itemData(index).isValid(), qPrintable(combo->itemText(index)));
-                }
                 QCOMPARE(items, input.items);
                 QCOMPARE(combo->currentIndex(), input.initialItem);
             } else if (const auto *lines = qobject_cast<const QPlainTextEdit *>(control)) {

@@ -35,7 +35,10 @@ BuilderInput::BuilderInput(const QString &builder, const InputDescription &descr
 BuilderInput::BuilderInput(const QString &builder, const InputDescription &description, QComboBox &combo)
     : BuilderInput(builder, description)
 {
-    Q_ASSERT(description.kind == InputKind::Choice && combo.count() == description.items.size());
+    // The items are the description's: the form holds none of its own.
+    Q_ASSERT(description.kind == InputKind::Choice && combo.count() == 0);
+    combo.addItems(description.items);
+    combo.setCurrentIndex(description.initialItem);
     m_combo = &combo;
 }
 
@@ -111,6 +114,16 @@ void BuilderInput::setValue(const QString &value)
         validator && validator->validate(text, position) == QValidator::Invalid)
         return;
     m_box->setText(text);
+}
+
+void BuilderInput::clear()
+{
+    if (m_box)
+        m_box->clear();
+    else if (m_lines)
+        m_lines->clear();
+    else
+        choose(0);
 }
 
 void BuilderInput::choose(qsizetype item)

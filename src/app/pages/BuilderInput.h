@@ -44,6 +44,8 @@ public:
     // Sets the value as the user could: a box takes it as it takes a paste into it (cut to its
     // length limit, then checked as typing is), a choice only one of its item captions.
     void setValue(const QString &value);
+    // Empties a box; a choice takes its item 0.
+    void clear();
 
 private:
     BuilderInput(const QString &builder, const InputDescription &description);

@@ -1,6 +1,5 @@
 #include "app/pages/CustomFieldsPage.h"
 
-#include "app/pages/ChoiceItems.h"
 #include "ui_CustomFieldsPage.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +22,6 @@ CustomFieldsPage::CustomFieldsPage(QWidget *parent)
     bind(addfields, u"field5"_s, *m_ui->fieldName5Edit);
     bind(addfields, u"sort"_s, *m_ui->addfieldsSortCombo);
     bind(addfields, u"rows"_s, *m_ui->addfieldsRowsEdit);
-    SetItemValues(*m_ui->addfieldsSortCombo, AddfieldsSortItems());
     connect(m_ui->generateAddfieldsButton, &QPushButton::clicked, this, &CustomFieldsPage::buildBlock);
 }
 

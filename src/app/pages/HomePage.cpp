@@ -1,6 +1,5 @@
 #include "app/pages/HomePage.h"
 
-#include "app/pages/ChoiceItems.h"
 #include "ui_HomePage.h"
 
 using namespace Qt::StringLiterals;
@@ -39,12 +38,6 @@ HomePage::HomePage(QWidget *parent)
     bind(channel, u"count"_s, *m_ui->channelCountEdit);
     bind(channel, u"type"_s, *m_ui->channelTypeCombo);
     bind(channel, u"current-style"_s, *m_ui->channelCurrentStyleEdit);
-    SetItemValues(*m_ui->channelTypeCombo, ChannelTypeItems());
-    SetItemValues(*m_ui->arclistFlagCombo, ArclistFlagItems());
-    SetItemValues(*m_ui->arclistChannelCombo, ArclistChannelItems());
-    SetItemValues(*m_ui->arclistOrderCombo, ArclistOrderItems());
-    SetItemValues(*m_ui->arclistDateStyleCombo, ArclistDateStyleItems());
-    SetItemValues(*m_ui->arclistOrderWayCombo, ArclistOrderWayItems());
 
     // A click on a style's preview picture checks that style.
     const std::pair<PictureBox *, QRadioButton *> styles[] = {
@@ -52,7 +45,7 @@ HomePage::HomePage(QWidget *parent)
         {m_ui->arclistStyle3Preview, m_ui->arclistStyle3Radio}, {m_ui->arclistStyle4Preview, m_ui->arclistStyle4Radio},
         {m_ui->arclistStyle5Preview, m_ui->arclistStyle5Radio}};
     for (const auto &[preview, radio] : styles)
-        connect(preview, &PictureBox::clicked, radio, [radio] { radio->setChecked(true); });
+        connect(preview, &PictureBox::clicked, radio, [button = radio] { button->setChecked(true); });
 
     // After each global tag, the label beside the output box points at the copy button.
     connectPicks(*m_ui->headerFooterGroup, *m_ui->headerFooterOutput);
@@ -85,14 +78,7 @@ void HomePage::buildArclist()
 
 void HomePage::clearArclist()
 {
-    for (QLineEdit *box : {m_ui->arclistColumnIdEdit, m_ui->arclistTitleLengthEdit, m_ui->arclistRowsEdit,
-                           m_ui->arclistSummaryLengthEdit, m_ui->arclistImageHeightEdit, m_ui->arclistImageWidthEdit,
-                           m_ui->arclistColumnsEdit, m_ui->arclistDaysEdit, m_ui->arclistKeywordEdit})
-        box->clear();
-    for (QComboBox *combo : {m_ui->arclistFlagCombo, m_ui->arclistChannelCombo, m_ui->arclistOrderCombo,
-                             m_ui->arclistDateStyleCombo, m_ui->arclistOrderWayCombo})
-        combo->setCurrentIndex(0);
-    m_ui->arclistCustomTemplateEdit->clear();
+    clearInputs(u"arclist"_s, {u"style"_s});
     m_ui->arclistOutput->clear();
 }
 

@@ -254,6 +254,14 @@ void Page::setInputs(const QString &builder, const QHash<QString, QString> &valu
     }
 }
 
+void Page::clearInputs(const QString &builder, const QStringList &except)
+{
+    for (BoundInput &bound : m_builderInputs) {
+        if (bound.input.builder() == builder && !except.contains(bound.input.option()))
+            bound.input.clear();
+    }
+}
+
 void Page::resetInputs()
 {
     for (BoundInput &bound : m_builderInputs)

@@ -114,6 +114,8 @@ protected:
     // core as "vellumark tag" composes it (the HTML5 slideshow's block numbered `serial`). It sets
     // the inputs the builder sets after its messages.
     ComposedText compose(const QString &builder, int serial = 1);
+    // Empties the builder's boxes and gives its choices their item 0, but for the options named.
+    void clearInputs(const QString &builder, const QStringList &except = {});
     // Sets these inputs of the builder, by option, as restoreInputs does.
     void setInputs(const QString &builder, const QHash<QString, QString> &values);
 

@@ -7,8 +7,48 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the next of a few characters is, in the text's order: each is searched for on its own
+// (a search that reads many characters at a time), which is much faster than looking at every
+// character of a long text, as nearly none is one of them.
+template <std::size_t N>
+class NextOf {
+public:
+    NextOf(QStringView text, const std::array<char16_t, N> &wanted)
+        : m_text(text)
+        , m_wanted(wanted)
+    {
+        for (std::size_t k = 0; k < N; ++k)
+            m_next[k] = text.indexOf(QChar(wanted[k]));
+    }
+    // The place of the next one, -1 after the last.
+    qsizetype take()
+    {
+        qsizetype best = -1;
+        std::size_t which = 0;
+        for (std::size_t k = 0; k < N; ++k) {
+            if (m_next[k] >= 0 && (best < 0 || m_next[k] < best)) {
+                best = m_next[k];
+                which = k;
+            }
+        }
+        if (best >= 0)
+            m_next[which] = m_text.indexOf(QChar(m_wanted[which]), best + 1);
+        return best;
+    }
+
+private:
+    QStringView m_text;
+    std::array<char16_t, N> m_wanted;
+    std::array<qsizetype, N> m_next = {};
+};
+
+} // namespace
 
 namespace checker {
 
@@ -244,10 +284,9 @@ void Checker::readText(const TemplateToken &token)
 void Checker::checkLookalikeOpenings(qsizetype start, QStringView text)
 {
     const auto isOpener = [](QChar c) { return c == u'{' || c == u'[' || c == u'｛' || c == u'［'; };
-    for (qsizetype at = 0; at < text.size(); ++at) {
+    NextOf<4> openers(text, {u'{', u'[', u'｛', u'［'});
+    for (qsizetype at = openers.take(); at >= 0; at = openers.take()) {
         const QChar opener = text[at];
-        if (!isOpener(opener))
-            continue;
         const bool field = opener == u'[' || opener == u'［';
         qsizetype i = at + 1;
         if (i < text.size() && text[i] == u'/')
@@ -324,10 +363,9 @@ void Checker::checkOpeningCase(qsizetype start, QStringView text)
 {
     static const QStringList openings = {u"{dede:"_s, u"{/dede:"_s, u"[field:"_s, u"[/field:"_s};
     // One pass over the braces and brackets, each compared with the openings it may begin.
-    for (qsizetype at = 0; at < text.size(); ++at) {
+    NextOf<2> openers(text, {u'{', u'['});
+    for (qsizetype at = openers.take(); at >= 0; at = openers.take()) {
         const QChar c = text[at];
-        if (c != u'{' && c != u'[')
-            continue;
         for (const QString &opening : openings) {
             if (opening.front() != c || !text.sliced(at).startsWith(opening, Qt::CaseInsensitive))
                 continue;

@@ -35,6 +35,10 @@ qsizetype otherEngineSign(QStringView text, QString *sign)
     for (const QChar opening : {u'{', u'<'}) {
         for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
             const QStringView rest = text.sliced(at);
+            // Nearly every brace and angle bracket starts none of the signs.
+            if (rest.size() < 2
+                || (opening == u'<' ? rest[1] != u'?' : rest[1] != u'/' && rest[1].toLower() != u'd'))
+                continue;
             for (qsizetype index = 0; index < signs.size(); ++index) {
                 const QString &candidate = signs[index];
                 // Two characters first, to spare the whole comparison at nearly every tag.

@@ -234,27 +234,48 @@ void Checker::checkIncludedFile(const Header &header, const QList<Attribute> &at
     }
     if (name.isEmpty() || name.contains(u'$') || name.contains(u'{'))
         return;
-    const QFileInfo file(m_path);
-    QStringList places = {file.absolutePath()};
-    // templets/ and templets/<style>/ above the template, the nearest templets/ first.
-    QDir dir = file.absoluteDir();
-    QString style;
-    for (int depth = 0; depth < 8; ++depth) {
-        if (dir.dirName() == u"templets") {
-            places << dir.absolutePath();
-            if (!style.isEmpty())
-                places << dir.absoluteFilePath(style);
+    // The places are worked out from the path's text: only the files looked for are asked of the
+    // system, which matters on a run over a whole site.
+    // A relative path is followed up as written while it reaches far enough, which spares asking
+    // for the working folder once a tag.
+    QStringList places;
+    for (const bool absolute : {false, true}) {
+        const QFileInfo file(m_path);
+        if (absolute && file.isAbsolute())
             break;
+        const QString folder = QDir::cleanPath(absolute ? file.absolutePath() : file.path());
+        if (folder.startsWith(u".."))
+            continue; // above the working folder: only the absolute path says where
+        places = {folder};
+        QString above = folder == u"."_s ? QString() : folder;
+        QString style;
+        bool ranOut = true;
+        for (int depth = 0; depth < 8; ++depth) {
+            const qsizetype slash = above.lastIndexOf(u'/');
+            const QString last = above.sliced(slash + 1);
+            if (last == u"templets") {
+                places << above;
+                if (!style.isEmpty())
+                    places << above + u'/' + style;
+                ranOut = false;
+                break;
+            }
+            if (slash <= 0) {
+                ranOut = slash < 0; // a relative path's first folder, or the root
+                break;
+            }
+            style = last;
+            above.truncate(slash);
         }
-        style = dir.dirName();
-        if (!dir.cdUp())
+        if (!ranOut || file.isAbsolute())
             break;
     }
     // The site's own templets/ and style folder, wherever the template lies.
     if (!m_names.templateFolder.isEmpty())
         places << QFileInfo(m_names.templateFolder).absolutePath() << m_names.templateFolder;
+    places.removeDuplicates();
     for (const QString &place : std::as_const(places)) {
-        if (QFileInfo(QDir(place).absoluteFilePath(name)).isFile())
+        if (QFileInfo(QDir::isAbsolutePath(name) ? name : place + u'/' + name).isFile())
             return;
     }
     add(at, Severity::Warning, kIncludeMissing,
