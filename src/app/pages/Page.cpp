@@ -1,5 +1,8 @@
 #include "app/pages/Page.h"
 
+#include "app/SiteIdCompleter.h"
+#include "core/site/SiteChoices.h"
+
 #include "app/EditBoxes.h"
 #include "app/FormWidgets.h"
 #include "core/SnippetCatalogue.h"
@@ -152,6 +155,38 @@ void Page::addInput(const BuilderInput &input)
     // The values of the boxes are checked as they change.
     if (QLineEdit *box = input.box(); box && !shared)
         connect(box, &QLineEdit::textChanged, this, &Page::checkInputs);
+}
+
+void Page::setSite(std::shared_ptr<const SiteStructure> site)
+{
+    m_site = std::move(site);
+    for (const BoundInput &bound : std::as_const(m_builderInputs)) {
+        QLineEdit *box = bound.input.box();
+        const SiteLookup lookup = bound.input.description().lookup;
+        if (!box || lookup == SiteLookup::None || !bound.remembered)
+            continue;
+        if (!m_site) {
+            box->setCompleter(nullptr); // deletes nothing: the completer is the page's
+            box->setToolTip(QString());
+            continue;
+        }
+        SiteIdCompleter *&completer = m_siteCompleters[box];
+        if (!completer) {
+            completer = new SiteIdCompleter(this);
+            // What the site says of the id follows the box's text.
+            connect(box, &QLineEdit::textChanged, this, [this, box, lookup, caption = bound.input.description().caption] {
+                if (!m_site)
+                    return;
+                const QString said = DescribeSiteIds(*m_site, lookup, box->text());
+                box->setToolTip(said);
+                if (box->hasFocus() && !said.isEmpty())
+                    emit siteNoteChanged(QString(caption).remove(u'：') + u' ' + box->text().trimmed() + u"："_s + said);
+            });
+        }
+        completer->setChoices(SiteChoicesFor(*m_site, lookup));
+        box->setCompleter(completer);
+        box->setToolTip(DescribeSiteIds(*m_site, lookup, box->text()));
+    }
 }
 
 QStringList Page::unboundInputs() const
