@@ -174,7 +174,8 @@ RequestInput<AddfieldsRequest> FieldNameBox()
                             .initialText = {},
                             .initialItem = 0,
                             .unreadNumber = {},
-                            .quote = u'\''},
+                            .quote = u'\'',
+                            .lookup = SiteLookup::Field},
             .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
             .choose = {}};
 }

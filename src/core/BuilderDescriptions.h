@@ -62,12 +62,14 @@ const QList<ChoiceItem<ChannelType>> &ChannelTypeItems();
 const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems();
 
 // One input as the command line and the form present it.
-// What a box's value names on the site, when a site is known: a column (arctype id) or a content
-// model (channeltype id). The window offers the site's columns or models by name for such a box.
+// What a box's value names on the site, when a site is known: a column (arctype id), a content
+// model (channeltype id), or a custom field of the model its builder's model box names. The
+// window offers the site's columns, models or fields by name for such a box.
 enum class SiteLookup {
     None,
     Column,
     Model,
+    Field,
 };
 
 struct InputDescription {

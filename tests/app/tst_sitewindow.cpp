@@ -112,6 +112,12 @@ private slots:
         f.window().setCurrentPage(4); // 自定义字段
         QCOMPARE(Offered(f, u"addfieldsChannelTypeEdit"_s, u"image"_s), QStringList{u"图片集 · 2 · image"_s});
         QCOMPARE(Offered(f, u"addfieldsColumnIdEdit"_s, u"动态"_s), QStringList{u"  公司动态 · 2 · 普通文章"_s});
+        // The field boxes offer the fields of the model typed, of every model while none is.
+        f.type(u"addfieldsChannelTypeEdit", QString());
+        QCOMPARE(Offered(f, u"fieldName1Edit"_s, u"r"_s),
+                 (QStringList{u"作者 · author · text · 普通文章"_s, u"imgurls · imgurls · img · 图片集"_s}));
+        f.type(u"addfieldsChannelTypeEdit", u"1"_s);
+        QCOMPARE(Offered(f, u"fieldName2Edit"_s, u"r"_s), QStringList{u"作者 · author · text"_s});
     }
 
     // A folder that is no site, and a site whose database is missing: the status line says

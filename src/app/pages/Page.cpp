@@ -182,11 +182,30 @@ void Page::setSite(std::shared_ptr<const SiteStructure> site)
                 if (box->hasFocus() && !said.isEmpty())
                     emit siteNoteChanged(QString(caption).remove(u'：') + u' ' + box->text().trimmed() + u"："_s + said);
             });
+            // A field box offers the fields of the model its builder's model box names.
+            if (lookup == SiteLookup::Field) {
+                if (const QLineEdit *models = lookupBox(bound.input.builder(), SiteLookup::Model)) {
+                    connect(models, &QLineEdit::textChanged, completer, [this, completer](const QString &model) {
+                        if (m_site)
+                            completer->setChoices(SiteChoicesFor(*m_site, SiteLookup::Field, model));
+                    });
+                }
+            }
         }
-        completer->setChoices(SiteChoicesFor(*m_site, lookup));
+        const QLineEdit *models = lookupBox(bound.input.builder(), SiteLookup::Model);
+        completer->setChoices(SiteChoicesFor(*m_site, lookup, lookup == SiteLookup::Field && models ? models->text() : QString()));
         box->setCompleter(completer);
         box->setToolTip(DescribeSiteIds(*m_site, lookup, box->text()));
     }
+}
+
+QLineEdit *Page::lookupBox(const QString &builder, SiteLookup lookup) const
+{
+    for (const BoundInput &bound : m_builderInputs) {
+        if (bound.input.builder() == builder && bound.input.description().lookup == lookup && bound.input.box())
+            return bound.input.box();
+    }
+    return nullptr;
 }
 
 QStringList Page::unboundInputs() const

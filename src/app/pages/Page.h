@@ -158,6 +158,8 @@ private:
     };
 
     static InputDescription described(const QString &builder, const QString &option);
+    // The builder's box whose value names what the lookup names, or null.
+    QLineEdit *lookupBox(const QString &builder, SiteLookup lookup) const;
     void addInput(const BuilderInput &input);
 
     // The group box that holds the widget, or the page when none does.

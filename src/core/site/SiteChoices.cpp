@@ -27,7 +27,7 @@ QString marks(const SiteColumn &column)
 
 } // namespace
 
-QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup)
+QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup, const QString &modelId)
 {
     QList<SiteChoice> choices;
     if (lookup == SiteLookup::Column) {
@@ -36,6 +36,22 @@ QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup)
             const QString id = QString::number(column.id);
             choices.append({id, QString(2 * std::min(column.depth, 8), u' ') + column.name + u" · "_s + id + u" · "_s
                                     + modelName(site, column.model) + marks(column)});
+        }
+    } else if (lookup == SiteLookup::Field) {
+        bool number = false;
+        const int id = modelId.trimmed().toInt(&number);
+        const SiteModel *chosen = number ? site.model(id) : nullptr;
+        QStringList seen;
+        for (const SiteModel &each : site.models) {
+            if (chosen && each.id != chosen->id)
+                continue;
+            for (const SiteField &field : each.fields) {
+                if (seen.contains(field.name))
+                    continue; // the same field in several models is offered once
+                seen.append(field.name);
+                choices.append({field.name, field.label + u" · "_s + field.name + u" · "_s + field.type
+                                                + (chosen ? QString() : u" · "_s + each.name)});
+            }
         }
     } else if (lookup == SiteLookup::Model) {
         choices.reserve(site.models.size());
@@ -49,7 +65,7 @@ QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup)
 
 QString DescribeSiteIds(const SiteStructure &site, SiteLookup lookup, const QString &value)
 {
-    if (lookup == SiteLookup::None || value.trimmed().isEmpty())
+    if (lookup == SiteLookup::None || lookup == SiteLookup::Field || value.trimmed().isEmpty())
         return {};
     QStringList said;
     for (const QString &part : value.split(u',')) {

@@ -16,8 +16,9 @@ struct SiteChoice {
 };
 
 // The columns in the tree's order, a child indented under its parent, each marked when hidden,
-// a cover page or an outside link; or the models by id.
-QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup);
+// a cover page or an outside link; or the models by id; or the custom fields of the model whose
+// id is `modelId` ("作者 · author · text"), of every model when it names none.
+QList<SiteChoice> SiteChoicesFor(const SiteStructure &site, SiteLookup lookup, const QString &modelId = QString());
 
 // What the site says of a box's value: for each id of a comma list, the column's name and model
 // ("公司动态（文章）") or the model's name, and "没有这个栏目" for an id the site lacks. Empty for
