@@ -8,14 +8,29 @@
 // the template's bytes and a QJsonDocument parse of the same didChange message; the completion
 // request parsed and the same answer written out as JSON. Runs interleave; medians and ratios.
 //
+// With --figures, what typing costs, each beside an echo floor: the same client and messages
+// spoken to a program that only reads each message (its frame and its JSON) and answers with
+// its size:
+//  * change to diagnostics: a one-character change (an incremental didChange) to a 100 KB, 1 MB
+//    and 10 MB template, to its publishDiagnostics; the floor is the echo of the same change (and,
+//    for reading, the checker alone on the text);
+//  * 1,000 one-character changes to a 10 MB template, sent as a client sends them while the user
+//    types, then the one publishDiagnostics after them; the floor is the echo of the same 1,000
+//    changes plus one check of the final text (the checker alone);
+//  * a code action on a line with a finding in a checked 50,000-line template (the findings of
+//    the range alone: no fix of the whole file), and, for reading, the first one after a change
+//    (which checks the text at once).
+//
 //   lsp_bench [--size KB] [--runs N]      the template's size (100) and the runs (51)
+//   lsp_bench --figures                   the figures above
 //   valgrind --tool=callgrind --callgrind-out-file=BASE lsp_bench --callgrind BASE
 //                                         instruction counts instead of times: each operation and
 //                                         floor once more after a warm-up, each in a dump of its
 //                                         own (BASE.1, BASE.2, ...), read back and removed
 
-#include "cli/lsp/LanguageServer.h"
-#include "cli/lsp/MessageFraming.h"
+#include "lsp/LanguageServer.h"
+#include "lsp/MessageFraming.h"
+#include "core/TemplateChecker.h"
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"
@@ -66,8 +81,11 @@ QString makeTemplate(qsizetype bytes)
     blocks.append(ComposeAddfields(InitialRequest(AddfieldsInputs())).text);
     blocks.append(u"<p>{dede:field.title}</p>\r\n<p>{dede:arclist orderby='pubdat' row='x'/}</p>\r\n"_s);
     QString text;
-    for (qsizetype index = 0; text.toUtf8().size() < bytes; ++index)
+    qsizetype size = 0;
+    for (qsizetype index = 0; size < bytes; ++index) {
         text += blocks[index % blocks.size()];
+        size += blocks[index % blocks.size()].toUtf8().size();
+    }
     return text;
 }
 
@@ -101,6 +119,124 @@ struct Session {
         while (!last)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return *last;
+    }
+};
+
+// An editor's side, spoken to the language server or to the echo floor alike: the messages go to
+// `deliver`, the answers come to take().
+struct Client {
+    std::function<void(const QByteArray &)> deliver;
+    MessageReader reader;
+    QList<QJsonObject> received;
+
+    void take(const QByteArray &bytes)
+    {
+        reader.append(bytes);
+        while (const std::optional<FramedMessage> message = reader.next())
+            received.append(QJsonDocument::fromJson(message->body).object());
+    }
+
+    // Sends the messages one after another, then runs the event loop until `done`.
+    void exchange(const QList<QByteArray> &messages, const std::function<bool()> &done)
+    {
+        for (const QByteArray &message : messages)
+            deliver(message);
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
+// The echo floor: reads each message as the server reads it (its frame, then its JSON) and
+// answers with its size.
+struct Echo {
+    MessageReader reader;
+    std::function<void(const QByteArray &)> answer;
+
+    void receive(const QByteArray &bytes)
+    {
+        reader.append(bytes);
+        while (const std::optional<FramedMessage> message = reader.next()) {
+            const QJsonDocument parsed = QJsonDocument::fromJson(message->body);
+            if (!parsed.isObject())
+                qFatal("the echo read no message");
+            answer(FrameMessage("{\"jsonrpc\":\"2.0\",\"method\":\"echo\",\"params\":{\"size\":"
+                                + QByteArray::number(message->body.size()) + "}}"));
+        }
+    }
+};
+
+QJsonObject textDocumentAt(const QString &uri, int version)
+{
+    return {{u"uri"_s, uri}, {u"version"_s, version}};
+}
+
+QJsonObject positionAt(int line, int character)
+{
+    return {{u"line"_s, line}, {u"character"_s, character}};
+}
+
+// A didChange inserting one character at the position.
+QByteArray oneCharacterChange(const QString &uri, int version, int line, int character)
+{
+    const QJsonObject at = positionAt(line, character);
+    return FrameMessage(body({{u"method"_s, u"textDocument/didChange"_s},
+                              {u"params"_s, QJsonObject{{u"textDocument"_s, textDocumentAt(uri, version)},
+                                                        {u"contentChanges"_s, QJsonArray{QJsonObject{
+                                                             {u"range"_s, QJsonObject{{u"start"_s, at}, {u"end"_s, at}}},
+                                                             {u"text"_s, u"x"_s}}}}}}}));
+}
+
+// A server and its client, the document open and checked.
+struct ServerSession {
+    LanguageServer server;
+    Client client;
+
+    explicit ServerSession(const QString &text)
+    {
+        server.setDiagnosticsDelay(0);
+        QObject::connect(&server, &LanguageServer::send, [this](const QByteArray &bytes) { client.take(bytes); });
+        client.deliver = [this](const QByteArray &bytes) { server.receive(bytes); };
+        client.deliver(FrameMessage(body({{u"id"_s, 1}, {u"method"_s, u"initialize"_s}, {u"params"_s, QJsonObject()}})));
+        client.deliver(FrameMessage(body({{u"method"_s, u"initialized"_s}, {u"params"_s, QJsonObject()}})));
+        client.received.clear();
+        client.exchange({FrameMessage(body({{u"method"_s, u"textDocument/didOpen"_s},
+                                            {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{
+                                                {u"uri"_s, kUri}, {u"languageId"_s, u"html"_s}, {u"version"_s, 1}, {u"text"_s, text}}}}}}))},
+                        [this] { return published(); });
+    }
+
+    // Whether diagnostics came (taken).
+    bool published()
+    {
+        for (qsizetype index = 0; index < client.received.size(); ++index) {
+            if (client.received[index][u"method"_s] == u"textDocument/publishDiagnostics"_s) {
+                lastDiagnostics = client.received[index][u"params"_s][u"diagnostics"_s].toArray();
+                client.received.clear();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QJsonArray lastDiagnostics;
+};
+
+struct EchoSession {
+    Echo echo;
+    Client client;
+
+    EchoSession()
+    {
+        echo.answer = [this](const QByteArray &bytes) { client.take(bytes); };
+        client.deliver = [this](const QByteArray &bytes) { echo.receive(bytes); };
+    }
+
+    // Sends the messages and waits for every answer.
+    void exchange(const QList<QByteArray> &messages)
+    {
+        client.received.clear();
+        const qsizetype wanted = messages.size();
+        client.exchange(messages, [this, wanted] { return client.received.size() >= wanted; });
     }
 };
 
@@ -143,6 +279,123 @@ unsigned long long instructions(const std::function<void()> &action, const std::
 }
 #endif
 
+double medianTime(int runs, const std::function<void()> &action)
+{
+    std::vector<double> samples;
+    for (int run = 0; run < runs; ++run)
+        samples.push_back(timeOf(action));
+    return median(samples);
+}
+
+// A template of at least `lines` lines.
+QString templateOfLines(qsizetype lines)
+{
+    QString text = makeTemplate(100 * 1000);
+    const qsizetype each = text.count(u'\n');
+    return text.repeated((lines + each - 1) / each);
+}
+
+int figures()
+{
+    std::printf("change to diagnostics: a one-character change, to its publishDiagnostics; medians\n");
+    std::printf("  %-10s %10s %10s %8s %9s %10s\n", "template", "server ms", "echo ms", "ratio", "findings",
+                "check ms");
+    for (const qsizetype kilobytes : {100, 1000, 10000}) {
+        const QString text = makeTemplate(kilobytes * 1000);
+        ServerSession session(text);
+        EchoSession echo;
+        int version = 1;
+        const int runs = kilobytes >= 10000 ? 5 : 21;
+        const int line = int(text.count(u'\n') / 2);
+        const double server = medianTime(runs, [&] {
+            session.client.exchange({oneCharacterChange(kUri, ++version, line, 0)}, [&] { return session.published(); });
+        });
+        const double floor = medianTime(runs, [&] { echo.exchange({oneCharacterChange(kUri, ++version, line, 0)}); });
+        // For reading: the checker alone on the same text.
+        const double check = medianTime(runs, [&] { CheckTemplate(text, HeaderBytes::Utf8, [](const Finding &) { return true; }); });
+        std::printf("  %7lld KB %10.3f %10.3f %7.1fx %9lld %10.3f\n", static_cast<long long>(kilobytes), server, floor,
+                    server / floor, static_cast<long long>(session.lastDiagnostics.size()), check);
+    }
+
+    {
+        const QString text = makeTemplate(10 * 1000 * 1000);
+        ServerSession session(text);
+        EchoSession echo;
+        // Typing at one place in the middle of the text, as a client sends it: each change on its own.
+        const int line = int(text.count(u'\n') / 2);
+        QList<QByteArray> changes;
+        for (int index = 0; index < 1000; ++index)
+            changes.append(oneCharacterChange(kUri, 2 + index, line, index));
+        QString typed = text;
+        qsizetype lineStart = 0;
+        for (int skipped = 0; skipped < line; ++skipped)
+            lineStart = typed.indexOf(u'\n', lineStart) + 1;
+        typed.insert(lineStart, QString(1000, u'x'));
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray &change : changes)
+            session.client.deliver(change);
+        const double taken = double(timer.nsecsElapsed()) / 1e6;
+        session.client.exchange({}, [&] { return session.published(); });
+        const double server = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        echo.exchange(changes);
+        const double echoed = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        qsizetype checked = 0;
+        CheckTemplate(typed, HeaderBytes::Utf8, [&checked](const Finding &) {
+            ++checked;
+            return true;
+        });
+        const double check = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("1,000 one-character changes to a %.1f MB template, then its diagnostics:\n"
+                    "  server %.1f ms (the changes taken in %.1f ms, then the check); echo of the same changes %.1f ms + one check %.1f ms = %.1f ms; ratio %.2fx "
+                    "(%lld findings, %lld by the checker alone)\n",
+                    double(text.toUtf8().size()) / 1e6, server, taken, echoed, check, echoed + check, server / (echoed + check),
+                    static_cast<long long>(session.lastDiagnostics.size()), static_cast<long long>(checked));
+    }
+
+    {
+        const QString text = templateOfLines(50000);
+        ServerSession session(text);
+        const QJsonArray diagnostics = session.lastDiagnostics;
+        int id = 10;
+        std::vector<double> samples;
+        qsizetype actions = 0;
+        const auto codeAction = [&](int line) {
+            const QJsonObject range{{u"start"_s, positionAt(line, 0)}, {u"end"_s, positionAt(line, 200)}};
+            const QByteArray request = FrameMessage(body(
+                {{u"id"_s, ++id}, {u"method"_s, u"textDocument/codeAction"_s},
+                 {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"uri"_s, kUri}}}, {u"range"_s, range},
+                                           {u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}}}}}}));
+            session.client.received.clear();
+            session.client.exchange({request}, [&] { return !session.client.received.isEmpty(); });
+            actions += session.client.received.first()[u"result"_s].toArray().size();
+        };
+        // Lines whose finding has a fix (a header without its "/"), spread over the text.
+        QList<int> fixable;
+        for (const QJsonValue diagnostic : diagnostics) {
+            if (diagnostic[u"code"_s] == u"missing-slash"_s)
+                fixable.append(diagnostic[u"range"_s][u"start"_s][u"line"_s].toInt());
+        }
+        for (qsizetype index = 0; index < 51; ++index)
+            samples.push_back(timeOf([&] { codeAction(fixable[index * fixable.size() / 51]); }));
+        const double worst = *std::max_element(samples.cbegin(), samples.cend());
+        // The first after a change: the text is checked at once.
+        int version = 1;
+        const int line = diagnostics[diagnostics.size() / 2][u"range"_s][u"start"_s][u"line"_s].toInt();
+        session.server.setDiagnosticsDelay(60 * 1000);
+        session.client.deliver(oneCharacterChange(kUri, ++version, line, 0));
+        const double afterChange = timeOf([&] { codeAction(line); });
+        std::printf("code action on a line with a finding, %lld-line template (%.1f MB, %lld findings): median %.3f ms, "
+                    "slowest %.3f ms over 51 lines (%lld actions); the first after a change (checking it) %.1f ms\n",
+                    static_cast<long long>(text.count(u'\n')), double(text.toUtf8().size()) / 1e6,
+                    static_cast<long long>(diagnostics.size()), median(samples), worst, static_cast<long long>(actions),
+                    afterChange);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,8 +411,10 @@ int main(int argc, char **argv)
             runs = std::max(1, std::atoi(argv[++arg]));
         else if (std::strcmp(argv[arg], "--callgrind") == 0 && arg + 1 < argc)
             callgrindBase = argv[++arg];
+        else if (std::strcmp(argv[arg], "--figures") == 0)
+            return figures();
         else {
-            std::fprintf(stderr, "usage: lsp_bench [--size KB] [--runs N] [--callgrind BASE]\n");
+            std::fprintf(stderr, "usage: lsp_bench [--size KB] [--runs N] [--callgrind BASE] | --figures\n");
             return 2;
         }
     }

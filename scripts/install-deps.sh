@@ -4,7 +4,9 @@
 # boxes), "test" (Xvfb, a tray host and X tools for the end-to-end test; the X DAMAGE library the
 # start-up benchmark watches the window with; the packaging tools;
 # Chromium and Python for the HTML5 slideshow's browser test and the language server's; Neovim for
-# its built-in LSP client on the language server; Clang and its runtime libraries,
+# its built-in LSP client on the language server, Emacs and eglot for theirs, ripgrep for the
+# VS Code test's code-server (in place of the one it would download) and make for the native
+# modules it builds; Clang and its runtime libraries,
 # libFuzzer among them, for the fuzz programs; lld, the linker the test command's builds use;
 # npm, to pack the VS Code extension, unless an npm is already on PATH from elsewhere; acl, whose
 # setfacl gives the safe-write test a file with an ACL to keep; Qt's MySQL and SQLite drivers, to
@@ -16,7 +18,7 @@ set -euo pipefail
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-wqy-microhei
   libqt6sql6-mysql libqt6sql6-sqlite)
 test_packages=(xvfb xdotool xclip x11-utils trayer desktop-file-utils appstream dpkg-dev file chromium python3 pkg-config libxcb-damage0-dev
-  parcellite clang libclang-rt-dev lld neovim acl mariadb-server-core mariadb-client)
+  parcellite clang libclang-rt-dev lld neovim emacs-nox elpa-eglot ripgrep make acl mariadb-server-core mariadb-client)
 
 wanted=()
 for group in "$@"; do

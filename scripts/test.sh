@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test. First the program and the benchmarks are built
 # (build/test), and the script tests run the real program: on a terminal, end to end under Xvfb,
-# the HTML5 slideshow in headless Chromium, and the packages. Beside them the Qt Test programs (unit
+# the HTML5 slideshow in headless Chromium, the language server in Neovim and Emacs (and in VS Code
+# once scripts/test-editors.sh has installed code-server into build/editors-cache), and the packages. Beside them the Qt Test programs (unit
 # and widget tests, offscreen) are built once, with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize, with Clang), and then run. Last, a short run of the libFuzzer programs (build/fuzz,
 # also built with Clang beside the script tests), side by side. A failing test does not stop the

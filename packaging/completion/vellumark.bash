@@ -110,8 +110,14 @@ _vellumark() {
         COMPREPLY=($(compgen -d -- "$current"))
       fi
       ;;
-    rules | lsp)
-      COMPREPLY=($(compgen -W "$(_vellumark_options_in "$command")" -- "$current"))
+    lsp)
+      case $previous in
+        --encoding) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;
+      esac
+      COMPREPLY=($(compgen -W "$(_vellumark_options_in lsp)" -- "$current"))
+      ;;
+    rules)
+      COMPREPLY=($(compgen -W "$(_vellumark_options_in rules)" -- "$current"))
       ;;
   esac
 }

@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/HelpText.h"
-#include "cli/ReportedFindings.h"
+#include "core/ReportedFindings.h"
 #include "cli/RulesCommand.h"
 #include "cli/TemplateRewrite.h"
 #include "cli/TemplateWalk.h"
@@ -10,6 +10,7 @@
 #include "core/CheckSettings.h"
 #include "core/SafeFile.h"
 #include "core/TemplateChecker.h"
+#include "core/TemplateEncoding.h"
 #include "core/TemplateFixes.h"
 #include "core/site/Site.h"
 
@@ -37,19 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
-{
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return std::nullopt;
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    return text;
-}
 
 struct Options {
     bool json = false;
@@ -587,22 +575,6 @@ void printHelp(QTextStream &out)
 }
 
 } // namespace
-
-std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding, QString *used)
-{
-    const auto as = [&](const char *name, const QString &usedName) {
-        if (used)
-            *used = usedName;
-        return decode(bytes, name);
-    };
-    if (encoding == u"gbk")
-        return as("GBK", u"gbk"_s);
-    if (encoding == u"utf-8")
-        return as("UTF-8", u"utf-8"_s);
-    if (auto text = as("UTF-8", u"utf-8"_s))
-        return text;
-    return as("GBK", u"gbk"_s);
-}
 
 QByteArray JsonString(QStringView text)
 {

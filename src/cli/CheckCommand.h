@@ -42,6 +42,8 @@
 //       could not be read of a site found goes to standard error once, as a note; a site named
 //       that cannot be read is a mistake in the arguments (exit code 2).
 
+#include "core/TemplateEncoding.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -53,13 +55,6 @@ class QTextStream;
 // The largest template read, in bytes: far above any real one, and a bound on what an endless
 // input (a pipe that never ends, /dev/zero on standard input) can make the program hold.
 constexpr qint64 kMaxTemplateBytes = qint64(256) * 1024 * 1024;
-
-// The text of a template file's bytes: UTF-8 when they are valid UTF-8 (a byte order mark is
-// dropped), otherwise GBK; or in the encoding named ("utf-8", "gbk"). None when the bytes are
-// not valid in the named encoding. `used`, when given, receives the encoding read ("utf-8" or
-// "gbk").
-std::optional<QString> DecodeTemplate(const QByteArray &bytes, const QString &encoding = QString(),
-                                      QString *used = nullptr);
 
 // A string as a JSON document writes it, quotes included: the same escapes as QJsonDocument's.
 QByteArray JsonString(QStringView text);

@@ -3,8 +3,8 @@
 #include "cli/CommandLine.h"
 #include "cli/HelpText.h"
 #include "cli/Terminal.h"
-#include "cli/lsp/InputReader.h"
-#include "cli/lsp/LanguageServer.h"
+#include "lsp/InputReader.h"
+#include "lsp/LanguageServer.h"
 
 #include <QEventLoop>
 #include <QFileDevice>
@@ -28,7 +28,7 @@ namespace {
 void printLspHelp(QTextStream &out)
 {
     HelpText help(Terminal().width);
-    help.line(u"Usage: vellumark lsp"_s)
+    help.line(u"Usage: vellumark lsp [--encoding utf-8|gbk]"_s)
         .blank()
         .paragraph(u"A language server (Language Server Protocol 3.17) on standard input and output, for editors: "
                    u"the findings of \"vellumark check\" as the template is typed (with the same .vellumark.ini "
@@ -37,6 +37,11 @@ void printLspHelp(QTextStream &out)
                    u"blocks where a tag may start, symbols and folding of {dede:} blocks. Documents are checked "
                    u"again when a .vellumark.ini they use changes. The editor starts it; see the README for the "
                    u"settings of each editor."_s)
+        .blank()
+        .paragraph(u"Header lengths and titlelen are counted in bytes of the site's charset: --encoding, otherwise the "
+                   u"[site] charset of the settings file, otherwise the encoding of the template's file on disk as "
+                   u"\"vellumark check\" detects it (UTF-8 when there is no file or it is all ASCII). Hovering over a "
+                   u"tag's name tells which was used."_s)
         .blank()
         .paragraph(u"Exit code 0 after the client's shutdown request, 1 when the input ends without it."_s);
     out << help.text();
@@ -61,10 +66,25 @@ int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream
         printLspHelp(out);
         return 0;
     }
-    if (!arguments.isEmpty()) {
-        err << ErrorPrefix(u"vellumark lsp: "_s) << u"takes no arguments, not \""_s << ArgumentText(arguments.first())
-            << u"\"; see \"vellumark lsp --help\".\n"_s;
-        return 2;
+    QString encoding;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QByteArray &argument = arguments[index];
+        QByteArray value;
+        if (argument == "--encoding" && index + 1 < arguments.size())
+            value = arguments[++index];
+        else if (argument.startsWith("--encoding="))
+            value = argument.sliced(qsizetype(sizeof("--encoding=")) - 1);
+        else {
+            err << ErrorPrefix(u"vellumark lsp: "_s) << u"takes only --encoding, not \""_s << ArgumentText(argument)
+                << u"\"; see \"vellumark lsp --help\".\n"_s;
+            return 2;
+        }
+        encoding = QString::fromUtf8(value).toLower();
+        if (encoding != u"utf-8" && encoding != u"gbk") {
+            err << ErrorPrefix(u"vellumark lsp: "_s) << u"unknown encoding \""_s << ArgumentText(value)
+                << u"\" (utf-8 or gbk)\n"_s;
+            return 2;
+        }
     }
     out.flush();
     auto *output = qobject_cast<QFileDevice *>(out.device());
@@ -79,6 +99,7 @@ int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream
 #endif
     QEventLoop loop;
     LanguageServer server;
+    server.setEncoding(encoding);
     InputReader input(standardInput());
     QObject::connect(&input, &InputReader::received, &server, &LanguageServer::receive);
     QObject::connect(&input, &InputReader::ended, &server, &LanguageServer::endOfInput);

@@ -78,6 +78,10 @@ const QStringList &KnownTagNames();
 // A site's own content models add fields of their own, so a name not here may still be right.
 const QStringList &CommonFieldNames();
 
+// The cfg_ globals a stock install defines, which {dede:global.NAME/} reads, sorted. A site's own
+// settings add more.
+const QStringList &StockGlobalNames();
+
 // Attributes that give a length in bytes of the site's character set (titlelen and the like), on
 // any tag.
 bool CountsBytes(QStringView lowerName);

@@ -72,6 +72,7 @@ public:
     }
 
     bool run();
+    void runPartialHeader(TagSpace space);
 
 private:
     struct EndTag {
@@ -352,6 +353,19 @@ Tokenizer::Step Tokenizer::readHeader(qsizetype at, qsizetype end, TagSpace spac
     return step;
 }
 
+// The whole text is a header's beginning, after its opening: its name, then its attributes.
+void Tokenizer::runPartialHeader(TagSpace space)
+{
+    const QChar closeChar = space == TagSpace::Field ? u']' : u'}';
+    qsizetype nameEnd = 0;
+    while (nameEnd < m_text.size() && m_text[nameEnd] != u'/' && m_text[nameEnd] != closeChar
+           && !IsTemplateSpace(m_text[nameEnd]))
+        ++nameEnd;
+    if (nameEnd > 0)
+        put(TokenKind::TagName, space, 0, nameEnd);
+    readAttributes(nameEnd, m_text.size(), space);
+}
+
 bool Tokenizer::run()
 {
     collectEndTags();
@@ -462,5 +476,16 @@ QList<TemplateToken> TokenizeTemplate(QStringView text, const TokenizeOptions &o
             return true;
         },
         options);
+    return tokens;
+}
+
+QList<TemplateToken> TokenizePartialHeader(QStringView header, TagSpace space)
+{
+    QList<TemplateToken> tokens;
+    const TokenReceiver receive = [&tokens](const TemplateToken &token) {
+        tokens.append(token);
+        return true;
+    };
+    Tokenizer(header, receive, {}).runPartialHeader(space);
     return tokens;
 }

@@ -115,6 +115,13 @@ bool TokenizeTemplate(QStringView text, const TokenReceiver &receive, const Toke
 // Every token of the text, in order.
 QList<TemplateToken> TokenizeTemplate(QStringView text, const TokenizeOptions &options = {});
 
+// Partial-header mode, for what is being typed: the tokens of a header's beginning. `header` runs
+// from just after "{dede:" (or "[field:") to the cursor, its closing character not yet written.
+// The TagName (none when the text starts with whitespace or "/"), then the attributes as they
+// would be read were the header closed there: a name runs to its "=" ("flag row=" is one name),
+// a quoted value still open is Unterminated and "\}" is no end. Offsets are into `header`.
+QList<TemplateToken> TokenizePartialHeader(QStringView header, TagSpace space);
+
 // The length DedeCMS holds against its 1,024-byte limit, for a header's text between "{dede:"
 // (or "[field:") and its closing character, a single tag's "/" included or not.
 qsizetype MeasuredHeaderBytes(QStringView header, HeaderBytes bytes = HeaderBytes::Utf8);

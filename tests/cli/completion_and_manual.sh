@@ -39,6 +39,8 @@ expect "check's charset" $'utf-8' check --charset u
 expect "a rule id after --explain" "missing-slash" check --explain missing-s
 expect "check's options" $'--color' check --col
 expect "colour choices" $'auto\nalways' check --color a
+expect "the language server's options" $'--encoding' lsp --enc
+expect "the language server's encoding" $'gbk' lsp --encoding g
 expect "a snippet id" "content/title" snippet content/ti
 expect "snippet's options" $'--list\n--lf' snippet --l
 expect "a page after --page" "SQL调用整理" snippet --page SQL

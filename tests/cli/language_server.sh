@@ -3,7 +3,8 @@
 # findings of "vellumark check" on the same file (its folder's settings and its comments
 # applied), shutdown and exit end with code 0; a closed input ends the server with code 1;
 # malformed messages are answered; a client that closes the server's output ends it with code
-# 1, not by SIGPIPE; a 10 MB document does not hang it.
+# 1, not by SIGPIPE; a 10 MB document does not hang it; --encoding names the charset headers are
+# measured in.
 # Usage: language_server.sh PATH_TO_VELLUMARK
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -35,4 +36,5 @@ run eof
 run garbage
 run closed
 run large
+run encoding
 exit $((failures > 0))

@@ -11,6 +11,8 @@ Usage: language_server_session.py VELLUMARK SCENARIO [FILE]
   closed       the server's standard output closed by the client while it has answers to give:
                it ends with exit code 1, not killed by SIGPIPE
   large        a 10 MB document over the pipe: its diagnostics within the time limit
+  encoding     "lsp --encoding gbk": a document without a file measured in GBK (a character whose
+               second GBK byte is "\\" found in a header); "--encoding big5": exit code 2 and why
 """
 import json
 import pathlib
@@ -22,8 +24,8 @@ TIMEOUT = 60
 
 
 class Server:
-    def __init__(self, program):
-        self.process = subprocess.Popen([program, "lsp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    def __init__(self, program, *arguments):
+        self.process = subprocess.Popen([program, "lsp", *arguments], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.next_id = 0
 
     def write(self, data):
@@ -106,6 +108,20 @@ def check(program, file):
     expect("exit code after shutdown", server.wait(), 0)
 
 
+def encoding(program):
+    server = Server(program, "--encoding", "gbk")
+    server.initialize()
+    open_document(server, "untitled:a", "{dede:arclist title='\u4e87' row='5'}[field:title/]{/dede:arclist}\n")
+    codes = [d["code"] for d in server.notification("textDocument/publishDiagnostics")["diagnostics"]]
+    expect("measured in GBK", "gbk-trail-byte" in codes, True)
+    server.request("shutdown")
+    server.send({"method": "exit"})
+    expect("exit code after shutdown", server.wait(), 0)
+    refused = subprocess.run([program, "lsp", "--encoding", "big5"], capture_output=True, check=False, timeout=TIMEOUT)
+    expect("an unknown encoding refused", (refused.returncode, refused.stderr.decode()),
+           (2, 'vellumark lsp: unknown encoding "big5" (utf-8 or gbk)\n'))
+
+
 def eof(program):
     server = Server(program)
     server.initialize()
@@ -162,4 +178,4 @@ if __name__ == "__main__":
     program, scenario = sys.argv[1], sys.argv[2]
     {"check": lambda: check(program, sys.argv[3]), "eof": lambda: eof(program),
      "garbage": lambda: garbage(program), "closed": lambda: closed(program),
-     "large": lambda: large(program)}[scenario]()
+     "large": lambda: large(program), "encoding": lambda: encoding(program)}[scenario]()

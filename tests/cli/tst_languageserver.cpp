@@ -2,9 +2,9 @@
 // the diagnostics of open documents (the same findings as "vellumark check", their ranges in
 // UTF-16 and UTF-8), and the requests on a document.
 #include "cli/CommandLine.h"
-#include "cli/lsp/LanguageServer.h"
-#include "cli/lsp/MessageFraming.h"
-#include "cli/lsp/InsertItems.h"
+#include "lsp/LanguageServer.h"
+#include "lsp/MessageFraming.h"
+#include "lsp/InsertItems.h"
 #include "core/AddfieldsComposer.h"
 #include "core/ArclistComposer.h"
 #include "core/BuilderDescriptions.h"
@@ -18,14 +18,18 @@
 #include "core/TagRules.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +41,9 @@ const QString kTemplate = u"<!-- vellumark-disable-next-line missing-slash -->\n
                           u"{dede:field.description}\n"
                           u"新闻😀：{dede:arclist row='5' titlelen='30' orderby='pubdat'}[field:title/]{/dede:arclist}\n"
                           u"{dede:field.title}\n"_s;
+
+// What a hover on a tag says of the charset when nothing names one and there is no file.
+const QString kNoCharsetSaid = u"标签头长度按 UTF-8 字节计（没有设置，文件的字节也看不出编码）。"_s;
 
 QString compact(const QJsonValue &value)
 {
@@ -190,6 +197,37 @@ QStringList pickCaptions()
     return captions;
 }
 
+QStringList startingWith(const QStringList &names, const QString &prefix)
+{
+    QStringList found;
+    for (const QString &name : names) {
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            found.append(name);
+    }
+    return found;
+}
+
+// The labels of the snippets and builders offered for a word typed where a tag may start: those
+// with a caption, id or keyword that starts with it.
+QStringList insertLabels(const QString &prefix)
+{
+    const auto matches = [&prefix](const QStringList &words) {
+        return std::any_of(words.cbegin(), words.cend(), [&prefix](const QString &word) {
+            return word.startsWith(prefix, Qt::CaseInsensitive);
+        });
+    };
+    QStringList labels;
+    for (const SnippetPick &pick : SnippetCatalogue::instance().picks()) {
+        if (pick.isPick && matches((pick.caption.trimmed() + u' ' + pick.entryId).split(u' ', Qt::SkipEmptyParts)))
+            labels.append(pick.caption.trimmed());
+    }
+    for (const BuilderDescription &description : BuilderDescriptions()) {
+        if (matches((description.title + u' ' + description.keywords).split(u' ', Qt::SkipEmptyParts)))
+            labels.append(description.title);
+    }
+    return labels;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -220,8 +258,8 @@ private slots:
         Client client(server);
         const QJsonObject capabilities = client.initialize(offered)[u"capabilities"_s].toObject();
         QCOMPARE(compact(capabilities),
-                 u"{\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\"]},"
-                 u"\"completionProvider\":{\"triggerCharacters\":[\":\",\" \",\"'\",\"\\\"\",\"=\",\",\"]},"
+                 u"{\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\",\"source.fixAll\"]},"
+                 u"\"completionProvider\":{\"triggerCharacters\":[\":\",\" \",\"'\",\"\\\"\",\"=\",\",\",\".\"]},"
                  u"\"documentSymbolProvider\":true,\"foldingRangeProvider\":true,\"hoverProvider\":true,"
                  u"\"positionEncoding\":\"%1\",\"textDocumentSync\":{\"change\":2,\"openClose\":true,\"save\":true}}"_s.arg(encoding));
     }
@@ -382,24 +420,33 @@ private slots:
         QCOMPARE(reported, checked);
     }
 
-    // A settings file's mistakes reach the client's log once, however many documents it serves.
+    // A settings file's mistakes reach the client's log, one message each, and the user once, in
+    // one message, however many documents it serves.
     void settingsMistakesLogged()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        writeFile(dir.filePath(u".vellumark.ini"_s), "[rules]\nno-such-rule=off\n");
+        writeFile(dir.filePath(u".vellumark.ini"_s), "[rules]\nno-such-rule=off\n[site]\ncharset=big5\n");
         LanguageServer server;
         Client client(server);
         client.initialize();
         client.open(QUrl::fromLocalFile(dir.filePath(u"a.htm"_s)).toString(), u"<p>"_s);
         client.open(QUrl::fromLocalFile(dir.filePath(u"b.htm"_s)).toString(), u"<p>"_s);
         client.takeDiagnostics();
-        QCOMPARE(client.received.size(), 1);
-        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/logMessage"_s);
         const QString file = QFileInfo(dir.filePath(u".vellumark.ini"_s)).absoluteFilePath();
-        QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
-                 file + u": "_s + ReadCheckSettings(file).problems.join(QString()));
-        QCOMPARE(ReadCheckSettings(file).problems.size(), 1);
+        const QStringList problems = ReadCheckSettings(file).problems;
+        QCOMPARE(problems.size(), 2);
+        QStringList told;
+        for (const QJsonObject &message : client.received)
+            told.append(compact(message));
+        QCOMPARE(told, (QStringList{
+            compact(QJsonObject{{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"window/logMessage"_s},
+                                {u"params"_s, QJsonObject{{u"type"_s, 2}, {u"message"_s, file + u": "_s + problems[0]}}}}),
+            compact(QJsonObject{{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"window/logMessage"_s},
+                                {u"params"_s, QJsonObject{{u"type"_s, 2}, {u"message"_s, file + u": "_s + problems[1]}}}}),
+            compact(QJsonObject{{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, u"window/showMessage"_s},
+                                {u"params"_s, QJsonObject{{u"type"_s, 2}, {u"message"_s, file + u": "_s + problems.join(u"; "_s)}}}}),
+        }));
     }
 
     // A settings file passed over as not trusted is noted in the client's log once; the one
@@ -515,9 +562,138 @@ private slots:
         QCOMPARE(client.received.first()[u"params"_s][u"message"_s].toString(),
                  QFileInfo(settings).absoluteFilePath() + u": "_s + ReadCheckSettings(settings).problems.join(QString()));
         client.received.removeFirst();
+        QCOMPARE(client.received.first()[u"method"_s].toString(), u"window/showMessage"_s);
+        client.received.removeFirst();
         QStringList found = severities();
         found.sort();
         QCOMPARE(found.join(u' '), republished);
+        QCOMPARE(client.received, QList<QJsonObject>());
+    }
+
+    // A document's headers are measured in a charset taken in this order: --encoding, the
+    // settings file's [site] charset, the site's own, the bytes of its file on disk as "vellumark
+    // check" reads them; UTF-8 when none says. A hover on a tag's name says which was used.
+    void charsetMeasured_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("file"); // the file's encoding on disk: gbk, utf-8, ascii, or none for no file
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("trailBytes"); // gbk-trail-byte findings
+        QTest::newRow("a GBK file") << QString() << QString() << QString() << u"gbk"_s
+                                    << u"标签头长度按 GBK 字节计（磁盘上文件的编码）。"_s << 1;
+        QTest::newRow("a UTF-8 file") << QString() << QString() << QString() << u"utf-8"_s
+                                      << u"标签头长度按 UTF-8 字节计（磁盘上文件的编码）。"_s << 0;
+        QTest::newRow("an ASCII file") << QString() << QString() << QString() << u"ascii"_s << kNoCharsetSaid << 0;
+        QTest::newRow("no file") << QString() << QString() << QString() << u"none"_s << kNoCharsetSaid << 0;
+        QTest::newRow("the settings over the file") << QString() << u"gbk"_s << QString() << u"utf-8"_s
+                                                    << u"标签头长度按 GBK 字节计（.vellumark.ini 的 [site] charset）。"_s << 1;
+        QTest::newRow("the option over the settings") << u"utf-8"_s << u"gbk"_s << QString() << u"gbk"_s
+                                                      << u"标签头长度按 UTF-8 字节计（vellumark lsp --encoding）。"_s << 0;
+        QTest::newRow("the site over the file") << QString() << QString() << u"gbk"_s << u"utf-8"_s
+                                                << u"标签头长度按 GBK 字节计（站点的 $cfg_soft_lang）。"_s << 1;
+        QTest::newRow("the settings over the site") << QString() << u"utf-8"_s << u"gbk"_s << u"gbk"_s
+                                                    << u"标签头长度按 UTF-8 字节计（.vellumark.ini 的 [site] charset）。"_s << 0;
+    }
+
+    void charsetMeasured()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, settings);
+        QFETCH(QString, site);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        QFETCH(int, trailBytes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString text = u"{dede:arclist title='亇' row='5'}[field:title/]{/dede:arclist}\n"_s;
+        const QString path = dir.filePath(u"index.htm"_s);
+        if (file == u"gbk") {
+            QStringEncoder encoder("GBK");
+            writeFile(path, encoder.encode(text));
+        } else if (file == u"utf-8") {
+            writeFile(path, text.toUtf8());
+        } else if (file == u"ascii") {
+            writeFile(path, "{dede:arclist row='5'}[field:title/]{/dede:arclist}\n");
+        }
+        if (!settings.isEmpty())
+            writeFile(dir.filePath(u".vellumark.ini"_s), "[site]\ncharset=" + settings.toUtf8() + "\n");
+        LanguageServer server;
+        server.setEncoding(option);
+        QStringList askedFor;
+        if (!site.isEmpty()) {
+            server.setSiteCharset([&askedFor, site](const QString &asked) {
+                askedFor.append(asked);
+                return site;
+            });
+        }
+        Client client(server);
+        client.initialize();
+        const QString uri = QUrl::fromLocalFile(path).toString();
+        client.open(uri, text);
+        int found = 0;
+        for (const QJsonValue diagnostic : client.takeDiagnostics().value(0)[u"diagnostics"_s].toArray())
+            found += diagnostic[u"code"_s].toString() == u"gbk-trail-byte" ? 1 : 0;
+        QCOMPARE(found, trailBytes);
+        const QStringList paragraphs = client.request(u"textDocument/hover"_s, at(uri, 0, 8))[u"contents"_s][u"value"_s].toString().split(u"\n\n"_s);
+        const auto line = std::find_if(paragraphs.cbegin(), paragraphs.cend(),
+                                       [](const QString &paragraph) { return paragraph.startsWith(u"标签头长度"_s); });
+        QCOMPARE(line == paragraphs.cend() ? QString() : *line, said);
+        if (!site.isEmpty() && option.isEmpty() && settings.isEmpty())
+            QCOMPARE(askedFor, QStringList{path});
+    }
+
+    // The server's own watch: a settings file above the workspace's folder, where the client's
+    // watcher does not reach, made, written or removed: the document is checked again with it,
+    // without a word from the client.
+    void settingsAboveTheRootWatched_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the settings file's text; empty for none
+        QTest::addColumn<QByteArray>("after");  // the same; empty to remove it
+        QTest::addColumn<int>("severityBefore");
+        QTest::addColumn<int>("severityAfter");
+        QTest::newRow("written") << "[rules]\nmissing-slash=warning\n"_ba << "[rules]\nmissing-slash=note\n"_ba << 2 << 3;
+        QTest::newRow("made") << QByteArray() << "[rules]\nmissing-slash=warning\n"_ba << 1 << 2;
+        QTest::newRow("removed") << "[rules]\nmissing-slash=note\n"_ba << QByteArray() << 3 << 1;
+    }
+
+    void settingsAboveTheRootWatched()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, severityBefore);
+        QFETCH(int, severityAfter);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(u"site/templets/default"_s));
+        const QString settings = dir.filePath(u"site/.vellumark.ini"_s);
+        if (!before.isEmpty())
+            writeFile(settings, before);
+        LanguageServer server;
+        server.setDiagnosticsDelay(10);
+        Client client(server);
+        client.request(u"initialize"_s,
+                       {{u"rootUri"_s, QUrl::fromLocalFile(dir.filePath(u"site/templets"_s)).toString()},
+                        {u"capabilities"_s, QJsonObject{{u"workspace"_s, QJsonObject{{u"didChangeWatchedFiles"_s,
+                                                                                      QJsonObject{{u"dynamicRegistration"_s, true}}}}}}}});
+        client.notify(u"initialized"_s);
+        client.received.clear();
+        const QString uri = QUrl::fromLocalFile(dir.filePath(u"site/templets/default/index.htm"_s)).toString();
+        client.open(uri, u"{dede:field.title}"_s);
+        QCOMPARE(client.takeDiagnostics().value(0)[u"diagnostics"_s][0][u"severity"_s].toInt(), severityBefore);
+        if (after.isEmpty())
+            QVERIFY(QFile::remove(settings));
+        else
+            writeFile(settings, after);
+        QTRY_VERIFY_WITH_TIMEOUT(!client.received.isEmpty(), 5000);
+        const QList<QJsonObject> published = client.takeDiagnostics();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first()[u"diagnostics"_s][0][u"severity"_s].toInt(), severityAfter);
+        // The same change told by the client as well is not handled again.
+        client.notify(u"workspace/didChangeWatchedFiles"_s,
+                      {{u"changes"_s, QJsonArray{QJsonObject{{u"uri"_s, QUrl::fromLocalFile(settings).toString()}, {u"type"_s, 2}}}}});
+        QTest::qWait(200);
         QCOMPARE(client.received, QList<QJsonObject>());
     }
 
@@ -581,9 +757,10 @@ private slots:
         QCOMPARE(compact(client.takeDiagnostics().value(0)), u"{\"diagnostics\":[],\"uri\":\"untitled:a\"}"_s);
     }
 
-    // Code actions and hovers take the findings of the last check: while the changes have not
-    // paused, none; once the diagnostics are out, those.
-    void codeActionsWaitForTheCheck()
+    // A request that needs the findings, asked for while the changes have not paused, checks the
+    // current text at once: a code action gets its fix, a hover on the finding its rule, a pull of
+    // the diagnostics the findings; the diagnostics are still sent once the changes pause.
+    void requestsCheckAtOnce()
     {
         LanguageServer server;
         server.setDiagnosticsDelay(20);
@@ -597,38 +774,64 @@ private slots:
         QJsonObject params = at(u"untitled:a"_s, 0, 8);
         params.insert(u"range"_s, QJsonObject{{u"start"_s, params[u"position"_s]}, {u"end"_s, params[u"position"_s]}});
         params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
-        QCOMPARE(client.request(u"textDocument/codeAction"_s, params), QJsonValue(QJsonArray()));
-        const QString tagHover = client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString();
-        QVERIFY(tagHover.startsWith(u"**{dede:field.title}**"_s));
+        const QJsonArray actions = client.request(u"textDocument/codeAction"_s, params).toArray();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(compact(actions.first()[u"edit"_s].toObject()),
+                 u"{\"changes\":{\"untitled:a\":[{\"newText\":\"/\",\"range\":{\"end\":{\"character\":17,\"line\":0},"
+                 u"\"start\":{\"character\":17,\"line\":0}}}]}}"_s);
+        // The hover a server gives once the text is checked (on opening it).
+        LanguageServer checkedServer;
+        Client checkedClient(checkedServer);
+        checkedClient.initialize();
+        checkedClient.open(u"untitled:a"_s, u"{dede:field.title}\n"_s);
+        const QString checkedHover = checkedClient.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString();
+        QVERIFY(checkedHover.endsWith(u"\n\n%1\n\n---\n\nmissing-slash：%2（`vellumark check --explain missing-slash`）"_s.arg(
+            kNoCharsetSaid, FindCheckRule(u"missing-slash"_s)->title)));
+        QCOMPARE(client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString(), checkedHover);
+        const QJsonValue pulled = client.request(u"textDocument/diagnostic"_s, textDocument(u"untitled:a"_s));
+        QCOMPARE(pulled[u"kind"_s].toString(), u"full"_s);
+        QCOMPARE(pulled[u"items"_s].toArray().size(), 1);
+        QCOMPARE(pulled[u"items"_s][0][u"code"_s].toString(), u"missing-slash"_s);
+        QCOMPARE(client.received, QList<QJsonObject>());
         QTRY_COMPARE(client.received.size(), 1);
-        QCOMPARE(client.takeDiagnostics().size(), 1);
-        QCOMPARE(client.request(u"textDocument/codeAction"_s, params).toArray().size(), 1);
-        QCOMPARE(client.request(u"textDocument/hover"_s, params)[u"contents"_s][u"value"_s].toString(),
-                 tagHover + u"\n\n---\n\nmissing-slash：%1（`vellumark check --explain missing-slash`）"_s
-                                .arg(FindCheckRule(u"missing-slash"_s)->title));
+        const QList<QJsonObject> published = client.takeDiagnostics();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(published.first()[u"version"_s].toInt(), 2);
+        QCOMPARE(published.first()[u"diagnostics"_s].toArray(), pulled[u"items"_s].toArray());
     }
 
-    // Each action's title, whether it is preferred, and its edits. A finding's fix is the
+    // Each action's title, kind, whether it is preferred, and its edits. A finding's fix is the
     // preferred action; its suggestion (another name) is offered as such, not preferred, and is
-    // not among the fixes of the whole file.
+    // not among the fixes of the whole file. Those come only when the client asks for
+    // source.fixAll (or "source"), never with the quick fixes of a range.
     void codeActions_data()
     {
         QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("only");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("edits");
-        const QString fixAll = u"修复本文件中所有可自动修复的问题 (not preferred)"_s;
-        QTest::newRow("on the first") << 0 << QStringList{u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上 (preferred)"_s, fixAll}
-                                      << u"0:17-0:17 / | 0:17-1:23 /}\n{dede:field.description/"_s;
-        QTest::newRow("on a clean line") << 2 << QStringList{fixAll} << u"0:17-1:23 /}\n{dede:field.description/"_s;
+        const QString fixAll = u"修复本文件中所有可自动修复的问题 source.fixAll (not preferred)"_s;
+        const QString fixFirst = u"修复：{dede:field.title} 没有以 /} 结尾，也没有 {/dede:field.title}：DedeCMS 读到这里报错并停止解析，它和其后的全部内容原样出现在页面上 quickfix (preferred)"_s;
+        QTest::newRow("on the first") << 0 << QStringList() << QStringList{fixFirst} << u"0:17-0:17 /"_s;
+        QTest::newRow("on a clean line") << 2 << QStringList() << QStringList() << QString();
         QTest::newRow("on a site's own tag")
-            << 3
-            << QStringList{u"建议（请确认）：DedeCMS 没有 types 标签，它连同内容在页面上什么也不显示；是不是 type？ (not preferred)"_s, fixAll}
-            << u"3:6-3:11 type 3:28-3:33 type | 0:17-1:23 /}\n{dede:field.description/"_s;
+            << 3 << QStringList()
+            << QStringList{u"建议（请确认）：DedeCMS 没有 types 标签，它连同内容在页面上什么也不显示；是不是 type？ quickfix (not preferred)"_s}
+            << u"3:6-3:11 type 3:28-3:33 type"_s;
+        QTest::newRow("quick fixes asked for") << 0 << QStringList{u"quickfix"_s} << QStringList{fixFirst} << u"0:17-0:17 /"_s;
+        QTest::newRow("fix all asked for") << 2 << QStringList{u"source.fixAll"_s} << QStringList{fixAll}
+                                           << u"0:17-1:23 /}\n{dede:field.description/"_s;
+        QTest::newRow("source actions asked for") << 0 << QStringList{u"source"_s} << QStringList{fixAll}
+                                                  << u"0:17-1:23 /}\n{dede:field.description/"_s;
+        QTest::newRow("both asked for") << 0 << QStringList{u"quickfix"_s, u"source.fixAll"_s}
+                                        << QStringList{fixFirst, fixAll}
+                                        << u"0:17-0:17 / | 0:17-1:23 /}\n{dede:field.description/"_s;
     }
 
     void codeActions()
     {
         QFETCH(int, line);
+        QFETCH(QStringList, only);
         QFETCH(QStringList, titles);
         QFETCH(QString, edits);
         LanguageServer server;
@@ -638,12 +841,14 @@ private slots:
         QJsonObject params = textDocument(u"untitled:a"_s);
         params.insert(u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 2}}},
                                               {u"end"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, 40}}}});
-        params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
+        QJsonObject context{{u"diagnostics"_s, QJsonArray()}};
+        if (!only.isEmpty())
+            context.insert(u"only"_s, QJsonArray::fromStringList(only));
+        params.insert(u"context"_s, context);
         QStringList foundTitles;
         QStringList foundEdits;
         for (const QJsonValue action : client.request(u"textDocument/codeAction"_s, params).toArray()) {
-            QCOMPARE(action[u"kind"_s].toString(), u"quickfix"_s);
-            foundTitles.append(action[u"title"_s].toString()
+            foundTitles.append(action[u"title"_s].toString() + u' ' + action[u"kind"_s].toString()
                                + (action[u"isPreferred"_s].toBool() ? u" (preferred)"_s : u" (not preferred)"_s));
             QStringList actionEdits;
             for (const QJsonValue edit : action[u"edit"_s][u"changes"_s][u"untitled:a"_s].toArray()) {
@@ -660,6 +865,53 @@ private slots:
         QCOMPARE(foundEdits.join(u" | "_s), edits);
     }
 
+    // Malformed parameters of a request on a document get InvalidParams, naming what is wrong.
+    void malformedParams_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QJsonObject>("params");
+        QTest::addColumn<QString>("message");
+        const QJsonObject document{{u"uri"_s, u"untitled:a"_s}};
+        QTest::newRow("no document") << u"textDocument/hover"_s << QJsonObject{{u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 0}}}}
+                                     << u"textDocument.uri is missing"_s;
+        QTest::newRow("no position") << u"textDocument/hover"_s << QJsonObject{{u"textDocument"_s, document}}
+                                     << u"position is not a position (line and character, numbers from 0)"_s;
+        QTest::newRow("a negative line") << u"textDocument/completion"_s
+                                         << QJsonObject{{u"textDocument"_s, document}, {u"position"_s, QJsonObject{{u"line"_s, -1}, {u"character"_s, 0}}}}
+                                         << u"position is not a position (line and character, numbers from 0)"_s;
+        QTest::newRow("a trigger kind out of range")
+            << u"textDocument/completion"_s
+            << QJsonObject{{u"textDocument"_s, document}, {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 0}}},
+                           {u"context"_s, QJsonObject{{u"triggerKind"_s, 7}}}}
+            << u"context.triggerKind is not 1, 2 or 3"_s;
+        QTest::newRow("a range without its end")
+            << u"textDocument/codeAction"_s
+            << QJsonObject{{u"textDocument"_s, document}, {u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 0}}}}}}
+            << u"range.end is not a position (line and character, numbers from 0)"_s;
+        QTest::newRow("kinds that are no list")
+            << u"textDocument/codeAction"_s
+            << QJsonObject{{u"textDocument"_s, document},
+                           {u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 0}}},
+                                                    {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 0}}}}},
+                           {u"context"_s, QJsonObject{{u"only"_s, u"quickfix"_s}}}}
+            << u"context.only is not a list of kinds"_s;
+    }
+
+    void malformedParams()
+    {
+        QFETCH(QString, method);
+        QFETCH(QJsonObject, params);
+        QFETCH(QString, message);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>"_s);
+        client.takeDiagnostics();
+        QCOMPARE(compact(client.request(method, params).toObject()),
+                 compact(QJsonObject{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, 2},
+                                     {u"error"_s, QJsonObject{{u"code"_s, -32602}, {u"message"_s, message}}}}));
+    }
+
     void hover_data()
     {
         QTest::addColumn<int>("character");
@@ -667,7 +919,7 @@ private slots:
         QTest::newRow("a block's name") << 8
             << u"**{dede:channel}**\n\n块标签，写作 `{dede:channel …}…{/dede:channel}`。标签体是行模板：只读取 [field:] 字段，"
                u"其中的 {dede:} 标签原样输出。\n\n读取的属性：`typeid`、`reid`、`row`、`col`、`type`、`currentstyle`、"
-               u"`cacheid`、`function`、`runphp`、`source`、`alt`"_s;
+               u"`cacheid`、`function`、`runphp`、`source`、`alt`\n\n"_s + kNoCharsetSaid;
         QTest::newRow("an attribute with choices") << 24
             << u"**type**（`channel` 的属性）\n\n值：以下之一 `top`、`son`、`self`、`sun`。"_s;
         QTest::newRow("an attribute the tag does not read") << 35
@@ -676,7 +928,7 @@ private slots:
                u"byte-length：titlelen 等按字节计（`vellumark check --explain byte-length`）"_s;
         QTest::newRow("a field") << 58 << u"**[field:typename/]**\n\n行模板中的字段 typename。"_s;
         QTest::newRow("an unknown tag") << 93
-            << u"**{dede:nosuch}**\n\nDedeCMS 不认识这个标签：它在页面上什么也不显示。\n\n---\n\n"
+            << u"**{dede:nosuch}**\n\nDedeCMS 不认识这个标签：它在页面上什么也不显示。\n\n"_s + kNoCharsetSaid + u"\n\n---\n\n"
                u"custom-tag：不是 DedeCMS 自带的标签（`vellumark check --explain custom-tag`）"_s;
     }
 
@@ -702,54 +954,129 @@ private slots:
         QCOMPARE(client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, 1)), QJsonValue(QJsonValue::Null));
     }
 
+    // Every item replaces the prefix typed (its textEdit's range runs from the prefix's start to
+    // the cursor) with its text, is filtered by a text that starts with that prefix, and is
+    // inserted as it stands (insertTextMode asIs); the items are those that prefix leaves.
     void completion_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QStringList>("firstLabels");
-        QTest::addColumn<int>("count");
-        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << KnownTagNames().first(3) << int(KnownTagNames().size());
-        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s
-                                      << QStringList{u"typeid"_s, u"reid"_s, u"row"_s} << 11;
-        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s
-                                               << QStringList{u"hot"_s, u"click"_s, u"sortrank"_s} << 11;
-        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s
-                                               << QStringList{u"h"_s, u"c"_s, u"p"_s} << 8;
-        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << CommonFieldNames().first(3)
-                                 << int(CommonFieldNames().size());
-        const int inserts = int(pickCaptions().size()) + 6; // and the six builders
-        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << pickCaptions().first(3) << inserts;
-        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QStringList() << 0;
-        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QStringList() << 0;
-        QTest::newRow("outside tags") << u"<p>text "_s << pickCaptions().first(3) << inserts;
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("firstText"); // the first item's new text
+        const TagRule &arclist = *FindTagRule(u"arclist"_s);
+        const TagRule &channel = *FindTagRule(u"channel"_s);
+        const QStringList orderby = FindAttributeRule(arclist, u"orderby"_s)->choices;
+        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << u"dede:arc"_s << startingWith(KnownTagNames(), u"arc"_s)
+                                      << u"dede:arclist"_s;
+        QTest::newRow("a tag's opening") << u"<p>{dede:"_s << u"dede:"_s << KnownTagNames() << u"dede:"_s + KnownTagNames().first();
+        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s << QString() << AttributeNames(channel)
+                                      << AttributeNames(channel).first();
+        QTest::newRow("an attribute typed") << u"{dede:channel ty"_s << u"ty"_s << startingWith(AttributeNames(channel), u"ty"_s)
+                                            << u"typeid"_s;
+        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s << QString() << orderby << orderby.first();
+        QTest::newRow("a value typed") << u"{dede:arclist orderby=\"cl"_s << u"cl"_s << startingWith(orderby, u"cl"_s)
+                                       << u"click"_s;
+        QTest::newRow("a bare value typed") << u"{dede:channel type=s"_s << u"s"_s
+                                            << startingWith(FindAttributeRule(channel, u"type"_s)->choices, u"s"_s) << u"son"_s;
+        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s << QString()
+                                               << FindAttributeRule(arclist, u"flag"_s)->choices << u"h"_s;
+        QTest::newRow("after an escaped brace") << u"{dede:arclist keyword='a\\}' orderby='"_s << QString() << orderby
+                                                << orderby.first();
+        QTest::newRow("a name running to its =") << u"{dede:arclist flag orderby='"_s << QString() << QStringList() << QString();
+        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << u"field:ti"_s << startingWith(CommonFieldNames(), u"ti"_s)
+                                 << u"field:title"_s;
+        QTest::newRow("a global in a field") << u"{dede:arclist}[field:global.cfg_we"_s << u"field:global.cfg_we"_s
+                                             << startingWith(StockGlobalNames(), u"cfg_we"_s) << u"field:global.cfg_webname"_s;
+        QTest::newRow("a page's field") << u"{dede:field."_s << u"dede:field."_s << CommonFieldNames()
+                                        << u"dede:field."_s + CommonFieldNames().first();
+        QTest::newRow("a page's field typed") << u"<title>{dede:field.ti"_s << u"dede:field.ti"_s
+                                              << startingWith(CommonFieldNames(), u"ti"_s) << u"dede:field.title"_s;
+        QTest::newRow("a global") << u"{dede:global."_s << u"dede:global."_s << StockGlobalNames()
+                                  << u"dede:global."_s + StockGlobalNames().first();
+        QTest::newRow("a global typed") << u"{dede:global.cfg_web"_s << u"dede:global.cfg_web"_s
+                                        << startingWith(StockGlobalNames(), u"cfg_web"_s) << u"dede:global.cfg_webname"_s;
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QString() << insertLabels(QString())
+                                               << QString();
+        QTest::newRow("a word outside tags") << u"<p>arc"_s << u"arc"_s << insertLabels(u"arc"_s) << QString();
+        QTest::newRow("outside tags") << u"<p>text "_s << QString() << insertLabels(QString()) << QString();
+        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QString() << QStringList() << QString();
+        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QString() << QStringList()
+                                             << QString();
     }
 
     void completion()
     {
         QFETCH(QString, before);
-        QFETCH(QStringList, firstLabels);
-        QFETCH(int, count);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, firstText);
         LanguageServer server;
         Client client(server);
         client.initialize();
         client.open(u"untitled:a"_s, before + u"\n<p>after</p>"_s);
         const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, int(before.size()))).toArray();
-        QStringList labels;
-        for (const QJsonValue item : items)
-            labels.append(item[u"label"_s].toString());
-        QCOMPARE(labels.first(std::min<qsizetype>(3, labels.size())), firstLabels);
-        QCOMPARE(labels.size(), count);
+        QStringList found;
+        const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, int(before.size() - prefix.size())}}},
+                                {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, int(before.size())}}}};
+        for (const QJsonValue item : items) {
+            found.append(item[u"label"_s].toString());
+            QCOMPARE(item[u"textEdit"_s][u"range"_s].toObject(), range);
+            QVERIFY2(item[u"filterText"_s].toString().startsWith(prefix, Qt::CaseInsensitive),
+                     qPrintable(item[u"filterText"_s].toString()));
+            QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
+            QVERIFY(!item.toObject().contains(u"insertText"_s));
+        }
+        QCOMPARE(found, labels);
+        if (!firstText.isEmpty())
+            QCOMPARE(items.first()[u"textEdit"_s][u"newText"_s].toString(), firstText);
     }
 
-    // Every pick of the catalogue where a tag may start: its caption, its page, its text byte for
-    // byte (CR LF kept), found by its id as well.
+    // After "{dede:field." the fields of the site's content models follow the common ones.
+    void siteFieldsCompleted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        LanguageServer server;
+        QStringList askedFor;
+        server.setSiteFields([&askedFor](const QString &path) {
+            askedFor.append(path);
+            return QStringList{u"price"_s, u"tiexpress"_s};
+        });
+        Client client(server);
+        client.initialize();
+        const QString file = dir.filePath(u"article_article.htm"_s);
+        client.open(QUrl::fromLocalFile(file).toString(), u"{dede:field.ti"_s);
+        QStringList labels;
+        for (const QJsonValue item : client.request(u"textDocument/completion"_s, at(QUrl::fromLocalFile(file).toString(), 0, 14)).toArray())
+            labels.append(item[u"label"_s].toString());
+        QCOMPARE(labels, startingWith(CommonFieldNames(), u"ti"_s) + QStringList{u"tiexpress"_s});
+        QCOMPARE(askedFor, QStringList{file});
+    }
+
+    // Every pick of the catalogue where a tag may start: its caption, its page, its text in the
+    // document's own line ends (the catalogue writes CR LF), found by its id as well.
+    void snippetCompletion_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("LF") << u"<div>\n</div>\r\n"_s << u"\n"_s;
+        QTest::newRow("CR LF") << u"<div>\r\n</div>\n"_s << u"\r\n"_s;
+        QTest::newRow("CR") << u"<div>\r</div>"_s << u"\r"_s;
+        QTest::newRow("one line") << u"<div></div>"_s << u"\n"_s;
+    }
+
     void snippetCompletion()
     {
+        QFETCH(QString, document);
+        QFETCH(QString, lineBreak);
         LanguageServer server;
         Client client(server);
         client.initialize();
-        client.open(u"untitled:a"_s, u"<div>\n</div>"_s);
+        client.open(u"untitled:a"_s, document);
         const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, 5)).toArray();
         const SnippetCatalogue &catalogue = SnippetCatalogue::instance();
+        const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 5}}},
+                                {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 5}}}};
         qsizetype picks = 0;
         bool crLf = false;
         for (const SnippetPick &pick : catalogue.picks()) {
@@ -763,14 +1090,20 @@ private slots:
                 {u"kind"_s, 15},
                 {u"detail"_s, pick.page.trimmed() + u" › "_s + pick.entryId},
                 {u"filterText"_s, pick.caption.trimmed() + u' ' + pick.entryId},
-                {u"insertText"_s, text},
+                {u"textEdit"_s, QJsonObject{{u"range"_s, range}, {u"newText"_s, QString(text).replace(u"\r\n"_s, lineBreak)}}},
                 {u"insertTextFormat"_s, 1},
+                {u"insertTextMode"_s, 1},
             }));
         }
         QVERIFY(crLf);
         QCOMPARE(items.size(), picks + 6);
+        for (const QJsonValue item : items) {
+            const QString newText = item[u"textEdit"_s][u"newText"_s].toString();
+            QCOMPARE(QString(newText).replace(lineBreak, QString()).contains(u'\r'), false);
+            QCOMPARE(QString(newText).replace(lineBreak, QString()).contains(u'\n'), false);
+        }
         QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
-        QCOMPARE(items[0][u"insertText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
+        QCOMPARE(items[0][u"textEdit"_s][u"newText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
     }
 
     // A trigger character outside a header (a space in the page's text) brings up nothing.
@@ -841,8 +1174,10 @@ private slots:
             }
             QCOMPARE(item[u"kind"_s].toInt(), 15);
             QCOMPARE(item[u"insertTextFormat"_s].toInt(), snippets ? 2 : 1);
-            const QString text = item[u"insertText"_s].toString();
-            QCOMPARE(snippets ? expandedSnippet(text) : text, composed);
+            QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
+            // The document has no line break: LF.
+            const QString text = item[u"textEdit"_s][u"newText"_s].toString();
+            QCOMPARE(snippets ? expandedSnippet(text) : text, QString(composed).replace(u"\r\n"_s, u"\n"_s));
             QCOMPARE(text.count(u"${"_s), snippets ? stops : 0);
         }
     }
@@ -916,8 +1251,8 @@ private slots:
         qInfo("10 MB document: diagnostics and a hover in %lld ms", qint64(timer.elapsed()));
     }
 
-    // A burst of changes to a 10 MB document, each followed by the requests a client sends as
-    // the user types: every request is answered at once and in order, without a check of the
+    // A burst of changes to a 10 MB document, each followed by the completions a client asks for
+    // as the user types: every request is answered at once and in order, without a check of the
     // text; the one check comes when the changes pause, for the last version.
     void burstOnLargeDocument()
     {
@@ -940,8 +1275,10 @@ private slots:
             QJsonObject params = at(u"untitled:big"_s, 3, 5);
             params.insert(u"range"_s, QJsonObject{{u"start"_s, position}, {u"end"_s, position}});
             params.insert(u"context"_s, QJsonObject{{u"diagnostics"_s, QJsonArray()}});
-            for (const QString &method : {u"textDocument/codeAction"_s, u"textDocument/completion"_s}) {
-                client.send({{u"id"_s, 100 + int(answered.size())}, {u"method"_s, method}, {u"params"_s, params}});
+            // Completion in the text and in a header: neither needs the findings.
+            for (const int character : {5, 12}) {
+                params.insert(u"position"_s, QJsonObject{{u"line"_s, 3}, {u"character"_s, character}});
+                client.send({{u"id"_s, 100 + int(answered.size())}, {u"method"_s, u"textDocument/completion"_s}, {u"params"_s, params}});
                 answered.append(client.received.isEmpty() ? -1 : client.received.takeFirst()[u"id"_s].toInt());
             }
         }

@@ -1,10 +1,10 @@
 // The language server's plumbing: its input read on a thread of its own, messages cut out of a
 // byte stream however the bytes come, and places in a document converted between offsets and
 // line and character, in UTF-16 and UTF-8.
-#include "cli/lsp/InputReader.h"
-#include "cli/lsp/MessageFraming.h"
-#include "cli/lsp/OpenDocument.h"
-#include "cli/lsp/TextPositions.h"
+#include "lsp/InputReader.h"
+#include "lsp/MessageFraming.h"
+#include "lsp/OpenDocument.h"
+#include "lsp/TextPositions.h"
 
 #include <QJsonObject>
 #include <QThread>
@@ -190,6 +190,102 @@ private slots:
         QCOMPARE(characters, (QList<int>{0, 3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24}));
     }
 
+    // The line table kept up to date edit by edit gives every position a table made afresh
+    // gives: edits that split and join CR LF pairs, add and remove line breaks, at places before
+    // and after one another (the lines' shift carried lazily between them).
+    void linesKeptAcrossEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PositionEncoding>("encoding");
+        QTest::newRow("mixed line breaks, UTF-16") << kText.repeated(20) << PositionEncoding::Utf16;
+        QTest::newRow("mixed line breaks, UTF-8") << kText.repeated(20) << PositionEncoding::Utf8;
+        QTest::newRow("CR LF lines") << u"<p>\r\n"_s.repeated(50) << PositionEncoding::Utf16;
+        QTest::newRow("empty") << QString() << PositionEncoding::Utf16;
+    }
+
+    void linesKeptAcrossEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(PositionEncoding, encoding);
+        const QStringList inserts = {u""_s, u"\n"_s, u"\r"_s, u"\r\n"_s, u"x"_s, u"中\r"_s, u"\na\rb\r\n"_s, u"😀"_s};
+        TextPositions kept(text, encoding);
+        quint32 seed = 12345;
+        const auto next = [&seed](quint32 bound) {
+            seed = seed * 1103515245u + 12345u;
+            return bound == 0 ? 0u : (seed >> 8) % bound;
+        };
+        for (int round = 0; round < 400; ++round) {
+            const qsizetype start = next(quint32(text.size() + 1));
+            const qsizetype removed = std::min<qsizetype>(next(4), text.size() - start);
+            const QString inserted = inserts[next(quint32(inserts.size()))];
+            text.replace(start, removed, inserted);
+            kept.edited(text, start, removed, inserted.size());
+            const TextPositions fresh(text, encoding);
+            QCOMPARE(kept.lineCount(), fresh.lineCount());
+            for (qsizetype offset = 0; offset <= text.size(); ++offset)
+                QCOMPARE(kept.position(offset), fresh.position(offset));
+            for (int line = 0; line <= fresh.lineCount(); ++line) {
+                QCOMPARE(kept.offset({line, 0}), fresh.offset({line, 0}));
+                QCOMPARE(kept.offset({line, 999}), fresh.offset({line, 999}));
+            }
+        }
+    }
+
+    // A document typed in at one place and then at others (its text split where it is typed,
+    // put together when read) has the text and lines of the same edits made to a plain string.
+    void typingSplitsTheText()
+    {
+        QString expected = kText.repeated(30);
+        OpenDocument document(u"untitled:a"_s, expected, 1, PositionEncoding::Utf8);
+        document.positions();
+        quint32 seed = 99;
+        const auto next = [&seed](quint32 bound) {
+            seed = seed * 1103515245u + 12345u;
+            return bound == 0 ? 0u : (seed >> 8) % bound;
+        };
+        const QStringList inserts = {u"x"_s, u"\r"_s, u"\n"_s, u"😀"_s, u""_s, u"ab\r\ncd"_s};
+        qsizetype at = expected.size() / 2;
+        for (int round = 0; round < 300; ++round) {
+            // Mostly typing on at one place; now and then somewhere else.
+            if (next(10) == 0)
+                at = next(quint32(expected.size() + 1));
+            const qsizetype removed = next(5) == 0 ? std::min<qsizetype>(next(3), expected.size() - at) : 0;
+            const QString inserted = inserts[next(quint32(inserts.size()))];
+            expected.replace(at, removed, inserted);
+            document.replace(at, at + removed, inserted);
+            at += inserted.size();
+            const TextPositions fresh(expected, PositionEncoding::Utf8);
+            for (qsizetype offset = std::max<qsizetype>(0, at - 8); offset <= std::min(expected.size(), at + 8); ++offset)
+                QCOMPARE(document.positions().position(offset), fresh.position(offset));
+            if (round % 50 == 0) {
+                QCOMPARE(document.text(), expected);
+                for (qsizetype offset = 0; offset <= expected.size(); ++offset)
+                    QCOMPARE(document.positions().position(offset), fresh.position(offset));
+            }
+        }
+        QCOMPARE(document.text(), expected);
+    }
+
+    // A document's line ends, as the texts it inserts take them: its first line break.
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("LF") << u"a\nb\r\n"_s << u"\n"_s;
+        QTest::newRow("CR LF") << u"a\r\nb\n"_s << u"\r\n"_s;
+        QTest::newRow("CR") << u"a\rb"_s << u"\r"_s;
+        QTest::newRow("none") << u"ab"_s << u"\n"_s;
+        QTest::newRow("a break first") << u"\r\n"_s << u"\r\n"_s;
+    }
+
+    void lineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lineBreak);
+        OpenDocument document(u"untitled:a"_s, text, 1, PositionEncoding::Utf16);
+        QCOMPARE(document.lineBreak(), lineBreak);
+    }
+
     void changesApplied_data()
     {
         QTest::addColumn<QJsonObject>("change");
@@ -217,6 +313,10 @@ private slots:
         OpenDocument document(u"untitled:a"_s, kText, 1, PositionEncoding::Utf16);
         QVERIFY(document.applyChange(change));
         QCOMPARE(document.text(), expected);
+        // The lines follow the change.
+        const TextPositions fresh(expected, PositionEncoding::Utf16);
+        for (qsizetype offset = 0; offset <= expected.size(); ++offset)
+            QCOMPARE(document.positions().position(offset), fresh.position(offset));
     }
 
     void localPaths_data()

@@ -243,6 +243,52 @@ private slots:
 
     // DedeCMS drops a header over 1,024 bytes: whitespace runs count one, the ends are trimmed,
     // "\]" counts one, and the bytes are the file's.
+    // Partial-header mode: a header's beginning as typed, up to the cursor, read as the whole
+    // header would be.
+    void partialHeader_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing yet") << QString() << false << QString();
+        QTest::newRow("a name being typed") << u"arcl"_s << false << u"Narcl"_s;
+        QTest::newRow("a dotted name") << u"field.ti"_s << false << u"Nfield.ti"_s;
+        QTest::newRow("after the name") << u"arclist "_s << false << u"Narclist"_s;
+        QTest::newRow("an attribute being typed") << u"arclist ro"_s << false << u"Narclist Aro"_s;
+        QTest::newRow("a name runs to its =") << u"arclist flag row="_s << false << u"Narclist Aflag row = V"_s;
+        QTest::newRow("an open quote") << u"arclist orderby='cl"_s << false << u"Narclist Aorderby = V'cl…"_s;
+        QTest::newRow("an escaped brace in a value") << u"arclist keyword='a\\}' orderby='"_s << false
+                                                      << u"Narclist Akeyword = V'a\\}' Aorderby = V'…"_s;
+        QTest::newRow("a bare value") << u"channel type=so"_s << false << u"Nchannel Atype = Vso"_s;
+        QTest::newRow("a closed value") << u"channel type='son' "_s << false << u"Nchannel Atype = V'son'"_s;
+        QTest::newRow("a field") << u"title function='"_s << true << u"Ntitle Afunction = V'…"_s;
+        QTest::newRow("no name") << u" row='1'"_s << false << u"Arow = V'1'"_s;
+    }
+
+    void partialHeader()
+    {
+        QFETCH(QString, header);
+        QFETCH(bool, field);
+        QFETCH(QString, expected);
+        const QList<TemplateToken> tokens = TokenizePartialHeader(header, field ? TagSpace::Field : TagSpace::Dede);
+        QCOMPARE(described(header, tokens), expected);
+        for (const TemplateToken &token : tokens)
+            QCOMPARE(token.space, field ? TagSpace::Field : TagSpace::Dede);
+        // The same tokens as the whole header gives, closed where the text ends, when it has a name.
+        if (!header.isEmpty() && !header.startsWith(u' ')) {
+            const QString opening = field ? u"{dede:arclist}[field:"_s : u"{dede:"_s;
+            const QString closing = field ? u"]{/dede:arclist}"_s : u"}"_s;
+            const QString whole = opening + header + closing;
+            QList<TemplateToken> fromWhole;
+            for (const TemplateToken &token : TokenizeTemplate(whole)) {
+                if (token.space == (field ? TagSpace::Field : TagSpace::Dede) && token.start >= opening.size()
+                    && token.end() <= opening.size() + header.size() && token.kind != TokenKind::Text)
+                    fromWhole.append(token);
+            }
+            QCOMPARE(described(whole, fromWhole), expected);
+        }
+    }
+
     void headerLength_data()
     {
         QTest::addColumn<QString>("header");

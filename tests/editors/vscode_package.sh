@@ -37,6 +37,7 @@ python3 - vellumark.vsix <<'CHECK'
 import sys, zipfile
 names = set(zipfile.ZipFile(sys.argv[1]).namelist())
 wanted = ['extension/package.json', 'extension/extension.js', 'extension/readme.md', 'extension/LICENSE.txt',
+          'extension/language-configuration.json', 'extension/syntaxes/dedecms-html.tmLanguage.json',
           'extension/node_modules/vscode-languageclient/package.json',
           'extension/node_modules/vscode-languageclient/node.js']
 missing = [name for name in wanted if name not in names]

@@ -284,3 +284,13 @@ void Checker::checkIncludedFile(const Header &header, const QList<Attribute> &at
 }
 
 } // namespace checker
+
+const QStringList &StockGlobalNames()
+{
+    static const QStringList names = [] {
+        QStringList sorted = checker::checkerNameList(u":/checker/dedecms-globals.txt"_s).values();
+        sorted.sort();
+        return sorted;
+    }();
+    return names;
+}

@@ -1,6 +1,6 @@
 // The {dede:} tags of a document as symbols and its blocks as folding ranges.
-#include "cli/lsp/DocumentRequests.h"
-#include "cli/lsp/OpenDocument.h"
+#include "lsp/DocumentRequests.h"
+#include "lsp/OpenDocument.h"
 
 #include <QJsonArray>
 
@@ -64,8 +64,9 @@ QList<OutlineTag> outline(const QList<TemplateToken> &tokens)
     return roots;
 }
 
-constexpr int kSymbolModule = 2; // a block
-constexpr int kSymbolField = 8;  // a single tag
+// A block is a module, a single tag a field.
+constexpr SymbolKind kBlockSymbol = SymbolKind::Module;
+constexpr SymbolKind kSingleTagSymbol = SymbolKind::Field;
 
 QJsonArray symbols(OpenDocument &document, const QList<OutlineTag> &tags)
 {
@@ -74,7 +75,7 @@ QJsonArray symbols(OpenDocument &document, const QList<OutlineTag> &tags)
         const QString name = document.text().mid(tag.nameStart, tag.nameLength);
         QJsonObject symbol{
             {u"name"_s, u"{dede:%1}"_s.arg(name)},
-            {u"kind"_s, tag.endTagStart < 0 ? kSymbolField : kSymbolModule},
+            {u"kind"_s, Number(tag.endTagStart < 0 ? kSingleTagSymbol : kBlockSymbol)},
             {u"range"_s, document.range(tag.start, tag.end)},
             {u"selectionRange"_s, document.range(tag.nameStart, tag.nameStart + tag.nameLength)},
         };

@@ -1,4 +1,4 @@
-#include "cli/lsp/MessageFraming.h"
+#include "lsp/MessageFraming.h"
 
 #include <QByteArrayList>
 

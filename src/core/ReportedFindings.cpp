@@ -1,4 +1,4 @@
-#include "cli/ReportedFindings.h"
+#include "core/ReportedFindings.h"
 
 #include "core/FindingFilter.h"
 

@@ -1,4 +1,4 @@
-#include "cli/lsp/InputReader.h"
+#include "lsp/InputReader.h"
 
 #include <QMutex>
 #include <QMutexLocker>

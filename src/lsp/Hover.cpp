@@ -1,7 +1,7 @@
 // What a tag or an attribute under the pointer is, from the tag table, and the rules of the
 // findings there.
-#include "cli/lsp/DocumentRequests.h"
-#include "cli/lsp/OpenDocument.h"
+#include "lsp/DocumentRequests.h"
+#include "lsp/OpenDocument.h"
 #include "core/CheckRules.h"
 #include "core/TagRules.h"
 
@@ -131,12 +131,32 @@ QString attributeText(const QString &tagName, const QString &name)
     return text;
 }
 
+// The charset the document's headers are measured in, and where it came from.
+QString charsetText(const DocumentCharset &charset)
+{
+    const QString name = charset.name == u"gbk" ? u"GBK"_s : u"UTF-8"_s;
+    switch (charset.source) {
+    case CharsetSource::Option:
+        return u"标签头长度按 %1 字节计（vellumark lsp --encoding）。"_s.arg(name);
+    case CharsetSource::Settings:
+        return u"标签头长度按 %1 字节计（.vellumark.ini 的 [site] charset）。"_s.arg(name);
+    case CharsetSource::Site:
+        return u"标签头长度按 %1 字节计（站点的 $cfg_soft_lang）。"_s.arg(name);
+    case CharsetSource::FileBytes:
+        return u"标签头长度按 %1 字节计（磁盘上文件的编码）。"_s.arg(name);
+    case CharsetSource::None:
+        break;
+    }
+    return u"标签头长度按 UTF-8 字节计（没有设置，文件的字节也看不出编码）。"_s;
+}
+
 // The rules of the findings at the offset.
 QString findingsText(OpenDocument &document, qsizetype offset)
 {
     QStringList lines;
-    for (const Finding &finding : document.checkedFindings()) {
-        if (finding.offset <= offset && offset < document.findingEnd(finding)) {
+    for (const qsizetype index : document.findingsMeeting(offset, offset)) {
+        const Finding &finding = document.findings()[index];
+        if (finding.offset <= offset && offset < document.findingEnd(index)) {
             if (const CheckRule *rule = FindCheckRule(finding.rule))
                 lines.append(u"%1：%2（`vellumark check --explain %1`）"_s.arg(finding.rule, rule->title));
         }
@@ -160,9 +180,9 @@ QString tagNameBefore(OpenDocument &document, QList<TemplateToken>::const_iterat
 
 } // namespace
 
-QJsonValue Hover(OpenDocument &document, const QJsonObject &params)
+QJsonValue Hover(OpenDocument &document, TextPosition position)
 {
-    const qsizetype offset = document.offset(params[u"position"_s]);
+    const qsizetype offset = document.offset(position);
     const QList<TemplateToken> &tokens = document.tokens();
     const auto after = std::upper_bound(tokens.cbegin(), tokens.cend(), offset,
                                         [](qsizetype at, const TemplateToken &token) { return at < token.start; });
@@ -174,7 +194,8 @@ QJsonValue Hover(OpenDocument &document, const QJsonObject &params)
     const QString name = document.text().mid(token->start, token->length);
     QString text;
     if (token->kind == TokenKind::TagName)
-        text = token->space == TagSpace::Dede ? tagText(name, document.settings()) : fieldText(name);
+        text = token->space == TagSpace::Dede ? tagText(name, document.settings()) + u"\n\n"_s + charsetText(document.charset())
+                                              : fieldText(name);
     else if (token->kind == TokenKind::AttributeName && token->space == TagSpace::Dede)
         text = attributeText(tagNameBefore(document, token), name);
     else

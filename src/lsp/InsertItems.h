@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringView>
 
+// The texts are as the catalogue and the builders write them (CR LF); Completion gives each the
+// document's line ends and the range it replaces.
+
 // One item per pick of the catalogue: its caption as the label, its page as the detail.
 const QJsonArray &SnippetItems();
 

@@ -1,5 +1,6 @@
-#include "cli/lsp/InsertItems.h"
+#include "lsp/InsertItems.h"
 
+#include "lsp/Protocol.h"
 #include "core/BuilderDescriptions.h"
 #include "core/SnippetCatalogue.h"
 #include "core/TemplateTokens.h"
@@ -10,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSnippetItemKind = 15;
-constexpr int kPlainTextFormat = 1;
-constexpr int kSnippetFormat = 2;
+constexpr int kSnippetItemKind = Number(CompletionItemKind::Snippet);
+constexpr int kPlainTextFormat = Number(InsertTextFormat::PlainText);
+constexpr int kSnippetFormat = Number(InsertTextFormat::Snippet);
 
 // The characters a snippet's text and a placeholder's default escape with a backslash.
 QString snippetEscaped(QStringView text)

@@ -1,4 +1,4 @@
-#include "cli/lsp/JsonRpc.h"
+#include "lsp/JsonRpc.h"
 
 #include <QJsonDocument>
 

@@ -1,0 +1,273 @@
+// What may be written at the cursor: read from the text just before the cursor, since the tag
+// being typed is seldom whole. A header being typed is read by the tokenizer (its partial-header
+// mode), as the checker reads a whole one. Every item replaces the prefix typed, whatever the
+// client takes for a word, and is filtered by a text that starts with that prefix.
+#include "lsp/DocumentRequests.h"
+#include "lsp/InsertItems.h"
+#include "lsp/OpenDocument.h"
+#include "core/TagRules.h"
+#include "core/TemplateTokens.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How far back a tag's opening is looked for: a header DedeCMS reads is at most this long.
+constexpr qsizetype kLookBack = 2 * kMaxHeaderBytes;
+
+// Where a header's text began before the cursor: after the last `open` that no closing `close`
+// (without a backslash before it) follows. -1 when the cursor is not in such a header.
+qsizetype headerStart(QStringView before, QStringView open, QChar close)
+{
+    const qsizetype at = before.lastIndexOf(open);
+    if (at < 0)
+        return -1;
+    for (qsizetype index = at + open.size(); index < before.size(); ++index) {
+        if (before[index] == close && before[index - 1] != u'\\')
+            return -1;
+    }
+    return at + open.size();
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The items of one answer: each replaces the document's text from the prefix's start to the
+// cursor, and only those whose filter text starts with the prefix are kept.
+class Items {
+public:
+    Items(OpenDocument &document, qsizetype prefixStart, qsizetype cursor)
+        : m_range(document.range(prefixStart, cursor))
+        , m_prefix(QStringView(document.text()).sliced(prefixStart, cursor - prefixStart).toString())
+    {
+    }
+
+    const QString &prefix() const { return m_prefix; }
+
+    // An item whose filter text starts with the prefix (case aside); false when it does not.
+    bool add(QJsonObject item, const QString &newText, const QString &filterText)
+    {
+        if (!filterText.startsWith(m_prefix, Qt::CaseInsensitive))
+            return false;
+        item.insert(u"filterText"_s, filterText);
+        item.insert(u"textEdit"_s, QJsonObject{{u"range"_s, m_range}, {u"newText"_s, newText}});
+        item.insert(u"insertTextMode"_s, Number(InsertTextMode::AsIs));
+        m_array.append(item);
+        return true;
+    }
+
+    // Names, each written as `written` + name, with its kind and detail.
+    void addNames(const QStringList &names, CompletionItemKind kind, const QString &detail, const QString &written = {})
+    {
+        for (const QString &name : names)
+            add({{u"label"_s, name}, {u"kind"_s, Number(kind)}, {u"detail"_s, detail}}, written + name, written + name);
+    }
+
+    QJsonArray take() { return std::exchange(m_array, {}); }
+
+private:
+    QJsonObject m_range;
+    QString m_prefix;
+    QJsonArray m_array;
+};
+
+QStringList valueChoices(const AttributeRule &rule)
+{
+    switch (rule.kind) {
+    case ValueKind::Number:
+    case ValueKind::Choice:
+    case ValueKind::ChoiceParts:
+    case ValueKind::Letters:
+    case ValueKind::Words:
+        return rule.choices;
+    case ValueKind::TypeIds:
+        return {u"top"_s};
+    default:
+        return {};
+    }
+}
+
+// Whether a value of the kind is a list whose items are completed one by one.
+bool listValue(ValueKind kind)
+{
+    return kind == ValueKind::ChoiceParts || kind == ValueKind::Letters || kind == ValueKind::Words;
+}
+
+QStringList unique(QStringList names)
+{
+    names.removeDuplicates();
+    return names;
+}
+
+// The names a tag's name may be written with after "{dede:" (or "[field:"), as far as `name`
+// is typed: tag names; after "field." the fields; after "global." the stock globals.
+QJsonArray nameItems(OpenDocument &document, qsizetype nameStart, qsizetype cursor, TagSpace space,
+                     const CompletionOptions &options)
+{
+    const QString opening = space == TagSpace::Dede ? kTagOpen.sliced(1).toString() : kFieldOpen.sliced(1).toString();
+    // The prefix runs from after "{" or "[": "dede:arc" is the word some clients take.
+    Items items(document, nameStart - opening.size(), cursor);
+    const QString name = QStringView(document.text()).sliced(nameStart, cursor - nameStart).toString();
+    const qsizetype dot = name.indexOf(u'.');
+    const QString base = dot < 0 ? QString() : name.first(dot).toLower();
+    const QStringList fields = unique(CommonFieldNames() + options.siteFields);
+    if (space == TagSpace::Field && dot < 0) {
+        items.addNames(fields, CompletionItemKind::Field, u"字段"_s, opening);
+    } else if (base == u"global") {
+        items.addNames(StockGlobalNames(), CompletionItemKind::Variable, u"默认安装的全局变量"_s,
+                       opening + name.first(dot + 1));
+    } else if (space == TagSpace::Dede && base == u"field") {
+        items.addNames(fields, CompletionItemKind::Field, u"文档的字段"_s, opening + name.first(dot + 1));
+    } else if (space == TagSpace::Dede && dot < 0) {
+        QStringList names = KnownTagNames();
+        for (const QString &own : document.settings().tags) {
+            if (!names.contains(own))
+                names.append(own);
+        }
+        for (const QString &tagName : names) {
+            const TagRule *rule = FindTagRule(tagName);
+            const QString detail = !rule ? u"标签"_s : rule->form == TagForm::Single ? u"单标签"_s
+                                                      : rule->form == TagForm::Block ? u"块标签"_s
+                                                                                     : u"单标签或块标签"_s;
+            items.add({{u"label"_s, tagName}, {u"kind"_s, Number(CompletionItemKind::Keyword)}, {u"detail"_s, detail}},
+                      opening + tagName, opening + tagName);
+        }
+    }
+    return items.take();
+}
+
+// Inside a {dede:name ...} header, after the name: the attribute names the tag reads, or the
+// value choices of the attribute whose value the cursor is in. `headerStart` is where the text
+// after "{dede:" begins.
+QJsonArray headerItems(OpenDocument &document, qsizetype headerStart, const QList<TemplateToken> &tokens,
+                       qsizetype cursor)
+{
+    const QStringView text = document.text();
+    const QString base = text.sliced(headerStart + tokens.first().start, tokens.first().length).toString().toLower().section(u'.', 0, 0);
+    const TagRule *tag = FindTagRule(base);
+    if (!tag)
+        return {};
+    const qsizetype headerEnd = cursor - headerStart;
+    const TemplateToken &last = tokens.last();
+    // The value being typed: after "=" (and any spaces), or in a value not yet ended.
+    const bool afterEquals = last.kind == TokenKind::Equals;
+    const bool inValue = last.kind == TokenKind::Value
+        && (last.has(Unterminated) || (last.quote == 0 && last.end() == headerEnd));
+    if (afterEquals || inValue) {
+        QString attribute;
+        for (qsizetype index = tokens.size() - 1; index >= 0; --index) {
+            if (tokens[index].kind == TokenKind::AttributeName) {
+                attribute = text.sliced(headerStart + tokens[index].start, tokens[index].length).toString().toLower();
+                break;
+            }
+        }
+        const AttributeRule *rule = FindAttributeRule(*tag, attribute);
+        if (!rule)
+            return {};
+        qsizetype prefixStart = inValue ? headerStart + last.start + (last.quote ? 1 : 0) : cursor;
+        if (listValue(rule->kind)) {
+            for (qsizetype index = cursor; index > prefixStart; --index) {
+                if (text[index - 1] == u',' || (rule->kind == ValueKind::ChoiceParts && text[index - 1] == u'.')) {
+                    prefixStart = index;
+                    break;
+                }
+            }
+        }
+        Items items(document, prefixStart, cursor);
+        items.addNames(valueChoices(*rule), CompletionItemKind::Value, attribute);
+        return items.take();
+    }
+    // An attribute's name: the word being typed, or none after a space or a value.
+    qsizetype prefixStart = cursor;
+    if (last.kind == TokenKind::AttributeName && last.end() == headerEnd) {
+        while (prefixStart > headerStart + last.start && !IsTemplateSpace(text[prefixStart - 1]))
+            --prefixStart;
+    }
+    Items items(document, prefixStart, cursor);
+    items.addNames(AttributeNames(*tag), CompletionItemKind::Property, u"{dede:%1} 的属性"_s.arg(tag->name));
+    return items.take();
+}
+
+// A text in the document's line ends.
+QString withLineBreaks(const QString &text, const QString &lineBreak)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar c = text[index];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n')
+                ++index;
+            result += lineBreak;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// Where a tag may start: the snippets and the builders, these composed for the document's
+// charset (GBK, as the window starts, when nothing says which), in the document's line ends.
+// Not when a trigger character asked: those are typed in headers, and a space in the page's text
+// should bring up nothing. The prefix is the word before the cursor; an item is kept when one of
+// the words it is found by (its label, its id, its keywords) starts with it, that word first in
+// its filter text.
+QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const CompletionParams &params,
+                       const CompletionOptions &options)
+{
+    if (params.triggerKind == CompletionTriggerKind::TriggerCharacter)
+        return {};
+    const QStringView text = document.text();
+    qsizetype prefixStart = cursor;
+    while (prefixStart > 0 && cursor - prefixStart < kLookBack && isWordChar(text[prefixStart - 1]))
+        --prefixStart;
+    Items items(document, prefixStart, cursor);
+    const DocumentCharset &charset = document.charset();
+    const HeaderBytes bytes = charset.source == CharsetSource::None ? HeaderBytes::Gbk : charset.bytes();
+    const QString lineBreak = document.lineBreak();
+    QJsonArray all = SnippetItems();
+    for (const QJsonValue item : BuilderItems(options.snippets, bytes))
+        all.append(item);
+    for (const QJsonValue value : all) {
+        QJsonObject item = value.toObject();
+        const QString newText = withLineBreaks(item.take(u"insertText"_s).toString(), lineBreak);
+        QStringList words = item.take(u"filterText"_s).toString().split(u' ', Qt::SkipEmptyParts);
+        const auto found = std::find_if(words.cbegin(), words.cend(), [&items](const QString &word) {
+            return word.startsWith(items.prefix(), Qt::CaseInsensitive);
+        });
+        if (found == words.cend())
+            continue;
+        words.move(found - words.cbegin(), 0);
+        items.add(item, newText, words.join(u' '));
+    }
+    return items.take();
+}
+
+} // namespace
+
+QJsonValue Completion(OpenDocument &document, const CompletionParams &params, const CompletionOptions &options)
+{
+    const qsizetype cursor = document.offset(params.position);
+    const qsizetype from = std::max<qsizetype>(0, cursor - kLookBack);
+    const QStringView before = QStringView(document.text()).sliced(from, cursor - from);
+    const qsizetype field = headerStart(before, kFieldOpen, u']');
+    const qsizetype tag = headerStart(before, kTagOpen, u'}');
+    if (field < 0 && tag < 0)
+        return insertItems(document, cursor, params, options);
+    const TagSpace space = field > tag ? TagSpace::Field : TagSpace::Dede;
+    const qsizetype start = from + std::max(field, tag);
+    const QList<TemplateToken> tokens = TokenizePartialHeader(before.sliced(start - from), space);
+    if (tokens.isEmpty())
+        return start == cursor ? nameItems(document, start, cursor, space, options) : QJsonArray();
+    if (tokens.size() == 1 && tokens.first().kind == TokenKind::TagName && start + tokens.first().end() == cursor)
+        return nameItems(document, start, cursor, space, options);
+    if (space == TagSpace::Field || tokens.first().kind != TokenKind::TagName)
+        return QJsonArray();
+    return headerItems(document, start, tokens, cursor);
+}

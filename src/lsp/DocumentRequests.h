@@ -1,0 +1,41 @@
+#pragma once
+// The requests on one open document, each answered from the document alone: the result's JSON.
+
+#include "lsp/Protocol.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+class OpenDocument;
+
+// textDocument/publishDiagnostics' params for the document's findings.
+QJsonObject DiagnosticsParams(OpenDocument &document);
+
+// textDocument/diagnostic: the findings of the current text, as a full report.
+QJsonObject DiagnosticReport(OpenDocument &document);
+
+// textDocument/codeAction: a quick fix for each finding in the range that has one (and its
+// suggestion); the fixes of the whole file only when the client asks for source.fixAll.
+QJsonValue CodeActions(OpenDocument &document, const CodeActionParams &params);
+
+// textDocument/hover on a tag's or an attribute's name: what it is, or null.
+QJsonValue Hover(OpenDocument &document, TextPosition position);
+
+struct CompletionOptions {
+    bool snippets = false;    // the client takes snippets
+    QStringList siteFields;   // the fields of the site's content models, for {dede:field.}
+};
+
+// textDocument/completion: tag names after "{dede:", a tag's attributes in its header, an
+// attribute's values after "=", field names after "[field:" and "{dede:field.", the stock
+// globals after "{dede:global."; elsewhere, unless a trigger character asked, the catalogue's
+// snippets and the builders (with tab stops when the client takes snippets), in the document's
+// line ends. Every item replaces the prefix typed (textEdit) and is filtered by a text that
+// starts with it (filterText).
+QJsonValue Completion(OpenDocument &document, const CompletionParams &params, const CompletionOptions &options);
+
+// textDocument/documentSymbol and textDocument/foldingRange: the {dede:} tags, blocks holding
+// the tags in their bodies.
+QJsonValue DocumentSymbols(OpenDocument &document);
+QJsonValue FoldingRanges(OpenDocument &document);
