@@ -7,6 +7,7 @@
 #include "app/TrayAvailability.h"
 #include "core/BuilderDescriptions.h"
 #include "core/UserTags.h"
+#include "core/site/Site.h"
 #include "app/pages/ContactPage.h"
 #include "app/pages/ContentPage.h"
 #include "app/pages/CustomFieldsPage.h"
@@ -19,7 +20,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QMessageBox>
+#include <QPromise>
+#include <QThread>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -34,6 +41,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +65,35 @@ public:
         return widget()->minimumSizeHint() + QSize(frame, frame);
     }
 };
+
+// Runs the work on a thread of its own; the future has its one result. The thread ends by itself:
+// a window closed meanwhile waits for nothing and its result is dropped.
+template <typename Result>
+QFuture<Result> OnThreadOfItsOwn(std::function<Result()> work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThread *thread = QThread::create([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return future;
+}
+
+// Calls `done` with the future's result on the window's thread, unless the window is gone.
+template <typename Result>
+void WhenDone(QObject *receiver, const QFuture<Result> &future, std::function<void(const Result &)> done)
+{
+    auto *watcher = new QFutureWatcher<Result>(receiver);
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, receiver, [watcher, done = std::move(done)] {
+        done(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(future);
+}
 
 } // namespace
 
@@ -86,6 +124,11 @@ MainWindow::MainWindow()
             keepTagInFocus(name);
     });
     connect(m_ui->manageTagsAction, &QAction::triggered, this, &MainWindow::manageUserTags);
+    connect(m_ui->openSiteAction, &QAction::triggered, this, [this] {
+        const QString root = QFileDialog::getExistingDirectory(this, u"打开网站目录"_s, m_siteRoot);
+        if (!root.isEmpty())
+            openSite(root);
+    });
     auto *charsets = new QActionGroup(this);
     charsets->addAction(m_ui->gbkSiteAction);
     charsets->addAction(m_ui->utf8SiteAction);
@@ -159,6 +202,8 @@ Page &MainWindow::page(int index)
         connect(page, &Page::copyRequested, this, &MainWindow::copyText);
         connect(page, &Page::messageRequested, m_messages, &MessagePresenter::present);
         page->setSiteCharset(siteCharset());
+        connect(page, &Page::siteNoteChanged, this, [this](const QString &note) { statusBar()->showMessage(note, 8000); });
+        page->setSite(m_site);
         page->restoreInputs(m_pendingInputs);
         page->setAppends(m_pendingAppends.removeAll(m_ui->pageTabs->widget(index)->objectName()) > 0);
     }
@@ -534,6 +579,88 @@ void MainWindow::completeStartUp()
     tray->setToolTip(u"Vellumark"_s);
     connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
     tray->show();
+    // The site opened last time, read after the first paint.
+    if (!m_siteRoot.isEmpty())
+        openSite(m_siteRoot);
+}
+
+void MainWindow::openSite(const QString &root)
+{
+    const int reading = ++m_siteReading;
+    m_siteRoot = root;
+    m_site.reset();
+    for (Page *built : m_pages) {
+        if (built)
+            built->setSite(nullptr);
+    }
+    if (root.isEmpty()) {
+        emit siteLoaded();
+        return;
+    }
+    statusBar()->showMessage(u"正在读取网站 %1 …"_s.arg(QDir::toNativeSeparators(root)));
+    WhenDone<SiteFolder>(this, OnThreadOfItsOwn<SiteFolder>([root] { return ReadSite(root, false); }),
+                         [this, reading](const SiteFolder &folder) { siteFolderRead(reading, folder); });
+}
+
+void MainWindow::siteFolderRead(int reading, const SiteFolder &folder)
+{
+    if (reading != m_siteReading)
+        return;
+    const QString shown = QDir::toNativeSeparators(m_siteRoot);
+    if (!folder.found()) {
+        statusBar()->showMessage(u"没有打开网站：%1 %2"_s.arg(shown, folder.problem.isEmpty() ? u"里没有 data/common.inc.php"_s : folder.problem), 30000);
+        emit siteLoaded();
+        return;
+    }
+    if (folder.charset == u"utf-8"_s || folder.charset == u"gbk"_s)
+        setSiteCharset(folder.charset == u"utf-8"_s ? HeaderBytes::Utf8 : HeaderBytes::Gbk);
+    if (folder.database.name.isEmpty()) {
+        statusBar()->showMessage(u"已打开网站 %1：它的文件里没有说数据库在哪里，栏目和模型列不出来"_s.arg(shown), 30000);
+        emit siteLoaded();
+        return;
+    }
+    // A database named by a file someone else wrote, or on another computer, is connected to
+    // only when the user says so: a hostile server can ask a MySQL client for local files.
+    if (const QString why = folder.whyNotConnectByItself(); !why.isEmpty()) {
+        const auto answer = QMessageBox::question(
+            this, u"连接网站的数据库"_s,
+            u"%1\n\n要连接 %2 读取栏目和模型吗？只读取，不写入。"_s.arg(why, folder.database.describe()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (reading != m_siteReading)
+            return;
+        if (answer != QMessageBox::Yes) {
+            statusBar()->showMessage(u"已打开网站 %1，没有连接它的数据库"_s.arg(shown), 30000);
+            emit siteLoaded();
+            return;
+        }
+    }
+    statusBar()->showMessage(u"正在读取网站 %1 的数据库 …"_s.arg(shown));
+    WhenDone<SiteDatabaseContent>(this, LoadSiteDatabase(folder.database, folder.charset),
+                                  [this, reading, folder](const SiteDatabaseContent &content) {
+                                      siteDatabaseRead(reading, folder, content);
+                                  });
+}
+
+void MainWindow::siteDatabaseRead(int reading, const SiteFolder &folder, const SiteDatabaseContent &content)
+{
+    if (reading != m_siteReading)
+        return;
+    const QString shown = QDir::toNativeSeparators(folder.root);
+    if (!content.reached) {
+        statusBar()->showMessage(u"已打开网站 %1，但数据库没有读到：%2"_s.arg(shown, content.problem), 30000);
+        emit siteLoaded();
+        return;
+    }
+    m_site = std::make_shared<const SiteStructure>(content.structure);
+    for (Page *built : m_pages) {
+        if (built)
+            built->setSite(m_site);
+    }
+    statusBar()->showMessage(u"已打开网站 %1：%2 个栏目，%3 个模型"_s.arg(shown)
+                                 .arg(m_site->columns.size())
+                                 .arg(m_site->models.size()),
+                             30000);
+    emit siteLoaded();
 }
 
 void MainWindow::showWindow()

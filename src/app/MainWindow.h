@@ -22,6 +22,9 @@ class Page;
 class QDialog;
 class QTimer;
 struct FinderEntry;
+struct SiteDatabaseContent;
+struct SiteFolder;
+struct SiteStructure;
 struct UserTag;
 struct Message;
 
@@ -106,9 +109,22 @@ public:
     // takes it when it is built.
     void setAppendingPages(const QStringList &tabs);
 
+    // "打开网站目录…": the DedeCMS site in this folder. Its files are read, then its database,
+    // each on a thread of its own (the window never waits on them); once read, the id boxes offer
+    // its columns and models by name, and the site charset is its own. An empty folder: no site.
+    void openSite(const QString &root);
+    // The folder last opened, remembered; the site is read again after the next start's first
+    // paint.
+    QString siteRoot() const { return m_siteRoot; }
+    void setRememberedSiteRoot(const QString &root) { m_siteRoot = root; }
+    // The columns and models read from the site's database; null before, or without one.
+    std::shared_ptr<const SiteStructure> site() const { return m_site; }
+
 signals:
     // The window is about to close for good.
     void closing();
+    // A site's reading ended, read or not; the status line says which.
+    void siteLoaded();
 
 protected:
     bool event(QEvent *event) override;
@@ -124,6 +140,8 @@ private:
     void checkTrayWhileHidden();
     void performFinderEntry(const FinderEntry &entry);
     void fillUserTagsList(const QString &choose = QString());
+    void siteFolderRead(int reading, const SiteFolder &folder);
+    void siteDatabaseRead(int reading, const SiteFolder &folder, const SiteDatabaseContent &content);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::array<Page *, kPageCount> m_pages = {};
@@ -133,6 +151,9 @@ private:
     QTimer *m_trayWatch;
     Finder *m_finder = nullptr;
     QDialog *m_userTagsDialog = nullptr;
+    QString m_siteRoot;
+    std::shared_ptr<const SiteStructure> m_site;
+    int m_siteReading = 0; // counts the readings begun: a reading overtaken by another is dropped
     QHash<QString, QString> m_pendingInputs; // for the pages not built yet
     QStringList m_pendingAppends;            // the same
 };

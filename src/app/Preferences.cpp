@@ -55,6 +55,7 @@ void RestorePreferences(MainWindow &window)
         window.setCurrentPage(preferences.page);
     window.setQuietCopies(preferences.quietCopies);
     window.setSiteCharset(preferences.siteCharset);
+    window.setRememberedSiteRoot(preferences.siteRoot);
     window.restoreInputs(preferences.inputs);
     window.setAppendingPages(preferences.appendingPages);
 }
@@ -66,6 +67,7 @@ void SavePreferences(const MainWindow &window)
     preferences.page = window.currentPage();
     preferences.quietCopies = window.quietCopies();
     preferences.siteCharset = window.siteCharset();
+    preferences.siteRoot = window.siteRoot();
     preferences.inputs = window.changedInputs();
     preferences.appendingPages = window.appendingPages();
     QString setAside;

@@ -17,6 +17,7 @@ const QString kPositionKey = u"window/position"_s;
 const QString kPageKey = u"window/page"_s;
 const QString kQuietCopiesKey = u"copy/quiet"_s;
 const QString kSiteCharsetKey = u"site/charset"_s; // "gbk" or "utf-8"
+const QString kSiteRootKey = u"site/root"_s;
 const QString kInputsGroup = u"inputs/"_s;
 const QString kAppendGroup = u"append"_s;
 
@@ -82,6 +83,8 @@ void put(IniFile &ini, const SavedPreferences &preferences, const QHash<QString,
     ini.setBoolean(kQuietCopiesKey, preferences.quietCopies);
     if (preferences.siteCharset == HeaderBytes::Utf8)
         ini.setString(kSiteCharsetKey, u"utf-8"_s);
+    if (!preferences.siteRoot.isEmpty())
+        ini.setString(kSiteRootKey, preferences.siteRoot);
     for (auto value = inputs.cbegin(); value != inputs.cend(); ++value)
         ini.setString(kInputsGroup + value.key(), value.value());
     for (const QString &tab : preferences.appendingPages)
@@ -111,6 +114,7 @@ SavedPreferences ReadPreferences(const QString &path, QString *problem)
     preferences.page = isNumber && page >= 0 ? page : 0;
     preferences.quietCopies = ini.boolean(kQuietCopiesKey);
     preferences.siteCharset = ini.string(kSiteCharsetKey) == u"utf-8"_s ? HeaderBytes::Utf8 : HeaderBytes::Gbk;
+    preferences.siteRoot = ini.string(kSiteRootKey).value_or(QString());
     preferences.inputs = inputs(ini);
     preferences.appendingPages = appendingPages(ini);
     return preferences;

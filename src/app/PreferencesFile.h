@@ -21,6 +21,7 @@ struct SavedPreferences {
     int page = 0;                   // the page shown last, 0 for the first
     bool quietCopies = false;       // copies confirmed in the status bar instead of a box
     HeaderBytes siteCharset = HeaderBytes::Gbk; // "网站编码"
+    QString siteRoot;               // "打开网站目录…": the folder last opened
     // The builders' inputs that hold other than their initial value, by "builder/option" (the
     // builder descriptions' names); an input described nowhere is not kept.
     QHash<QString, QString> inputs;

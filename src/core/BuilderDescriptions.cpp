@@ -108,6 +108,14 @@ RequestInput<Request> Quoted(RequestInput<Request> input, QChar quote)
     return input;
 }
 
+// A box whose value names a column or a model of the site.
+template <typename Request>
+RequestInput<Request> Names(SiteLookup lookup, RequestInput<Request> input)
+{
+    input.description.lookup = lookup;
+    return input;
+}
+
 template <typename Request>
 BuilderDescription Describe(BuilderDescription description, const QList<RequestInput<Request>> &inputs)
 {
@@ -166,7 +174,8 @@ RequestInput<AddfieldsRequest> FieldNameBox()
                             .initialText = {},
                             .initialItem = 0,
                             .unreadNumber = {},
-                            .quote = u'\''},
+                            .quote = u'\'',
+                            .lookup = SiteLookup::Field},
             .setText = [](AddfieldsRequest &request, const QString &text) { request.fieldNames[Number - 1] = text; },
             .choose = {}};
 }
@@ -298,7 +307,7 @@ const QList<RequestInput<ArclistRequest>> &ArclistInputs()
     using R = ArclistRequest;
     static const QList<RequestInput<R>> inputs = {
         Choice<R>(u"style"_s, u"样式"_s, ArclistStyleItems(), &R::style, 2, ArclistStyle::None),
-        NumberBox<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId, u"1"_s),
+        Names(SiteLookup::Column, NumberBox<R>(u"column-id"_s, u"栏目ID："_s, &R::columnId, u"1"_s)),
         Choice<R>(u"flag"_s, u"文章属性"_s, ArclistFlagItems(), &R::flag, 0, ArclistFlag::None),
         Choice<R>(u"channel"_s, u"内容频道"_s, ArclistChannelItems(), &R::channel, 0, ArclistChannel::All),
         Choice<R>(u"order"_s, u"排列方式"_s, ArclistOrderItems(), &R::order, 0, ArclistOrder::None),
@@ -338,8 +347,8 @@ const QList<RequestInput<ChannelRequest>> &ChannelInputs()
 {
     using R = ChannelRequest;
     static const QList<RequestInput<R>> inputs = {
-        TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
-        TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId),
+        Names(SiteLookup::Column, TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId)),
+        Names(SiteLookup::Column, TextBox<R>(u"parent-id"_s, u"上级栏目ID"_s, &R::parentId)),
         TextBox<R>(u"count"_s, u"栏目数"_s, &R::count),
         Choice<R>(u"type"_s, u"栏目属性"_s, ChannelTypeItems(), &R::type, 0, ChannelType::None),
         Quoted(TextBox<R>(u"current-style"_s, u"当前栏目样式"_s, &R::currentStyle), u'"'),
@@ -351,8 +360,8 @@ const QList<RequestInput<AddfieldsRequest>> &AddfieldsInputs()
 {
     using R = AddfieldsRequest;
     static const QList<RequestInput<R>> inputs = {
-        TextBox<R>(u"channel-type-id"_s, u"频道类型ID(channelid)"_s, &R::channelTypeId),
-        TextBox<R>(u"column-id"_s, u"栏目ID(调用全频道可忽略)"_s, &R::columnId),
+        Names(SiteLookup::Model, TextBox<R>(u"channel-type-id"_s, u"频道类型ID(channelid)"_s, &R::channelTypeId)),
+        Names(SiteLookup::Column, TextBox<R>(u"column-id"_s, u"栏目ID(调用全频道可忽略)"_s, &R::columnId)),
         FieldNameBox<1>(),
         FieldNameBox<2>(),
         FieldNameBox<3>(),
@@ -383,7 +392,7 @@ const QList<RequestInput<SlideshowRequest>> &Html5SlideshowInputs()
         SizeBox(u"width"_s, u"FLASH的宽度"_s, &R::width, u"280"_s, u"is as wide as the place it is put in"_s),
         SizeBox(u"height"_s, u"FLASH的高度"_s, &R::height, u"192"_s, u"keeps the proportions of 280 by 192"_s),
         TextBox<R>(u"pictures"_s, u"数目"_s, &R::pictureCount, u"5"_s),
-        TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId),
+        Names(SiteLookup::Column, TextBox<R>(u"column-id"_s, u"栏目ID"_s, &R::columnId)),
     };
     return inputs;
 }

@@ -62,6 +62,16 @@ const QList<ChoiceItem<ChannelType>> &ChannelTypeItems();
 const QList<ChoiceItem<AddfieldsSort>> &AddfieldsSortItems();
 
 // One input as the command line and the form present it.
+// What a box's value names on the site, when a site is known: a column (arctype id), a content
+// model (channeltype id), or a custom field of the model its builder's model box names. The
+// window offers the site's columns, models or fields by name for such a box.
+enum class SiteLookup {
+    None,
+    Column,
+    Model,
+    Field,
+};
+
 struct InputDescription {
     QString option = {};     // the command-line option, without the leading "--"
     QString caption = {};    // the label beside the input on the form, or a check box's own text
@@ -75,6 +85,7 @@ struct InputDescription {
     // The quote the builder writes a box's value in, in the tag's header; none for a value
     // written as the tag's content (the custom template) and for a choice.
     QChar quote = u'\'';
+    SiteLookup lookup = SiteLookup::None;
 };
 
 // What the value would do to the tag its builder writes it into, as the window's status line says

@@ -1,5 +1,8 @@
 #include "app/pages/Page.h"
 
+#include "app/SiteIdCompleter.h"
+#include "core/site/SiteChoices.h"
+
 #include "app/EditBoxes.h"
 #include "app/FormWidgets.h"
 #include "core/SnippetCatalogue.h"
@@ -152,6 +155,57 @@ void Page::addInput(const BuilderInput &input)
     // The values of the boxes are checked as they change.
     if (QLineEdit *box = input.box(); box && !shared)
         connect(box, &QLineEdit::textChanged, this, &Page::checkInputs);
+}
+
+void Page::setSite(std::shared_ptr<const SiteStructure> site)
+{
+    m_site = std::move(site);
+    for (const BoundInput &bound : std::as_const(m_builderInputs)) {
+        QLineEdit *box = bound.input.box();
+        const SiteLookup lookup = bound.input.description().lookup;
+        if (!box || lookup == SiteLookup::None || !bound.remembered)
+            continue;
+        if (!m_site) {
+            box->setCompleter(nullptr); // deletes nothing: the completer is the page's
+            box->setToolTip(QString());
+            continue;
+        }
+        SiteIdCompleter *&completer = m_siteCompleters[box];
+        if (!completer) {
+            completer = new SiteIdCompleter(this);
+            // What the site says of the id follows the box's text.
+            connect(box, &QLineEdit::textChanged, this, [this, box, lookup, caption = bound.input.description().caption] {
+                if (!m_site)
+                    return;
+                const QString said = DescribeSiteIds(*m_site, lookup, box->text());
+                box->setToolTip(said);
+                if (box->hasFocus() && !said.isEmpty())
+                    emit siteNoteChanged(QString(caption).remove(u'：') + u' ' + box->text().trimmed() + u"："_s + said);
+            });
+            // A field box offers the fields of the model its builder's model box names.
+            if (lookup == SiteLookup::Field) {
+                if (const QLineEdit *models = lookupBox(bound.input.builder(), SiteLookup::Model)) {
+                    connect(models, &QLineEdit::textChanged, completer, [this, completer](const QString &model) {
+                        if (m_site)
+                            completer->setChoices(SiteChoicesFor(*m_site, SiteLookup::Field, model));
+                    });
+                }
+            }
+        }
+        const QLineEdit *models = lookupBox(bound.input.builder(), SiteLookup::Model);
+        completer->setChoices(SiteChoicesFor(*m_site, lookup, lookup == SiteLookup::Field && models ? models->text() : QString()));
+        box->setCompleter(completer);
+        box->setToolTip(DescribeSiteIds(*m_site, lookup, box->text()));
+    }
+}
+
+QLineEdit *Page::lookupBox(const QString &builder, SiteLookup lookup) const
+{
+    for (const BoundInput &bound : m_builderInputs) {
+        if (bound.input.builder() == builder && bound.input.description().lookup == lookup && bound.input.box())
+            return bound.input.box();
+    }
+    return nullptr;
 }
 
 QStringList Page::unboundInputs() const

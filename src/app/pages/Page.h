@@ -8,17 +8,20 @@
 #include "core/Message.h"
 #include "core/TemplateChecker.h"
 #include "core/UserTags.h"
+#include "core/site/SiteStructure.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
 class QLineEdit;
 class QRadioButton;
+class SiteIdCompleter;
 
 class Page : public QWidget {
     Q_OBJECT
@@ -71,6 +74,10 @@ public:
     HeaderBytes siteCharset() const { return m_charset; }
     void setSiteCharset(HeaderBytes charset);
 
+    // The site the builders' id boxes offer the columns and models of, by name; none: the boxes
+    // are plain boxes.
+    void setSite(std::shared_ptr<const SiteStructure> site);
+
     // The described inputs of the page's builders ("builder/option") that no control is bound
     // to; the window asserts that there are none.
     QStringList unboundInputs() const;
@@ -85,6 +92,9 @@ signals:
     // What an input box's value would do to its builder's tag, said with the box's caption: the
     // first such box of the page; empty when no box holds such a value (any more).
     void inputProblemChanged(const QString &message);
+    // What the site says of the id typed into a box that takes a column's or model's id, with the
+    // box's caption ("栏目ID 12：公司动态（文章）").
+    void siteNoteChanged(const QString &note);
 
 protected:
     // The box that Ctrl+Shift+C copies, and how its copy is confirmed.
@@ -148,6 +158,8 @@ private:
     };
 
     static InputDescription described(const QString &builder, const QString &option);
+    // The builder's box whose value names what the lookup names, or null.
+    QLineEdit *lookupBox(const QString &builder, SiteLookup lookup) const;
     void addInput(const BuilderInput &input);
 
     // The group box that holds the widget, or the page when none does.
@@ -176,6 +188,8 @@ private:
     QHash<const QWidget *, QAbstractButton *> m_lastGenerated; // by group
     QList<BoundInput> m_builderInputs; // in the order bound
     QString m_inputProblem;
+    std::shared_ptr<const SiteStructure> m_site;
+    QHash<QLineEdit *, SiteIdCompleter *> m_siteCompleters;
 };
 
 // The catalogue entry a pick's radio button writes; empty for any other button.
