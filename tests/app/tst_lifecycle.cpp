@@ -69,19 +69,20 @@ private slots:
             QCOMPARE(tabs->tabText(page), captions[page]);
         auto *menu = f.widget<QMenu>(u"programMenu");
         QCOMPARE(menu->title(), u"程序菜单");
-        // The form's three items, a separator, the copy choice, the site's charset, keeping a tag,
-        // managing the tags kept and the inputs' reset.
-        QCOMPARE(menu->actions().size(), 9);
+        // The form's three items, a separator, opening a site, the copy choice, the site's
+        // charset, keeping a tag, managing the tags kept and the inputs' reset.
+        QCOMPARE(menu->actions().size(), 10);
         QCOMPARE(menu->actions()[0]->text(), u"显示");
         QCOMPARE(menu->actions()[1]->text(), u"隐藏");
         QCOMPARE(menu->actions()[2]->text(), u"关闭");
         QVERIFY(menu->actions()[3]->isSeparator());
-        QCOMPARE(menu->actions()[4]->text(), u"复制后不再提示");
-        QVERIFY(!menu->actions()[4]->isChecked()); // off: the form's message box confirms copies
-        QCOMPARE(menu->actions()[5]->text(), u"网站编码(&E)");
-        QCOMPARE(menu->actions()[6]->text(), u"保存为我的标签…(&S)");
-        QCOMPARE(menu->actions()[7]->text(), u"管理我的标签…(&M)");
-        QCOMPARE(menu->actions()[8]->text(), u"恢复默认值(&D)");
+        QCOMPARE(menu->actions()[4]->text(), u"打开网站目录…(&O)");
+        QCOMPARE(menu->actions()[5]->text(), u"复制后不再提示");
+        QVERIFY(!menu->actions()[5]->isChecked()); // off: the form's message box confirms copies
+        QCOMPARE(menu->actions()[6]->text(), u"网站编码(&E)");
+        QCOMPARE(menu->actions()[7]->text(), u"保存为我的标签…(&S)");
+        QCOMPARE(menu->actions()[8]->text(), u"管理我的标签…(&M)");
+        QCOMPARE(menu->actions()[9]->text(), u"恢复默认值(&D)");
         QVERIFY(root->findChild<QMenuBar *>()->actions().contains(menu->menuAction()));
         auto *tray = root->findChild<QSystemTrayIcon *>();
         QVERIFY(tray);
