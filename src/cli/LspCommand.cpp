@@ -5,6 +5,7 @@
 #include "cli/Terminal.h"
 #include "lsp/InputReader.h"
 #include "lsp/LanguageServer.h"
+#include "lsp/SiteCache.h"
 
 #include <QEventLoop>
 #include <QFileDevice>
@@ -100,6 +101,8 @@ int RunLspCommand(const QByteArrayList &arguments, QTextStream &out, QTextStream
     QEventLoop loop;
     LanguageServer server;
     server.setEncoding(encoding);
+    SiteCache sites;
+    server.setSites(sites);
     InputReader input(standardInput());
     QObject::connect(&input, &InputReader::received, &server, &LanguageServer::receive);
     QObject::connect(&input, &InputReader::ended, &server, &LanguageServer::endOfInput);

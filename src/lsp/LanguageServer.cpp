@@ -1,5 +1,7 @@
 #include "lsp/LanguageServer.h"
 
+#include "lsp/SiteCache.h"
+
 #include "lsp/DocumentRequests.h"
 #include "core/Version.h"
 
@@ -373,6 +375,30 @@ void LanguageServer::settingsFileChanged(const QString &path, bool toldByWatcher
     }
     if (!m_pending.isEmpty())
         m_publishTimer.start();
+}
+
+void LanguageServer::setSites(SiteCache &sites)
+{
+    m_charsets.siteCharset = [&sites](const QString &path) { return sites.charsetFor(path); };
+    m_charsets.siteNames = [&sites](const QString &path) { return sites.namesFor(path); };
+    m_siteFields = [&sites](const QString &path) { return sites.fieldsFor(path); };
+    // What the sites say goes to the log, each thing once.
+    connect(&sites, &SiteCache::note, this, [this](const QString &text) {
+        if (m_toldProblems.contains(text))
+            return;
+        m_toldProblems.insert(text);
+        sendBody(NotificationBody(u"window/logMessage"_s, {{u"type"_s, Number(MessageType::Info)}, {u"message"_s, text}}));
+    });
+    connect(&sites, &SiteCache::siteChanged, this, [this](const QString &root) {
+        for (auto &[documentUri, document] : m_documents) {
+            if (document.path().isEmpty() || !isInside(QDir::cleanPath(document.path()), root))
+                continue;
+            document.reloadSettings();
+            m_pending.insert(documentUri);
+        }
+        if (!m_pending.isEmpty())
+            m_publishTimer.start();
+    });
 }
 
 void LanguageServer::didClose(const QJsonObject &params)

@@ -34,6 +34,8 @@
 #include <functional>
 #include <map>
 
+class SiteCache;
+
 class LanguageServer : public QObject {
     Q_OBJECT
 
@@ -49,6 +51,9 @@ public:
     // The fields a {dede:field.} tag may read in a document besides the common ones: those of the
     // site's content models (none when it is not known).
     void setSiteFields(std::function<QStringList(const QString &path)> lookup) { m_siteFields = std::move(lookup); }
+    // The sites the documents lie in: their charsets, the names the checker knows, the models'
+    // fields; a document is checked again once its site's database has been read.
+    void setSites(SiteCache &sites);
 
     // Bytes from the client, in any pieces.
     void receive(const QByteArray &bytes);

@@ -159,10 +159,14 @@ const QList<Finding> &OpenDocument::findings()
 {
     if (!m_findings) {
         QList<Finding> findings;
-        ReportFindings(text(), settings(), headerBytes(), m_path, [&findings](const Finding &finding) {
+        const auto take = [&findings](const Finding &finding) {
             findings.append(finding);
             return true;
-        });
+        };
+        if (m_charsets.siteNames && !m_path.isEmpty())
+            ReportFindings(text(), settings(), headerBytes(), m_path, m_charsets.siteNames(m_path), take);
+        else
+            ReportFindings(text(), settings(), headerBytes(), m_path, take);
         m_findings = std::move(findings);
         findEnds();
     }

@@ -37,6 +37,9 @@ struct DocumentCharset {
 struct CharsetContext {
     QString option;
     std::function<QString(const QString &path)> siteCharset;
+    // And what the checker knows of the site a file lies in: its tags, functions, globals,
+    // columns and models (nothing when no site is known).
+    std::function<KnownNames(const QString &path)> siteNames;
 };
 
 class OpenDocument {

@@ -1,0 +1,126 @@
+// The language server on a template that lies in a DedeCMS site: the site's folder and its
+// SQLite database (made by the test) decide the diagnostics, the charset and the field
+// completion, and a document is checked again once the database has been read.
+#include "lsp/LanguageServer.h"
+#include "lsp/MessageFraming.h"
+#include "lsp/SiteCache.h"
+#include "support/SiteFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace sitefixture;
+
+namespace {
+
+class Client {
+public:
+    explicit Client(LanguageServer &server) : m_server(server)
+    {
+        QObject::connect(&server, &LanguageServer::send, [this](const QByteArray &bytes) {
+            m_reader.append(bytes);
+            while (const std::optional<FramedMessage> message = m_reader.next())
+                received.append(QJsonDocument::fromJson(message->body).object());
+        });
+    }
+
+    void send(QJsonObject message)
+    {
+        message.insert(u"jsonrpc"_s, u"2.0"_s);
+        m_server.receive(FrameMessage(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+
+    QJsonValue request(const QString &method, const QJsonObject &params)
+    {
+        const int id = ++m_lastId;
+        send({{u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}});
+        for (qsizetype index = 0; index < received.size(); ++index) {
+            if (received[index].value(u"id"_s) == id)
+                return received.takeAt(index).value(u"result"_s);
+        }
+        return QJsonValue::Undefined;
+    }
+
+    // The codes of the document's diagnostics last published, once they satisfy `wanted`.
+    QStringList lastCodes()
+    {
+        QStringList codes;
+        for (const QJsonObject &message : std::as_const(received)) {
+            if (message.value(u"method"_s).toString() != u"textDocument/publishDiagnostics")
+                continue;
+            codes.clear();
+            for (const QJsonValue diagnostic : message[u"params"_s][u"diagnostics"_s].toArray())
+                codes.append(diagnostic[u"code"_s].toString());
+        }
+        return codes;
+    }
+
+    QList<QJsonObject> received;
+
+private:
+    LanguageServer &m_server;
+    MessageReader m_reader;
+    int m_lastId = 0;
+};
+
+} // namespace
+
+class LanguageServerSiteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void siteKnown()
+    {
+        QTemporaryDir dir;
+        MakeSiteFolder(dir.path(), SqliteCommon("site"));
+        MakeSqliteDatabase(dir.filePath(u"data/site.db"_s), Rows::Small);
+        const QString path = dir.filePath(u"templets/default/list.htm"_s);
+        // A column the site lacks; a function and a tag of the site's own; a model field.
+        const QString text = u"{dede:arclist typeid='99'}[field:title function='MyCut(@me,10)'/]{/dede:arclist}\n"
+                             u"{dede:mytypes/}{dede:field.author/}\n"_s;
+        writeAll(path, text.toUtf8());
+
+        LanguageServer server;
+        server.setDiagnosticsDelay(0);
+        SiteCache sites;
+        server.setSites(sites);
+        Client client(server);
+        client.request(u"initialize"_s, {{u"capabilities"_s, QJsonObject()}});
+        client.send({{u"method"_s, u"initialized"_s}, {u"params"_s, QJsonObject()}});
+        const QString uri = QUrl::fromLocalFile(path).toString();
+        client.send({{u"method"_s, u"textDocument/didOpen"_s},
+                     {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"languageId"_s, u"html"_s},
+                                                                              {u"version"_s, 1}, {u"text"_s, text}}}}}});
+        // The folder is known at once; the columns once the database has been read, which
+        // checks the document again.
+        QTRY_COMPARE_WITH_TIMEOUT(client.lastCodes(), QStringList{u"unknown-column"_s}, 15000);
+        QString message;
+        for (const QJsonObject &each : std::as_const(client.received)) {
+            if (each.value(u"method"_s).toString() == u"textDocument/publishDiagnostics")
+                message = each[u"params"_s][u"diagnostics"_s][0][u"message"_s].toString();
+        }
+        QCOMPARE(message, u"{dede:arclist} 的 typeid 指的栏目 99 在网站里没有，这部分查不到东西；最近的栏目：产品展示 (5)、友情链接 (4)、内部通知 (3)"_s);
+
+        // The site's charset, and its models' fields after {dede:field.
+        const QJsonObject hover = client.request(u"textDocument/hover"_s,
+                                                 {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                                  {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 8}}}})
+                                      .toObject();
+        QVERIFY2(hover[u"contents"_s][u"value"_s].toString().contains(u"$cfg_soft_lang"_s),
+                 qPrintable(hover[u"contents"_s][u"value"_s].toString()));
+        const QJsonValue items = client.request(
+            u"textDocument/completion"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                           {u"position"_s, QJsonObject{{u"line"_s, 1}, {u"character"_s, 27}}}});
+        QStringList labels;
+        for (const QJsonValue item : (items.isArray() ? items.toArray() : items[u"items"_s].toArray()))
+            labels.append(item[u"label"_s].toString());
+        QVERIFY2(labels.contains(u"author"_s) && labels.contains(u"imgurls"_s), qPrintable(labels.join(u' ')));
+    }
+};
+
+QTEST_GUILESS_MAIN(LanguageServerSiteTest)
+#include "tst_languageserversite.moc"
