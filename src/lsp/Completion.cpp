@@ -230,12 +230,29 @@ QString withLineBreaks(const QString &text, const QString &lineBreak)
     return result;
 }
 
+// The part of `words` an item is found by: the first word that starts with `prefix`, or the rest
+// of a word from a part after a "/" that does ("pager" finds "list/pager"); null when none does.
+QString foundBy(const QStringList &words, const QString &prefix)
+{
+    for (const QString &word : words) {
+        for (qsizetype from = 0;;) {
+            if (QStringView(word).sliced(from).startsWith(prefix, Qt::CaseInsensitive))
+                return word.sliced(from);
+            const qsizetype slash = word.indexOf(u'/', from);
+            if (slash < 0)
+                break;
+            from = slash + 1;
+        }
+    }
+    return {};
+}
+
 // Where a tag may start: the snippets and the builders, these composed for the document's
 // charset (GBK, as the window starts, when nothing says which), in the document's line ends.
 // Not when a trigger character asked: those are typed in headers, and a space in the page's text
 // should bring up nothing. The prefix is the word before the cursor; an item is kept when one of
-// the words it is found by (its label, its id, its keywords) starts with it, that word first in
-// its filter text.
+// the words it is found by (its label, its id or a part of it after a "/", its keywords) starts
+// with it, that word first in its filter text.
 QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const CompletionParams &params,
                        const CompletionOptions &options)
 {
@@ -256,12 +273,11 @@ QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const Completio
         QJsonObject item = value.toObject();
         const QString newText = withLineBreaks(item.take(u"insertText"_s).toString(), lineBreak);
         QStringList words = item.take(u"filterText"_s).toString().split(u' ', Qt::SkipEmptyParts);
-        const auto found = std::find_if(words.cbegin(), words.cend(), [&items](const QString &word) {
-            return word.startsWith(items.prefix(), Qt::CaseInsensitive);
-        });
-        if (found == words.cend())
+        const QString found = foundBy(words, items.prefix());
+        if (found.isNull())
             continue;
-        words.move(found - words.cbegin(), 0);
+        words.prepend(found);
+        words.removeDuplicates();
         items.add(item, newText, words.join(u' '));
     }
     return items.take();

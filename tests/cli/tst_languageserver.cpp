@@ -208,12 +208,17 @@ QStringList startingWith(const QStringList &names, const QString &prefix)
 }
 
 // The labels of the snippets and builders offered for a word typed where a tag may start: those
-// with a caption, id or keyword that starts with it.
+// with a caption, id (or part of an id after a "/") or keyword that starts with it.
 QStringList insertLabels(const QString &prefix)
 {
     const auto matches = [&prefix](const QStringList &words) {
         return std::any_of(words.cbegin(), words.cend(), [&prefix](const QString &word) {
-            return word.startsWith(prefix, Qt::CaseInsensitive);
+            const QStringList parts = word.split(u'/');
+            for (qsizetype part = 0; part < parts.size(); ++part) {
+                if (parts.sliced(part).join(u'/').startsWith(prefix, Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
         });
     };
     QStringList labels;
@@ -1161,6 +1166,28 @@ private slots:
         }
         QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
         QCOMPARE(items[0][u"textEdit"_s][u"newText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
+    }
+
+    // A word typed finds a pick by the part of its id after the "/" as well ("pager" finds
+    // "list/pager"): that part leads the filter text and the insert text, as a client's word must
+    // lead them, and the textEdit replaces the word with the pick's text.
+    void snippetFoundByPartOfId()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>\n  pager\n"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 1, 7)).toArray();
+        QStringList found;
+        for (const QJsonValue item : items) {
+            found.append(item[u"filterText"_s].toString());
+            QCOMPARE(item[u"insertText"_s], item[u"filterText"_s]);
+        }
+        QCOMPARE(found, (QStringList{u"pager 分页标签 list/pager"_s, u"pager-css 分页CSS list/pager-css"_s}));
+        QCOMPARE(compact(items[0][u"textEdit"_s].toObject()),
+                 compact(QJsonObject{{u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, 1}, {u"character"_s, 2}}},
+                                                             {u"end"_s, QJsonObject{{u"line"_s, 1}, {u"character"_s, 7}}}}},
+                                     {u"newText"_s, SnippetCatalogue::instance().text(u"list/pager"_s).replace(u"\r\n"_s, u"\n"_s)}}));
     }
 
     // A trigger character outside a header (a space in the page's text) brings up nothing.
