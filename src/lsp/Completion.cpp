@@ -67,6 +67,8 @@ public:
         item.insert(u"insertText"_s, filterText);
         item.insert(u"textEdit"_s, QJsonObject{{u"range"_s, m_range}, {u"newText"_s, newText}});
         item.insert(u"insertTextMode"_s, Number(InsertTextMode::AsIs));
+        // Clients sort by sortText (else by label): the items keep the order they are given in.
+        item.insert(u"sortText"_s, u"%1"_s.arg(m_array.size(), 4, 10, QChar(u'0')));
         m_array.append(item);
         return true;
     }

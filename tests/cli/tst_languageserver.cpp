@@ -1004,7 +1004,7 @@ private slots:
         const QStringList orderby = FindAttributeRule(arclist, u"orderby"_s)->choices;
         const auto item = [](const QString &label, int kind, const QString &detail, const QString &symbol) {
             return u"{\"detail\":\"%1\",\"filterText\":\"%2\",\"insertText\":\"%2\",\"insertTextMode\":1,\"kind\":%3,"
-                   u"\"label\":\"%4\",\"newText\":\"%4\"}"_s.arg(detail, symbol, QString::number(kind), label);
+                   u"\"label\":\"%4\",\"newText\":\"%4\",\"sortText\":\"0000\"}"_s.arg(detail, symbol, QString::number(kind), label);
         };
         QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << u"dede:arc"_s << u"arc"_s
                                       << startingWith(KnownTagNames(), u"arc"_s)
@@ -1082,6 +1082,7 @@ private slots:
             QVERIFY2(filterText.startsWith(symbol, Qt::CaseInsensitive), qPrintable(filterText));
             QCOMPARE(item[u"insertText"_s].toString(), filterText);
             QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
+            QCOMPARE(item[u"sortText"_s].toString(), u"%1"_s.arg(found.size() - 1, 4, 10, QChar(u'0')));
         }
         QCOMPARE(found, labels);
         if (!first.isEmpty()) {
@@ -1155,6 +1156,7 @@ private slots:
                 {u"textEdit"_s, QJsonObject{{u"range"_s, range}, {u"newText"_s, QString(text).replace(u"\r\n"_s, lineBreak)}}},
                 {u"insertTextFormat"_s, 1},
                 {u"insertTextMode"_s, 1},
+                {u"sortText"_s, u"%1"_s.arg(picks - 1, 4, 10, QChar(u'0'))},
             }));
         }
         QVERIFY(crLf);
@@ -1182,6 +1184,8 @@ private slots:
         for (const QJsonValue item : items) {
             found.append(item[u"filterText"_s].toString());
             QCOMPARE(item[u"insertText"_s], item[u"filterText"_s]);
+            // The catalogue's order, which clients keep by sortText rather than sort by label.
+            QCOMPARE(item[u"sortText"_s].toString(), u"%1"_s.arg(found.size() - 1, 4, 10, QChar(u'0')));
         }
         QCOMPARE(found, (QStringList{u"pager 分页标签 list/pager"_s, u"pager-css 分页CSS list/pager-css"_s}));
         QCOMPARE(compact(items[0][u"textEdit"_s].toObject()),
