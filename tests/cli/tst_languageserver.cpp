@@ -1263,6 +1263,10 @@ private slots:
             QCOMPARE(item[u"kind"_s].toInt(), 15);
             QCOMPARE(item[u"insertTextFormat"_s].toInt(), snippets ? 2 : 1);
             QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
+            // No field carries the builder's CR LF: an editor that inserts insertText first
+            // (eglot) would put CR in the buffer.
+            QVERIFY2(!compact(item).contains(u"\\r"_s), qPrintable(compact(item)));
+            QCOMPARE(item[u"insertText"_s], item[u"filterText"_s]);
             // The document has no line break: LF.
             const QString text = item[u"textEdit"_s][u"newText"_s].toString();
             QCOMPARE(snippets ? expandedSnippet(text) : text, QString(composed).replace(u"\r\n"_s, u"\n"_s));
