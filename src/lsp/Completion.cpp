@@ -1,7 +1,7 @@
 // What may be written at the cursor: read from the text just before the cursor, since the tag
 // being typed is seldom whole. A header being typed is read by the tokenizer (its partial-header
-// mode), as the checker reads a whole one. Every item replaces the prefix typed, whatever the
-// client takes for a word, and is filtered by a text that starts with that prefix.
+// mode), as the checker reads a whole one. Every item replaces the name typed after the last
+// separator and is found by the whole symbol, in the shape every client takes (see Items).
 #include "lsp/DocumentRequests.h"
 #include "lsp/InsertItems.h"
 #include "lsp/OpenDocument.h"
@@ -38,35 +38,46 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// The items of one answer: each replaces the document's text from the prefix's start to the
-// cursor, and only those whose filter text starts with the prefix are kept.
+// The items of one answer. Clients filter on different prefixes: Neovim's omnifunc on the word
+// characters before the cursor (the item's newText must start with them), eglot and VS Code on
+// the symbol their own syntax reads ("dede:arc" in "{dede:arc"), matched against filterText, and
+// eglot inserts insertText first (so it must start with that symbol) before it applies the
+// textEdit. So each item's textEdit replaces only the part after the last separator (`edit`
+// start to the cursor) with the name, and its filterText and insertText are the whole symbol:
+// the document's text from `symbol` start to `edit` start, then the name. An item is kept when
+// its filter text starts with what is typed of the symbol.
 class Items {
 public:
-    Items(OpenDocument &document, qsizetype prefixStart, qsizetype cursor)
-        : m_range(document.range(prefixStart, cursor))
-        , m_prefix(QStringView(document.text()).sliced(prefixStart, cursor - prefixStart).toString())
+    Items(OpenDocument &document, qsizetype symbolStart, qsizetype editStart, qsizetype cursor)
+        : m_range(document.range(editStart, cursor))
+        , m_prefix(QStringView(document.text()).sliced(symbolStart, cursor - symbolStart).toString())
+        , m_lead(QStringView(document.text()).sliced(symbolStart, editStart - symbolStart).toString())
     {
     }
 
     const QString &prefix() const { return m_prefix; }
 
-    // An item whose filter text starts with the prefix (case aside); false when it does not.
+    // An item replacing the edited part with `newText`, found by `filterText` (which also is its
+    // insertText); false when the filter text does not start with the prefix (case aside).
     bool add(QJsonObject item, const QString &newText, const QString &filterText)
     {
         if (!filterText.startsWith(m_prefix, Qt::CaseInsensitive))
             return false;
         item.insert(u"filterText"_s, filterText);
+        item.insert(u"insertText"_s, filterText);
         item.insert(u"textEdit"_s, QJsonObject{{u"range"_s, m_range}, {u"newText"_s, newText}});
         item.insert(u"insertTextMode"_s, Number(InsertTextMode::AsIs));
+        // Clients sort by sortText (else by label): the items keep the order they are given in.
+        item.insert(u"sortText"_s, u"%1"_s.arg(m_array.size(), 4, 10, QChar(u'0')));
         m_array.append(item);
         return true;
     }
 
-    // Names, each written as `written` + name, with its kind and detail.
-    void addNames(const QStringList &names, CompletionItemKind kind, const QString &detail, const QString &written = {})
+    // Names, each its own label and newText, with its kind and detail.
+    void addNames(const QStringList &names, CompletionItemKind kind, const QString &detail)
     {
         for (const QString &name : names)
-            add({{u"label"_s, name}, {u"kind"_s, Number(kind)}, {u"detail"_s, detail}}, written + name, written + name);
+            add({{u"label"_s, name}, {u"kind"_s, Number(kind)}, {u"detail"_s, detail}}, name, m_lead + name);
     }
 
     QJsonArray take() { return std::exchange(m_array, {}); }
@@ -74,6 +85,8 @@ public:
 private:
     QJsonObject m_range;
     QString m_prefix;
+    // What the symbol holds before the edited part ("dede:" in "{dede:arc").
+    QString m_lead;
     QJsonArray m_array;
 };
 
@@ -110,20 +123,20 @@ QStringList unique(QStringList names)
 QJsonArray nameItems(OpenDocument &document, qsizetype nameStart, qsizetype cursor, TagSpace space,
                      const CompletionOptions &options)
 {
-    const QString opening = space == TagSpace::Dede ? kTagOpen.sliced(1).toString() : kFieldOpen.sliced(1).toString();
-    // The prefix runs from after "{" or "[": "dede:arc" is the word some clients take.
-    Items items(document, nameStart - opening.size(), cursor);
+    const qsizetype openingSize = (space == TagSpace::Dede ? kTagOpen : kFieldOpen).size() - 1;
     const QString name = QStringView(document.text()).sliced(nameStart, cursor - nameStart).toString();
     const qsizetype dot = name.indexOf(u'.');
+    // The symbol runs from after "{" or "[" ("dede:arc"); the name after the last ":" or "." is
+    // what is replaced.
+    Items items(document, nameStart - openingSize, dot < 0 ? nameStart : nameStart + dot + 1, cursor);
     const QString base = dot < 0 ? QString() : name.first(dot).toLower();
     const QStringList fields = unique(CommonFieldNames() + options.siteFields);
     if (space == TagSpace::Field && dot < 0) {
-        items.addNames(fields, CompletionItemKind::Field, u"字段"_s, opening);
+        items.addNames(fields, CompletionItemKind::Field, u"字段"_s);
     } else if (base == u"global") {
-        items.addNames(StockGlobalNames(), CompletionItemKind::Variable, u"默认安装的全局变量"_s,
-                       opening + name.first(dot + 1));
+        items.addNames(StockGlobalNames(), CompletionItemKind::Variable, u"默认安装的全局变量"_s);
     } else if (space == TagSpace::Dede && base == u"field") {
-        items.addNames(fields, CompletionItemKind::Field, u"文档的字段"_s, opening + name.first(dot + 1));
+        items.addNames(fields, CompletionItemKind::Field, u"文档的字段"_s);
     } else if (space == TagSpace::Dede && dot < 0) {
         QStringList names = KnownTagNames();
         for (const QString &own : document.settings().tags) {
@@ -136,7 +149,7 @@ QJsonArray nameItems(OpenDocument &document, qsizetype nameStart, qsizetype curs
                                                       : rule->form == TagForm::Block ? u"块标签"_s
                                                                                      : u"单标签或块标签"_s;
             items.add({{u"label"_s, tagName}, {u"kind"_s, Number(CompletionItemKind::Keyword)}, {u"detail"_s, detail}},
-                      opening + tagName, opening + tagName);
+                      tagName, kTagOpen.sliced(1).toString() + tagName);
         }
     }
     return items.take();
@@ -170,16 +183,23 @@ QJsonArray headerItems(OpenDocument &document, qsizetype headerStart, const QLis
         const AttributeRule *rule = FindAttributeRule(*tag, attribute);
         if (!rule)
             return {};
-        qsizetype prefixStart = inValue ? headerStart + last.start + (last.quote ? 1 : 0) : cursor;
+        // A list's item replaces what follows the last separator (a ",", or a "." between the
+        // parts of a choice); the symbol runs back to the last "," only, as "." joins the parts of
+        // one symbol in editors' syntax.
+        qsizetype symbolStart = inValue ? headerStart + last.start + (last.quote ? 1 : 0) : cursor;
+        qsizetype editStart = symbolStart;
         if (listValue(rule->kind)) {
-            for (qsizetype index = cursor; index > prefixStart; --index) {
-                if (text[index - 1] == u',' || (rule->kind == ValueKind::ChoiceParts && text[index - 1] == u'.')) {
-                    prefixStart = index;
+            for (qsizetype index = cursor; index > symbolStart; --index) {
+                if (text[index - 1] == u',') {
+                    symbolStart = index;
+                    editStart = std::max(editStart, index);
                     break;
                 }
+                if (rule->kind == ValueKind::ChoiceParts && text[index - 1] == u'.')
+                    editStart = std::max(editStart, index);
             }
         }
-        Items items(document, prefixStart, cursor);
+        Items items(document, symbolStart, editStart, cursor);
         items.addNames(valueChoices(*rule), CompletionItemKind::Value, attribute);
         return items.take();
     }
@@ -189,7 +209,7 @@ QJsonArray headerItems(OpenDocument &document, qsizetype headerStart, const QLis
         while (prefixStart > headerStart + last.start && !IsTemplateSpace(text[prefixStart - 1]))
             --prefixStart;
     }
-    Items items(document, prefixStart, cursor);
+    Items items(document, prefixStart, prefixStart, cursor);
     items.addNames(AttributeNames(*tag), CompletionItemKind::Property, u"{dede:%1} 的属性"_s.arg(tag->name));
     return items.take();
 }
@@ -212,12 +232,29 @@ QString withLineBreaks(const QString &text, const QString &lineBreak)
     return result;
 }
 
+// The part of `words` an item is found by: the first word that starts with `prefix`, or the rest
+// of a word from a part after a "/" that does ("pager" finds "list/pager"); null when none does.
+QString foundBy(const QStringList &words, const QString &prefix)
+{
+    for (const QString &word : words) {
+        for (qsizetype from = 0;;) {
+            if (QStringView(word).sliced(from).startsWith(prefix, Qt::CaseInsensitive))
+                return word.sliced(from);
+            const qsizetype slash = word.indexOf(u'/', from);
+            if (slash < 0)
+                break;
+            from = slash + 1;
+        }
+    }
+    return {};
+}
+
 // Where a tag may start: the snippets and the builders, these composed for the document's
 // charset (GBK, as the window starts, when nothing says which), in the document's line ends.
 // Not when a trigger character asked: those are typed in headers, and a space in the page's text
 // should bring up nothing. The prefix is the word before the cursor; an item is kept when one of
-// the words it is found by (its label, its id, its keywords) starts with it, that word first in
-// its filter text.
+// the words it is found by (its label, its id or a part of it after a "/", its keywords) starts
+// with it, that word first in its filter text.
 QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const CompletionParams &params,
                        const CompletionOptions &options)
 {
@@ -227,7 +264,7 @@ QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const Completio
     qsizetype prefixStart = cursor;
     while (prefixStart > 0 && cursor - prefixStart < kLookBack && isWordChar(text[prefixStart - 1]))
         --prefixStart;
-    Items items(document, prefixStart, cursor);
+    Items items(document, prefixStart, prefixStart, cursor);
     const DocumentCharset &charset = document.charset();
     const HeaderBytes bytes = charset.source == CharsetSource::None ? HeaderBytes::Gbk : charset.bytes();
     const QString lineBreak = document.lineBreak();
@@ -238,12 +275,11 @@ QJsonArray insertItems(OpenDocument &document, qsizetype cursor, const Completio
         QJsonObject item = value.toObject();
         const QString newText = withLineBreaks(item.take(u"insertText"_s).toString(), lineBreak);
         QStringList words = item.take(u"filterText"_s).toString().split(u' ', Qt::SkipEmptyParts);
-        const auto found = std::find_if(words.cbegin(), words.cend(), [&items](const QString &word) {
-            return word.startsWith(items.prefix(), Qt::CaseInsensitive);
-        });
-        if (found == words.cend())
+        const QString found = foundBy(words, items.prefix());
+        if (found.isNull())
             continue;
-        words.move(found - words.cbegin(), 0);
+        words.prepend(found);
+        words.removeDuplicates();
         items.add(item, newText, words.join(u' '));
     }
     return items.take();

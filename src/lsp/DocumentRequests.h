@@ -31,8 +31,9 @@ struct CompletionOptions {
 // attribute's values after "=", field names after "[field:" and "{dede:field.", the stock
 // globals after "{dede:global."; elsewhere, unless a trigger character asked, the catalogue's
 // snippets and the builders (with tab stops when the client takes snippets), in the document's
-// line ends. Every item replaces the prefix typed (textEdit) and is filtered by a text that
-// starts with it (filterText).
+// line ends. Every item's textEdit replaces the name typed after the last separator (":", ".",
+// ",") with the item's name or text; its filterText and insertText are the whole symbol typed
+// ("dede:arclist" for "{dede:arc"), which clients filter on; its sortText keeps the order given.
 QJsonValue Completion(OpenDocument &document, const CompletionParams &params, const CompletionOptions &options);
 
 // textDocument/documentSymbol and textDocument/foldingRange: the {dede:} tags, blocks holding

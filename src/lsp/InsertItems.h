@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringView>
 
-// The texts are as the catalogue and the builders write them (CR LF); Completion gives each the
-// document's line ends and the range it replaces.
+// The texts are as the catalogue and the builders write them (CR LF); Completion moves each
+// into the item's textEdit in the document's line ends, with the range it replaces, and sets
+// insertText to the words the item is found by, so that no field of the item carries CR LF.
 
 // One item per pick of the catalogue: its caption as the label, its page as the detail.
 const QJsonArray &SnippetItems();

@@ -188,8 +188,10 @@ void LanguageServer::handle(const QByteArray &body)
                               RequestError{RpcError::InvalidRequest, u"not a request or a notification"_s}));
         return;
     }
+    // Null params are taken for none: some clients send them for a request that takes none
+    // (eglot's shutdown).
     const QJsonValue params = message.value(u"params"_s);
-    if (!params.isUndefined() && !params.isObject() && !id.isUndefined()) {
+    if (!params.isUndefined() && !params.isNull() && !params.isObject() && !id.isUndefined()) {
         sendBody(ResponseBody(id, RequestError{RpcError::InvalidParams, u"params is not an object"_s}));
         return;
     }

@@ -208,12 +208,17 @@ QStringList startingWith(const QStringList &names, const QString &prefix)
 }
 
 // The labels of the snippets and builders offered for a word typed where a tag may start: those
-// with a caption, id or keyword that starts with it.
+// with a caption, id (or part of an id after a "/") or keyword that starts with it.
 QStringList insertLabels(const QString &prefix)
 {
     const auto matches = [&prefix](const QStringList &words) {
         return std::any_of(words.cbegin(), words.cend(), [&prefix](const QString &word) {
-            return word.startsWith(prefix, Qt::CaseInsensitive);
+            const QStringList parts = word.split(u'/');
+            for (qsizetype part = 0; part < parts.size(); ++part) {
+                if (parts.sliced(part).join(u'/').startsWith(prefix, Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
         });
     };
     QStringList labels;
@@ -304,6 +309,34 @@ private slots:
         QCOMPARE(client.received.size(), 1);
         QCOMPARE(compact(client.received.first()), answer);
         QVERIFY(!client.exitCode);
+    }
+
+    // A request without params may say so with null, as eglot's shutdown does: it is answered as
+    // one without them. Params that are neither an object nor null are refused.
+    void paramsNullOrObject_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("null params") << "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"shutdown\",\"params\":null}"_ba
+                                     << u"{\"id\":5,\"jsonrpc\":\"2.0\",\"result\":null}"_s;
+        QTest::newRow("no params") << "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"shutdown\"}"_ba
+                                   << u"{\"id\":5,\"jsonrpc\":\"2.0\",\"result\":null}"_s;
+        QTest::newRow("a number") << "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"shutdown\",\"params\":3}"_ba
+                                  << u"{\"error\":{\"code\":-32602,\"message\":\"params is not an object\"},\"id\":5,\"jsonrpc\":\"2.0\"}"_s;
+        QTest::newRow("a list") << "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"shutdown\",\"params\":[]}"_ba
+                                << u"{\"error\":{\"code\":-32602,\"message\":\"params is not an object\"},\"id\":5,\"jsonrpc\":\"2.0\"}"_s;
+    }
+
+    void paramsNullOrObject()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, answer);
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.sendRaw(body);
+        QCOMPARE(client.received.size(), 1);
+        QCOMPARE(compact(client.received.first()), answer);
     }
 
     void badHeaderAnswered()
@@ -954,81 +987,109 @@ private slots:
         QCOMPARE(client.request(u"textDocument/hover"_s, at(u"untitled:a"_s, 0, 1)), QJsonValue(QJsonValue::Null));
     }
 
-    // Every item replaces the prefix typed (its textEdit's range runs from the prefix's start to
-    // the cursor) with its text, is filtered by a text that starts with that prefix, and is
-    // inserted as it stands (insertTextMode asIs); the items are those that prefix leaves.
+    // The shape every client takes: an item's textEdit replaces only the name typed after the
+    // last separator (what Neovim's omnifunc takes for the word), with the name itself; its
+    // filterText and insertText are the whole symbol (what eglot and VS Code read: "dede:arc" in
+    // "{dede:arc"), the document's text before that name and then the name; it is inserted as it
+    // stands (insertTextMode asIs). The items are those whose symbol starts with what is typed.
     void completion_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("symbol");  // what is typed of the symbol
+        QTest::addColumn<QString>("edited");  // what the textEdit replaces
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QString>("firstText"); // the first item's new text
+        QTest::addColumn<QString>("first"); // the first item, whole, its range aside
         const TagRule &arclist = *FindTagRule(u"arclist"_s);
         const TagRule &channel = *FindTagRule(u"channel"_s);
         const QStringList orderby = FindAttributeRule(arclist, u"orderby"_s)->choices;
-        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << u"dede:arc"_s << startingWith(KnownTagNames(), u"arc"_s)
-                                      << u"dede:arclist"_s;
-        QTest::newRow("a tag's opening") << u"<p>{dede:"_s << u"dede:"_s << KnownTagNames() << u"dede:"_s + KnownTagNames().first();
-        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s << QString() << AttributeNames(channel)
-                                      << AttributeNames(channel).first();
-        QTest::newRow("an attribute typed") << u"{dede:channel ty"_s << u"ty"_s << startingWith(AttributeNames(channel), u"ty"_s)
-                                            << u"typeid"_s;
-        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s << QString() << orderby << orderby.first();
-        QTest::newRow("a value typed") << u"{dede:arclist orderby=\"cl"_s << u"cl"_s << startingWith(orderby, u"cl"_s)
-                                       << u"click"_s;
-        QTest::newRow("a bare value typed") << u"{dede:channel type=s"_s << u"s"_s
-                                            << startingWith(FindAttributeRule(channel, u"type"_s)->choices, u"s"_s) << u"son"_s;
-        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s << QString()
-                                               << FindAttributeRule(arclist, u"flag"_s)->choices << u"h"_s;
-        QTest::newRow("after an escaped brace") << u"{dede:arclist keyword='a\\}' orderby='"_s << QString() << orderby
-                                                << orderby.first();
-        QTest::newRow("a name running to its =") << u"{dede:arclist flag orderby='"_s << QString() << QStringList() << QString();
-        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << u"field:ti"_s << startingWith(CommonFieldNames(), u"ti"_s)
-                                 << u"field:title"_s;
+        const auto item = [](const QString &label, int kind, const QString &detail, const QString &symbol) {
+            return u"{\"detail\":\"%1\",\"filterText\":\"%2\",\"insertText\":\"%2\",\"insertTextMode\":1,\"kind\":%3,"
+                   u"\"label\":\"%4\",\"newText\":\"%4\",\"sortText\":\"0000\"}"_s.arg(detail, symbol, QString::number(kind), label);
+        };
+        QTest::newRow("a tag's name") << u"<p>{dede:arc"_s << u"dede:arc"_s << u"arc"_s
+                                      << startingWith(KnownTagNames(), u"arc"_s)
+                                      << item(u"arclist"_s, 14, u"块标签"_s, u"dede:arclist"_s);
+        QTest::newRow("a tag's opening") << u"<p>{dede:"_s << u"dede:"_s << QString() << KnownTagNames()
+                                         << item(u"arclist"_s, 14, u"块标签"_s, u"dede:arclist"_s);
+        QTest::newRow("an attribute") << u"{dede:channel type='son' "_s << QString() << QString() << AttributeNames(channel)
+                                      << item(u"typeid"_s, 10, u"{dede:channel} 的属性"_s, u"typeid"_s);
+        QTest::newRow("an attribute typed") << u"{dede:channel ro"_s << u"ro"_s << u"ro"_s
+                                            << startingWith(AttributeNames(channel), u"ro"_s)
+                                            << item(u"row"_s, 10, u"{dede:channel} 的属性"_s, u"row"_s);
+        QTest::newRow("a value after a quote") << u"{dede:arclist orderby='"_s << QString() << QString() << orderby
+                                               << item(u"hot"_s, 12, u"orderby"_s, u"hot"_s);
+        QTest::newRow("a value typed") << u"{dede:arclist orderby=\"cl"_s << u"cl"_s << u"cl"_s << startingWith(orderby, u"cl"_s)
+                                       << item(u"click"_s, 12, u"orderby"_s, u"click"_s);
+        QTest::newRow("a bare value typed") << u"{dede:channel type=s"_s << u"s"_s << u"s"_s
+                                            << startingWith(FindAttributeRule(channel, u"type"_s)->choices, u"s"_s)
+                                            << item(u"son"_s, 12, u"type"_s, u"son"_s);
+        QTest::newRow("a value after a comma") << u"{dede:arclist flag='h,"_s << QString() << QString()
+                                               << FindAttributeRule(arclist, u"flag"_s)->choices
+                                               << item(u"h"_s, 12, u"flag"_s, u"h"_s);
+        QTest::newRow("a value typed after a comma") << u"{dede:arclist flag='h,p"_s << u"p"_s << u"p"_s
+                                                     << QStringList{u"p"_s} << item(u"p"_s, 12, u"flag"_s, u"p"_s);
+        QTest::newRow("a choice's second part") << u"{dede:arclist type='image.co"_s << u"image.co"_s << u"co"_s
+                                                << QStringList{u"commend"_s}
+                                                << item(u"commend"_s, 12, u"type"_s, u"image.commend"_s);
+        QTest::newRow("after an escaped brace") << u"{dede:arclist keyword='a\\}' orderby='"_s << QString() << QString()
+                                                << orderby << item(u"hot"_s, 12, u"orderby"_s, u"hot"_s);
+        QTest::newRow("a name running to its =") << u"{dede:arclist flag orderby='"_s << QString() << QString()
+                                                 << QStringList() << QString();
+        QTest::newRow("a field") << u"{dede:arclist}[field:ti"_s << u"field:ti"_s << u"ti"_s
+                                 << startingWith(CommonFieldNames(), u"ti"_s) << item(u"title"_s, 5, u"字段"_s, u"field:title"_s);
         QTest::newRow("a global in a field") << u"{dede:arclist}[field:global.cfg_we"_s << u"field:global.cfg_we"_s
-                                             << startingWith(StockGlobalNames(), u"cfg_we"_s) << u"field:global.cfg_webname"_s;
-        QTest::newRow("a page's field") << u"{dede:field."_s << u"dede:field."_s << CommonFieldNames()
-                                        << u"dede:field."_s + CommonFieldNames().first();
-        QTest::newRow("a page's field typed") << u"<title>{dede:field.ti"_s << u"dede:field.ti"_s
-                                              << startingWith(CommonFieldNames(), u"ti"_s) << u"dede:field.title"_s;
-        QTest::newRow("a global") << u"{dede:global."_s << u"dede:global."_s << StockGlobalNames()
-                                  << u"dede:global."_s + StockGlobalNames().first();
-        QTest::newRow("a global typed") << u"{dede:global.cfg_web"_s << u"dede:global.cfg_web"_s
-                                        << startingWith(StockGlobalNames(), u"cfg_web"_s) << u"dede:global.cfg_webname"_s;
-        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QString() << insertLabels(QString())
-                                               << QString();
-        QTest::newRow("a word outside tags") << u"<p>arc"_s << u"arc"_s << insertLabels(u"arc"_s) << QString();
-        QTest::newRow("outside tags") << u"<p>text "_s << QString() << insertLabels(QString()) << QString();
-        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QString() << QStringList() << QString();
-        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QString() << QStringList()
-                                             << QString();
+                                             << u"cfg_we"_s << startingWith(StockGlobalNames(), u"cfg_we"_s)
+                                             << item(u"cfg_webname"_s, 6, u"默认安装的全局变量"_s, u"field:global.cfg_webname"_s);
+        QTest::newRow("a page's field") << u"{dede:field."_s << u"dede:field."_s << QString() << CommonFieldNames()
+                                        << item(u"id"_s, 5, u"文档的字段"_s, u"dede:field.id"_s);
+        QTest::newRow("a page's field typed") << u"<title>{dede:Field.ti"_s << u"dede:Field.ti"_s << u"ti"_s
+                                              << startingWith(CommonFieldNames(), u"ti"_s)
+                                              << item(u"title"_s, 5, u"文档的字段"_s, u"dede:Field.title"_s);
+        QTest::newRow("a global") << u"{dede:global."_s << u"dede:global."_s << QString() << StockGlobalNames()
+                                  << item(u"cfg_addon_domain"_s, 6, u"默认安装的全局变量"_s, u"dede:global.cfg_addon_domain"_s);
+        QTest::newRow("a global typed") << u"{dede:global.cfg_web"_s << u"dede:global.cfg_web"_s << u"cfg_web"_s
+                                        << startingWith(StockGlobalNames(), u"cfg_web"_s)
+                                        << item(u"cfg_webname"_s, 6, u"默认安装的全局变量"_s, u"dede:global.cfg_webname"_s);
+        QTest::newRow("after a closed header") << u"{dede:arclist row='1'} "_s << QString() << QString()
+                                               << insertLabels(QString()) << QString();
+        QTest::newRow("a word outside tags") << u"<p>arc"_s << u"arc"_s << u"arc"_s << insertLabels(u"arc"_s) << QString();
+        QTest::newRow("outside tags") << u"<p>text "_s << QString() << QString() << insertLabels(QString()) << QString();
+        QTest::newRow("a value of free text") << u"{dede:arclist keyword='"_s << QString() << QString() << QStringList()
+                                              << QString();
+        QTest::newRow("in a field's header") << u"{dede:arclist}[field:title function='"_s << QString() << QString()
+                                             << QStringList() << QString();
     }
 
     void completion()
     {
         QFETCH(QString, before);
-        QFETCH(QString, prefix);
+        QFETCH(QString, symbol);
+        QFETCH(QString, edited);
         QFETCH(QStringList, labels);
-        QFETCH(QString, firstText);
+        QFETCH(QString, first);
         LanguageServer server;
         Client client(server);
         client.initialize();
         client.open(u"untitled:a"_s, before + u"\n<p>after</p>"_s);
         const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 0, int(before.size()))).toArray();
         QStringList found;
-        const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, int(before.size() - prefix.size())}}},
+        const QJsonObject range{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, int(before.size() - edited.size())}}},
                                 {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, int(before.size())}}}};
         for (const QJsonValue item : items) {
             found.append(item[u"label"_s].toString());
             QCOMPARE(item[u"textEdit"_s][u"range"_s].toObject(), range);
-            QVERIFY2(item[u"filterText"_s].toString().startsWith(prefix, Qt::CaseInsensitive),
-                     qPrintable(item[u"filterText"_s].toString()));
+            const QString filterText = item[u"filterText"_s].toString();
+            QVERIFY2(filterText.startsWith(symbol, Qt::CaseInsensitive), qPrintable(filterText));
+            QCOMPARE(item[u"insertText"_s].toString(), filterText);
             QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
-            QVERIFY(!item.toObject().contains(u"insertText"_s));
+            QCOMPARE(item[u"sortText"_s].toString(), u"%1"_s.arg(found.size() - 1, 4, 10, QChar(u'0')));
         }
         QCOMPARE(found, labels);
-        if (!firstText.isEmpty())
-            QCOMPARE(items.first()[u"textEdit"_s][u"newText"_s].toString(), firstText);
+        if (!first.isEmpty()) {
+            QJsonObject whole = items.first().toObject();
+            whole.insert(u"newText"_s, whole.take(u"textEdit"_s)[u"newText"_s]);
+            QCOMPARE(compact(whole), first);
+        }
     }
 
     // After "{dede:field." the fields of the site's content models follow the common ones.
@@ -1054,7 +1115,8 @@ private slots:
     }
 
     // Every pick of the catalogue where a tag may start: its caption, its page, its text in the
-    // document's own line ends (the catalogue writes CR LF), found by its id as well.
+    // document's own line ends (the catalogue writes CR LF), found by its id as well; its
+    // insertText (what eglot puts in first) the words it is found by, not the text with CR LF.
     void snippetCompletion_data()
     {
         QTest::addColumn<QString>("document");
@@ -1090,9 +1152,11 @@ private slots:
                 {u"kind"_s, 15},
                 {u"detail"_s, pick.page.trimmed() + u" › "_s + pick.entryId},
                 {u"filterText"_s, pick.caption.trimmed() + u' ' + pick.entryId},
+                {u"insertText"_s, pick.caption.trimmed() + u' ' + pick.entryId},
                 {u"textEdit"_s, QJsonObject{{u"range"_s, range}, {u"newText"_s, QString(text).replace(u"\r\n"_s, lineBreak)}}},
                 {u"insertTextFormat"_s, 1},
                 {u"insertTextMode"_s, 1},
+                {u"sortText"_s, u"%1"_s.arg(picks - 1, 4, 10, QChar(u'0'))},
             }));
         }
         QVERIFY(crLf);
@@ -1104,6 +1168,30 @@ private slots:
         }
         QCOMPARE(items[0][u"label"_s].toString(), u"网站名称"_s);
         QCOMPARE(items[0][u"textEdit"_s][u"newText"_s].toString(), u"{dede:global.cfg_webname/}"_s);
+    }
+
+    // A word typed finds a pick by the part of its id after the "/" as well ("pager" finds
+    // "list/pager"): that part leads the filter text and the insert text, as a client's word must
+    // lead them, and the textEdit replaces the word with the pick's text.
+    void snippetFoundByPartOfId()
+    {
+        LanguageServer server;
+        Client client(server);
+        client.initialize();
+        client.open(u"untitled:a"_s, u"<p>\n  pager\n"_s);
+        const QJsonArray items = client.request(u"textDocument/completion"_s, at(u"untitled:a"_s, 1, 7)).toArray();
+        QStringList found;
+        for (const QJsonValue item : items) {
+            found.append(item[u"filterText"_s].toString());
+            QCOMPARE(item[u"insertText"_s], item[u"filterText"_s]);
+            // The catalogue's order, which clients keep by sortText rather than sort by label.
+            QCOMPARE(item[u"sortText"_s].toString(), u"%1"_s.arg(found.size() - 1, 4, 10, QChar(u'0')));
+        }
+        QCOMPARE(found, (QStringList{u"pager 分页标签 list/pager"_s, u"pager-css 分页CSS list/pager-css"_s}));
+        QCOMPARE(compact(items[0][u"textEdit"_s].toObject()),
+                 compact(QJsonObject{{u"range"_s, QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, 1}, {u"character"_s, 2}}},
+                                                             {u"end"_s, QJsonObject{{u"line"_s, 1}, {u"character"_s, 7}}}}},
+                                     {u"newText"_s, SnippetCatalogue::instance().text(u"list/pager"_s).replace(u"\r\n"_s, u"\n"_s)}}));
     }
 
     // A trigger character outside a header (a space in the page's text) brings up nothing.
@@ -1175,6 +1263,10 @@ private slots:
             QCOMPARE(item[u"kind"_s].toInt(), 15);
             QCOMPARE(item[u"insertTextFormat"_s].toInt(), snippets ? 2 : 1);
             QCOMPARE(item[u"insertTextMode"_s].toInt(), 1);
+            // No field carries the builder's CR LF: an editor that inserts insertText first
+            // (eglot) would put CR in the buffer.
+            QVERIFY2(!compact(item).contains(u"\\r"_s), qPrintable(compact(item)));
+            QCOMPARE(item[u"insertText"_s], item[u"filterText"_s]);
             // The document has no line break: LF.
             const QString text = item[u"textEdit"_s][u"newText"_s].toString();
             QCOMPARE(snippets ? expandedSnippet(text) : text, QString(composed).replace(u"\r\n"_s, u"\n"_s));
