@@ -118,6 +118,66 @@ QStringList unique(QStringList names)
     return names;
 }
 
+// The site's columns for typeid, notypeid and reid, its models for channelid, and the fields of
+// the model the header's channelid names (of every model without one) for addfields: each value
+// its id or name, with the column's or model's name beside it. A comma list's item is completed
+// after its last ",".
+QJsonArray siteValueItems(OpenDocument &document, qsizetype headerStart, const QList<TemplateToken> &tokens,
+                          qsizetype cursor, bool inValue, const QString &attribute, const SiteStructure &site)
+{
+    const QStringView text = document.text();
+    const TemplateToken &last = tokens.last();
+    qsizetype symbolStart = inValue ? headerStart + last.start + (last.quote ? 1 : 0) : cursor;
+    for (qsizetype index = cursor; index > symbolStart; --index) {
+        if (text[index - 1] == u',') {
+            symbolStart = index;
+            break;
+        }
+    }
+    Items items(document, symbolStart, symbolStart, cursor);
+    const auto value = [&](const QString &newText, const QString &label, const QString &detail) {
+        items.add({{u"label"_s, label}, {u"kind"_s, Number(CompletionItemKind::Value)}, {u"detail"_s, detail}}, newText, newText);
+    };
+    const auto modelName = [&site](int id) {
+        const SiteModel *model = site.model(id);
+        return model ? model->name : QString::number(id);
+    };
+    if (attribute == u"typeid" || attribute == u"notypeid" || attribute == u"reid") {
+        for (const SiteColumn &column : site.columns) {
+            const QString id = QString::number(column.id);
+            value(id, id + u' ' + column.name, column.name + u" · "_s + modelName(column.model) + (column.hidden ? u" · 隐藏"_s : QString()));
+        }
+    } else if (attribute == u"channelid") {
+        for (const SiteModel &model : site.models)
+            value(QString::number(model.id), QString::number(model.id) + u' ' + model.name, model.name + u" · "_s + model.nid);
+    } else if (attribute == u"addfields") {
+        // The model the header's channelid names, if it does.
+        int chosen = 0;
+        for (qsizetype index = 0; index + 2 < tokens.size(); ++index) {
+            if (tokens[index].kind == TokenKind::AttributeName
+                && text.sliced(headerStart + tokens[index].start, tokens[index].length).compare(u"channelid", Qt::CaseInsensitive) == 0
+                && tokens[index + 2].kind == TokenKind::Value) {
+                QStringView written = text.sliced(headerStart + tokens[index + 2].start, tokens[index + 2].length);
+                if (tokens[index + 2].quote && written.size() >= 2)
+                    written = written.sliced(1, written.size() - 2);
+                chosen = written.toInt();
+            }
+        }
+        QStringList seen;
+        for (const SiteModel &model : site.models) {
+            if (chosen && model.id != chosen)
+                continue;
+            for (const SiteField &field : model.fields) {
+                if (!seen.contains(field.name)) {
+                    seen.append(field.name);
+                    value(field.name, field.name, field.label + u" · "_s + field.type + u" · "_s + model.name);
+                }
+            }
+        }
+    }
+    return items.take();
+}
+
 // The names a tag's name may be written with after "{dede:" (or "[field:"), as far as `name`
 // is typed: tag names; after "field." the fields; after "global." the stock globals.
 QJsonArray nameItems(OpenDocument &document, qsizetype nameStart, qsizetype cursor, TagSpace space,
@@ -159,7 +219,7 @@ QJsonArray nameItems(OpenDocument &document, qsizetype nameStart, qsizetype curs
 // value choices of the attribute whose value the cursor is in. `headerStart` is where the text
 // after "{dede:" begins.
 QJsonArray headerItems(OpenDocument &document, qsizetype headerStart, const QList<TemplateToken> &tokens,
-                       qsizetype cursor)
+                       qsizetype cursor, const CompletionOptions &options)
 {
     const QStringView text = document.text();
     const QString base = text.sliced(headerStart + tokens.first().start, tokens.first().length).toString().toLower().section(u'.', 0, 0);
@@ -179,6 +239,11 @@ QJsonArray headerItems(OpenDocument &document, qsizetype headerStart, const QLis
                 attribute = text.sliced(headerStart + tokens[index].start, tokens[index].length).toString().toLower();
                 break;
             }
+        }
+        if (options.site) {
+            if (QJsonArray siteItems = siteValueItems(document, headerStart, tokens, cursor, inValue, attribute, *options.site);
+                !siteItems.isEmpty())
+                return siteItems;
         }
         const AttributeRule *rule = FindAttributeRule(*tag, attribute);
         if (!rule)
@@ -305,5 +370,5 @@ QJsonValue Completion(OpenDocument &document, const CompletionParams &params, co
         return nameItems(document, start, cursor, space, options);
     if (space == TagSpace::Field || tokens.first().kind != TokenKind::TagName)
         return QJsonArray();
-    return headerItems(document, start, tokens, cursor);
+    return headerItems(document, start, tokens, cursor, options);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The requests on one open document, each answered from the document alone: the result's JSON.
 
+#include "core/site/SiteStructure.h"
 #include "lsp/Protocol.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
+
+#include <memory>
 #include <QStringList>
 
 class OpenDocument;
@@ -25,6 +28,10 @@ QJsonValue Hover(OpenDocument &document, TextPosition position);
 struct CompletionOptions {
     bool snippets = false;    // the client takes snippets
     QStringList siteFields;   // the fields of the site's content models, for {dede:field.}
+    // The site's columns and models, once its database has been read: typeid, notypeid and
+    // reid offer the columns, channelid the models, addfields the fields of the model the
+    // header's channelid names.
+    std::shared_ptr<const SiteStructure> site;
 };
 
 // textDocument/completion: tag names after "{dede:", a tag's attributes in its header, an

@@ -113,7 +113,10 @@ const QHash<QString, LanguageServer::Method> &LanguageServer::methods()
              return server.onDocument(json, ParseCompletionParams, [&server](OpenDocument &document, const CompletionParams &params) {
                  const QStringList fields = server.m_siteFields && !document.path().isEmpty() ? server.m_siteFields(document.path())
                                                                                              : QStringList();
-                 return Completion(document, params, {.snippets = server.m_clientTakesSnippets, .siteFields = fields});
+                 return Completion(document, params, {.snippets = server.m_clientTakesSnippets, .siteFields = fields,
+                                                                .site = server.m_siteStructure && !document.path().isEmpty()
+                                                                    ? server.m_siteStructure(document.path())
+                                                                    : nullptr});
              });
          }, {}}},
         {u"textDocument/documentSymbol"_s, {[](Server &server, const QJsonObject &json) {
@@ -384,6 +387,7 @@ void LanguageServer::setSites(SiteCache &sites)
     m_charsets.siteCharset = [&sites](const QString &path) { return sites.charsetFor(path); };
     m_charsets.siteNames = [&sites](const QString &path) { return sites.namesFor(path); };
     m_siteFields = [&sites](const QString &path) { return sites.fieldsFor(path); };
+    m_siteStructure = [&sites](const QString &path) { return sites.namesFor(path).structure; };
     // What the sites say goes to the log, each thing once.
     connect(&sites, &SiteCache::note, this, [this](const QString &text) {
         if (m_toldProblems.contains(text))

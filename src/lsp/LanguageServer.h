@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class SiteCache;
 
@@ -110,6 +111,7 @@ private:
     QStringList m_workspaceFolders;     // local, absolute, clean
     CharsetContext m_charsets;
     std::function<QStringList(const QString &path)> m_siteFields;
+    std::function<std::shared_ptr<const SiteStructure>(const QString &path)> m_siteStructure;
     MessageReader m_reader;
     std::map<QString, OpenDocument> m_documents; // by URI
     QSet<QString> m_pending;                     // URIs whose diagnostics wait for the timer

@@ -119,6 +119,21 @@ private slots:
         for (const QJsonValue item : (items.isArray() ? items.toArray() : items[u"items"_s].toArray()))
             labels.append(item[u"label"_s].toString());
         QVERIFY2(labels.contains(u"author"_s) && labels.contains(u"imgurls"_s), qPrintable(labels.join(u' ')));
+
+        // typeid='…' offers the site's columns: the id written, the name beside it.
+        const QJsonArray columns = client.request(
+            u"textDocument/completion"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                           {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 22}}}}).toArray();
+        QStringList offered;
+        for (const QJsonValue item : columns)
+            offered.append(item[u"label"_s].toString() + u'|' + item[u"detail"_s].toString() + u'|'
+                           + item[u"textEdit"_s][u"newText"_s].toString());
+        QCOMPARE(offered, (QStringList{u"1 新闻中心|新闻中心 · 普通文章|1"_s, u"3 内部通知|内部通知 · 普通文章 · 隐藏|3"_s,
+                                       u"2 公司动态|公司动态 · 普通文章|2"_s, u"5 产品展示|产品展示 · 图片集|5"_s,
+                                       u"4 友情链接|友情链接 · 普通文章|4"_s}));
+        QCOMPARE(columns.first()[u"textEdit"_s][u"range"_s].toObject(),
+                 (QJsonObject{{u"start"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 22}}},
+                              {u"end"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 22}}}}));
     }
 };
 
