@@ -23,7 +23,9 @@ QJsonObject DiagnosticReport(OpenDocument &document);
 QJsonValue CodeActions(OpenDocument &document, const CodeActionParams &params);
 
 // textDocument/hover on a tag's or an attribute's name: what it is, or null.
-QJsonValue Hover(OpenDocument &document, TextPosition position);
+// A value of typeid, notypeid, reid or channelid says what the site's columns or models are,
+// given the site (null: nothing).
+QJsonValue Hover(OpenDocument &document, TextPosition position, const SiteStructure *site = nullptr);
 
 struct CompletionOptions {
     bool snippets = false;    // the client takes snippets

@@ -1,5 +1,6 @@
 // What a tag or an attribute under the pointer is, from the tag table, and the rules of the
 // findings there.
+#include "core/site/SiteStructure.h"
 #include "lsp/DocumentRequests.h"
 #include "lsp/OpenDocument.h"
 #include "core/CheckRules.h"
@@ -180,7 +181,45 @@ QString tagNameBefore(OpenDocument &document, QList<TemplateToken>::const_iterat
 
 } // namespace
 
-QJsonValue Hover(OpenDocument &document, TextPosition position)
+// What the site says of the ids in a typeid, notypeid, reid or channelid value: each column
+// with the path of its parents and its model, each model with its name. Empty when the value
+// holds no id the attribute names.
+QString siteIdsText(const QString &attribute, QStringView value, const SiteStructure &site)
+{
+    const bool columns = attribute == u"typeid" || attribute == u"notypeid" || attribute == u"reid";
+    if (!columns && attribute != u"channelid")
+        return {};
+    QStringList lines;
+    for (const QStringView part : value.split(u',')) {
+        bool number = false;
+        const int id = part.trimmed().toInt(&number);
+        if (!number)
+            continue;
+        if (!columns) {
+            const SiteModel *model = site.model(id);
+            lines << (model ? u"模型 %1：%2（%3）"_s.arg(id).arg(model->name, model->nid) : u"模型 %1：网站里没有"_s.arg(id));
+            continue;
+        }
+        const SiteColumn *column = site.column(id);
+        if (!column) {
+            lines << u"栏目 %1：网站里没有"_s.arg(id);
+            continue;
+        }
+        QStringList path{column->name};
+        QList<int> seen{column->id};
+        for (const SiteColumn *parent = site.column(column->parent); parent && !seen.contains(parent->id);
+             parent = site.column(parent->parent)) {
+            seen.append(parent->id);
+            path.prepend(parent->name);
+        }
+        const SiteModel *model = site.model(column->model);
+        lines << u"栏目 %1：%2（%3）%4"_s.arg(id).arg(path.join(u" / "_s), model ? model->name : QString::number(column->model),
+                                             column->hidden ? u"，隐藏"_s : QString());
+    }
+    return lines.join(u"  \n"_s);
+}
+
+QJsonValue Hover(OpenDocument &document, TextPosition position, const SiteStructure *site)
 {
     const qsizetype offset = document.offset(position);
     const QList<TemplateToken> &tokens = document.tokens();
@@ -198,7 +237,20 @@ QJsonValue Hover(OpenDocument &document, TextPosition position)
                                               : fieldText(name);
     else if (token->kind == TokenKind::AttributeName && token->space == TagSpace::Dede)
         text = attributeText(tagNameBefore(document, token), name);
-    else
+    else if (token->kind == TokenKind::Value && site && token != tokens.cbegin()) {
+        // A value: what the site says of the ids in it, found by the attribute before its "=".
+        auto before = std::prev(token);
+        while (before != tokens.cbegin() && before->kind != TokenKind::AttributeName)
+            --before;
+        if (before->kind != TokenKind::AttributeName)
+            return QJsonValue::Null;
+        QStringView value = QStringView(document.text()).sliced(token->start, token->length);
+        if (token->quote && value.size() >= 2)
+            value = value.sliced(1, value.size() - 2);
+        text = siteIdsText(document.text().mid(before->start, before->length).toLower(), value, *site);
+        if (text.isEmpty())
+            return QJsonValue::Null;
+    } else
         return QJsonValue::Null;
     if (const QString rules = findingsText(document, offset); !rules.isEmpty())
         text += u"\n\n---\n\n"_s + rules;

@@ -105,8 +105,12 @@ const QHash<QString, LanguageServer::Method> &LanguageServer::methods()
          }, {}}},
         {u"textDocument/hover"_s, {[](Server &server, const QJsonObject &json) {
              return server.onDocument(json, ParseTextDocumentPositionParams,
-                                      [](OpenDocument &document, const TextDocumentPositionParams &params) {
-                                          return Hover(document, params.position);
+                                      [&server](OpenDocument &document, const TextDocumentPositionParams &params) {
+                                          const std::shared_ptr<const SiteStructure> site =
+                                              server.m_siteStructure && !document.path().isEmpty()
+                                                  ? server.m_siteStructure(document.path())
+                                                  : nullptr;
+                                          return Hover(document, params.position, site.get());
                                       });
          }, {}}},
         {u"textDocument/completion"_s, {[](Server &server, const QJsonObject &json) {

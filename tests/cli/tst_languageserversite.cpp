@@ -81,7 +81,8 @@ private slots:
         const QString path = dir.filePath(u"templets/default/list.htm"_s);
         // A column the site lacks; a function and a tag of the site's own; a model field.
         const QString text = u"{dede:arclist typeid='99'}[field:title function='MyCut(@me,10)'/]{/dede:arclist}\n"
-                             u"{dede:mytypes/}{dede:field.author/}\n"_s;
+                             u"{dede:mytypes/}{dede:field.author/}\n"
+                             u"{dede:arclist typeid='2,99' channelid='2'}[field:title/]{/dede:arclist}\n"_s;
         writeAll(path, text.toUtf8());
 
         LanguageServer server;
@@ -97,7 +98,7 @@ private slots:
                                                                               {u"version"_s, 1}, {u"text"_s, text}}}}}});
         // The folder is known at once; the columns once the database has been read, which
         // checks the document again.
-        QTRY_COMPARE_WITH_TIMEOUT(client.lastCodes(), QStringList{u"unknown-column"_s}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.lastCodes(), (QStringList{u"unknown-column"_s, u"unknown-column"_s}), 15000);
         QString message;
         for (const QJsonObject &each : std::as_const(client.received)) {
             if (each.value(u"method"_s).toString() == u"textDocument/publishDiagnostics")
@@ -119,6 +120,15 @@ private slots:
         for (const QJsonValue item : (items.isArray() ? items.toArray() : items[u"items"_s].toArray()))
             labels.append(item[u"label"_s].toString());
         QVERIFY2(labels.contains(u"author"_s) && labels.contains(u"imgurls"_s), qPrintable(labels.join(u' ')));
+
+        // Hovering over an id says which column (its path and model) or model it names.
+        const auto hoverAt = [&](int line, int character) {
+            return client.request(u"textDocument/hover"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                                            {u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}}}})
+                [u"contents"_s][u"value"_s].toString();
+        };
+        QCOMPARE(hoverAt(2, 23), u"栏目 2：新闻中心 / 公司动态（普通文章）  \n栏目 99：网站里没有"_s);
+        QCOMPARE(hoverAt(2, 38), u"模型 2：图片集（image）"_s);
 
         // typeid='…' offers the site's columns: the id written, the name beside it.
         const QJsonArray columns = client.request(
