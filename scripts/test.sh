@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing and runs every test. First the program and the benchmarks are built
+# Installs what is missing and runs every test. First the program is built
 # (build/test), and the script tests run the real program: on a terminal, end to end under Xvfb,
 # the HTML5 slideshow in headless Chromium, the language server in Neovim and Emacs (and in VS Code
 # once scripts/test-editors.sh has installed code-server into build/editors-cache), and the packages. Beside them the Qt Test programs (unit
@@ -59,15 +59,16 @@ common_options=(-G Ninja -DVELLUMARK_WERROR="${CI:+ON}" -DCMAKE_UNITY_BUILD=ON
 
 section "Building the program and the script tests' helpers (build/test)"
 # Optimised as released, with line tables only. The Qt Test programs are built once, in the
-# sanitizer build below, and run there; the benchmarks are built later, beside the script tests.
+# sanitizer build below, and run there. The benchmarks (bench/) are left out: no test runs them,
+# and "cmake --build build/test --target vellumark_benchmarks" builds them.
 cmake -S . -B build/test "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_TEST_PROGRAMS=OFF \
   -DVELLUMARK_BENCHMARKS_IN_ALL=OFF >/dev/null
 cmake --build build/test -j "$(nproc)"
 
-section "Script tests (build/test) while the sanitizer, fuzz and benchmark builds are made"
+section "Script tests (build/test) while the sanitizer and fuzz builds are made"
 # The script tests spend much of their time waiting on other processes (Xvfb, a browser, a
-# packager), so the sanitizer, fuzz and benchmark builds take the cores they leave. Their output is
+# packager), so the sanitizer and fuzz builds take the cores they leave. Their output is
 # shown once the tests and the builds are done.
 script_status=0
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" >build/test/ctest.log 2>&1 &
@@ -85,8 +86,6 @@ cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
 CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-# And the benchmarks, which no test runs but which must keep building (bench/).
-cmake --build build/test -j "$(nproc)" --target vellumark_benchmarks
 
 wait "$script_tests" || script_status=$?
 trap - EXIT

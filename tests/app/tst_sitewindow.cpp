@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QCompleter>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -118,6 +121,56 @@ private slots:
                  (QStringList{u"作者 · author · text · 普通文章"_s, u"imgurls · imgurls · img · 图片集"_s}));
         f.type(u"addfieldsChannelTypeEdit", u"1"_s);
         QCOMPARE(Offered(f, u"fieldName2Edit"_s, u"r"_s), QStringList{u"作者 · author · text"_s});
+    }
+
+    // "选择字段…" lists the fields of the model named (of every model while none is) to tick;
+    // those ticked fill the field boxes in the list's order, the others emptied. Without a site
+    // the button is not there.
+    void fieldsTicked()
+    {
+        SqliteSite site;
+        MainWindowFixture f;
+        f.window().setCurrentPage(4);
+        auto *button = f.widget<QPushButton>(u"pickFieldsButton");
+        QVERIFY(!button->isVisible());
+        QVERIFY(OpenAndWait(f.window(), site.dir.path()));
+        QVERIFY(button->isVisible());
+        f.type(u"fieldName3Edit", u"typed"_s);
+        f.type(u"fieldName1Edit", u"author"_s);
+        // The picker open now (one closed before may be waiting to be deleted).
+        const auto picker = [&f]() -> QDialog * {
+            for (QDialog *dialog : f.window().findChildren<QDialog *>(u"fieldPickerDialog"_s)) {
+                if (dialog->isVisible())
+                    return dialog;
+            }
+            return nullptr;
+        };
+        f.click(u"pickFieldsButton");
+        QVERIFY(picker());
+        auto *list = picker()->findChild<QListWidget *>(u"fieldPickerList"_s);
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text() + (list->item(row)->checkState() == Qt::Checked ? u" ✓"_s : QString());
+        QCOMPARE(shown, (QStringList{u"正文 · body · htmltext · 普通文章"_s, u"作者 · author · text · 普通文章 ✓"_s,
+                                     u"imgurls · imgurls · img · 图片集"_s}));
+        list->item(0)->setCheckState(Qt::Checked);
+        list->item(2)->setCheckState(Qt::Checked);
+        picker()->accept();
+        QCOMPARE((QStringList{f.content(u"fieldName1Edit"), f.content(u"fieldName2Edit"), f.content(u"fieldName3Edit"),
+                              f.content(u"fieldName4Edit"), f.content(u"fieldName5Edit")}),
+                 (QStringList{u"body"_s, u"author"_s, u"imgurls"_s, QString(), QString()}));
+
+        // The model named: its fields only.
+        f.type(u"addfieldsChannelTypeEdit", u"2"_s);
+        f.click(u"pickFieldsButton");
+        QVERIFY(picker());
+        list = picker()->findChild<QListWidget *>(u"fieldPickerList"_s);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), u"imgurls · imgurls · img"_s);
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        picker()->reject();
+        f.window().openSite(QString());
+        QVERIFY(!button->isVisible());
     }
 
     // A folder that is no site, and a site whose database is missing: the status line says

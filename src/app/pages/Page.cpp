@@ -197,6 +197,7 @@ void Page::setSite(std::shared_ptr<const SiteStructure> site)
         box->setCompleter(completer);
         box->setToolTip(DescribeSiteIds(*m_site, lookup, box->text()));
     }
+    siteChanged();
 }
 
 QLineEdit *Page::lookupBox(const QString &builder, SiteLookup lookup) const

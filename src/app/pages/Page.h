@@ -124,6 +124,10 @@ protected:
     // core as "vellumark tag" composes it (the HTML5 slideshow's block numbered `serial`). It sets
     // the inputs the builder sets after its messages.
     ComposedText compose(const QString &builder, int serial = 1);
+    // The site set with setSite, or null.
+    const SiteStructure *site() const { return m_site.get(); }
+    // The site has changed (setSite): for a page to show what only a site makes possible.
+    virtual void siteChanged() {}
     // Empties the builder's boxes and gives its choices their item 0, but for the options named.
     void clearInputs(const QString &builder, const QStringList &except = {});
     // Sets these inputs of the builder, by option, as restoreInputs does.
