@@ -82,8 +82,10 @@ CC=clang CXX=clang++ cmake -S . -B build/sanitize "${common_options[@]}" -DCMAKE
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DVELLUMARK_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$(nproc)" --target vellumark_test_programs
 
-# The fuzz programs too, while the script tests still leave cores idle.
-CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The fuzz programs too, while the script tests still leave cores idle: optimised a little (-O1,
+# as libFuzzer's own advice has it) and with line tables only, which builds faster than -O2 -g.
+CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz "${common_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 
