@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QMessageBox>
 #include <QPromise>
@@ -124,6 +126,16 @@ MainWindow::MainWindow()
             keepTagInFocus(name);
     });
     connect(m_ui->manageTagsAction, &QAction::triggered, this, &MainWindow::manageUserTags);
+    m_siteWatch = new QFileSystemWatcher(this);
+    m_siteChanged = new QTimer(this);
+    m_siteChanged->setSingleShot(true);
+    m_siteChanged->setInterval(500);
+    connect(m_siteWatch, &QFileSystemWatcher::fileChanged, m_siteChanged, qOverload<>(&QTimer::start));
+    connect(m_siteWatch, &QFileSystemWatcher::directoryChanged, m_siteChanged, qOverload<>(&QTimer::start));
+    connect(m_siteChanged, &QTimer::timeout, this, [this] {
+        if (!m_siteRoot.isEmpty())
+            openSite(m_siteRoot);
+    });
     connect(m_ui->openSiteAction, &QAction::triggered, this, [this] {
         const QString root = QFileDialog::getExistingDirectory(this, u"打开网站目录"_s, m_siteRoot);
         if (!root.isEmpty())
@@ -589,6 +601,10 @@ void MainWindow::openSite(const QString &root)
     const int reading = ++m_siteReading;
     m_siteRoot = root;
     m_site.reset();
+    if (!m_siteWatch->files().isEmpty())
+        m_siteWatch->removePaths(m_siteWatch->files());
+    if (!m_siteWatch->directories().isEmpty())
+        m_siteWatch->removePaths(m_siteWatch->directories());
     for (Page *built : m_pages) {
         if (built)
             built->setSite(nullptr);
@@ -611,6 +627,14 @@ void MainWindow::siteFolderRead(int reading, const SiteFolder &folder)
         statusBar()->showMessage(u"没有打开网站：%1 %2"_s.arg(shown, folder.problem.isEmpty() ? u"里没有 data/common.inc.php"_s : folder.problem), 30000);
         emit siteLoaded();
         return;
+    }
+    // Its files are watched from now on (never uploads/ or the templates: only what its facts
+    // come from); the folders too, as an editor may save by writing a new file in the old one's
+    // place.
+    for (const QString &name : {u"data"_s, u"data/common.inc.php"_s, u"data/config.cache.inc.php"_s, u"include"_s,
+                                u"include/common.inc.php"_s, u"include/extend.func.php"_s, u"include/taglib"_s}) {
+        if (const QString path = folder.root + u'/' + name; QFileInfo::exists(path))
+            m_siteWatch->addPath(path);
     }
     if (folder.charset == u"utf-8"_s || folder.charset == u"gbk"_s)
         setSiteCharset(folder.charset == u"utf-8"_s ? HeaderBytes::Utf8 : HeaderBytes::Gbk);

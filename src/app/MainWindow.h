@@ -20,6 +20,7 @@ class FindingsLine;
 class MessagePresenter;
 class Page;
 class QDialog;
+class QFileSystemWatcher;
 class QTimer;
 struct FinderEntry;
 struct SiteDatabaseContent;
@@ -154,6 +155,9 @@ private:
     QString m_siteRoot;
     std::shared_ptr<const SiteStructure> m_site;
     int m_siteReading = 0; // counts the readings begun: a reading overtaken by another is dropped
+    // The site's files its facts come from: a change reads the site again.
+    QFileSystemWatcher *m_siteWatch = nullptr;
+    QTimer *m_siteChanged = nullptr; // gathers the changes of one save into one reading
     QHash<QString, QString> m_pendingInputs; // for the pages not built yet
     QStringList m_pendingAppends;            // the same
 };

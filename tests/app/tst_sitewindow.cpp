@@ -173,6 +173,19 @@ private slots:
         QVERIFY(!button->isVisible());
     }
 
+    // A change to the site's files reads the site again: here its database becomes another.
+    void siteFilesWatched()
+    {
+        SqliteSite site;
+        sitefixture::MakeSqliteDatabase(site.dir.filePath(u"data/other.db"_s), sitefixture::Rows::Cycle);
+        MainWindowFixture f;
+        QVERIFY(OpenAndWait(f.window(), site.dir.path()));
+        QCOMPARE(f.window().site()->columns.size(), 5);
+        QSignalSpy loaded(&f.window(), &MainWindow::siteLoaded);
+        writeAll(site.dir.filePath(u"data/common.inc.php"_s), sitefixture::SqliteCommon("other"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.window().site() && f.window().site()->columns.size() == 9, 15000);
+    }
+
     // A folder that is no site, and a site whose database is missing: the status line says
     // what failed, and the boxes stay plain.
     void failures()
