@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -47,7 +49,11 @@ struct RenderSite {
 
 class TemplateRenderTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<RenderSite> m_site;
+
 private slots:
+    void initTestCase() { m_site = std::make_unique<RenderSite>(); }
+
     void pages_data()
     {
         QTest::addColumn<QString>("text");
@@ -92,12 +98,143 @@ private slots:
         QFETCH(int, aid);
         QFETCH(int, tid);
         QFETCH(QString, expected);
-        RenderSite fixture;
-        const RenderResult result = fixture.render(text, aid, tid);
+        const RenderResult result = m_site->render(text, aid, tid);
         QCOMPARE(result.problem, QString());
-        if (expected.isEmpty())
-            qWarning("%s", result.html.constData());
         QCOMPARE(QString::fromUtf8(result.html), expected);
+        QCOMPARE(result.notPreviewed, QStringList());
+    }
+
+    // What is never run: {dede:php}, runphp and functions not known. Inside an HTML tag they
+    // give nothing, elsewhere a mark; each is named with its line.
+    void notPreviewed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("php block") << u"<p>{dede:php}echo 'x';{/dede:php}</p>"_s << u"<p>[not previewed: {dede:php}]</p>"_s
+                                   << QStringList{u"{dede:php} (line 1)"_s};
+        QTest::newRow("runphp in an attribute")
+            << u"{dede:arclist row='1'}<a href=\"[field:id runphp='yes']@me='/x/'.@me;[/field:id]\">[field:id/]</a>{/dede:arclist}"_s
+            << u"<a href=\"\">7</a>\r\n"_s << QStringList{u"runphp on id (line 1)"_s};
+        QTest::newRow("unknown function in text")
+            << u"\n{dede:arclist row='1'}[field:title function='MyCut(@me)'/]{/dede:arclist}"_s
+            << u"\n[not previewed: function=&quot;MyCut(@me)&quot;]\r\n"_s << QStringList{u"function=\"MyCut(@me)\" (line 1)"_s};
+        QTest::newRow("a tag of the site's own") << u"a{dede:mytypes/}b"_s << u"a[not previewed: {dede:mytypes}]b"_s
+                                                 << QStringList{u"{dede:mytypes} (line 1)"_s};
+        QTest::newRow("a tag no library has") << u"a{dede:arclsit/}b"_s << u"ab"_s << QStringList();
+    }
+
+    void notPreviewed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, named);
+        const RenderResult result = m_site->render(text);
+        QCOMPARE(result.problem, QString());
+        QCOMPARE(QString::fromUtf8(result.html), expected);
+        QCOMPARE(result.notPreviewed, named);
+    }
+
+    // A {dede:sql} runs a single plain SELECT alone; anything else is named and not run, and the
+    // rows are all there afterwards.
+    void sqlStatements_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("select") << u"SELECT id, title FROM #@__archives WHERE id < 3 ORDER BY id"_s
+                                << u"1:公司年会圆满结束，员工共庆新的一年;2:Quarterly results & outlook;"_s << QString();
+        QTest::newRow("delete") << u"DELETE FROM #@__archives"_s << u"[not previewed: {dede:sql}: only a SELECT is run, not &quot;DELETE&quot;]"_s
+                                << u"{dede:sql}: only a SELECT is run, not \"DELETE\" (line 1)"_s;
+        QTest::newRow("update") << u"update #@__archives set title='x'"_s << u"[not previewed: {dede:sql}: only a SELECT is run, not &quot;update&quot;]"_s
+                                << u"{dede:sql}: only a SELECT is run, not \"update\" (line 1)"_s;
+        QTest::newRow("two statements") << u"SELECT 1; DELETE FROM #@__archives"_s
+                                        << u"[not previewed: {dede:sql}: more than one statement (&quot;;&quot;) is never run]"_s
+                                        << u"{dede:sql}: more than one statement (\";\") is never run (line 1)"_s;
+        QTest::newRow("into outfile") << u"SELECT * FROM #@__archives INTO OUTFILE '/tmp/x'"_s
+                                      << u"[not previewed: {dede:sql}: a SELECT with INTO OUTFILE is not run]"_s
+                                      << u"{dede:sql}: a SELECT with INTO OUTFILE is not run (line 1)"_s;
+        QTest::newRow("sleep") << u"SELECT SLEEP(10)"_s << u"[not previewed: {dede:sql}: a SELECT with SLEEP is not run]"_s
+                               << u"{dede:sql}: a SELECT with SLEEP is not run (line 1)"_s;
+        QTest::newRow("hidden in a comment") << u"SELECT 1 /*!50000 , SLEEP(5) */"_s
+                                             << u"[not previewed: {dede:sql}: a statement with comments is not run]"_s
+                                             << u"{dede:sql}: a statement with comments is not run (line 1)"_s;
+    }
+
+    void sqlStatements()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, expected);
+        QFETCH(QString, why);
+        const RenderResult result = m_site->render(u"{dede:sql sql=\"%1\"}[field:id/]:[field:title/];{/dede:sql}"_s.arg(statement));
+        QCOMPARE(result.problem, QString());
+        QCOMPARE(QString::fromUtf8(result.html), expected);
+        QCOMPARE(result.notPreviewed, why.isEmpty() ? QStringList() : QStringList{why});
+        const RenderResult count = m_site->render(u"{dede:sql sql='SELECT COUNT(*) AS n, MIN(title) AS t FROM #@__archives'}[field:n/] [field:t/]{/dede:sql}"_s);
+        QCOMPARE(QString::fromUtf8(count.html), u"7 A very long English title that will be cut somewhere"_s);
+    }
+
+    // Rendering writes nothing: the database file's bytes are the same afterwards.
+    void writesNothing()
+    {
+        const QString path = m_site->dir.filePath(u"data/dedecms.db"_s);
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        const RenderResult result = m_site->render(u"{dede:arclist orderby='rand'}[field:id/]{/dede:arclist}"
+                                                   u"{dede:sql sql='DELETE FROM #@__archives'}{/dede:sql}"_s);
+        QCOMPARE(result.problem, QString());
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
+
+    // A table missing, an archive or column missing, no database: one message, nothing rendered.
+    void problems()
+    {
+        QCOMPARE(m_site->render(u"{dede:field.title/}"_s, 99).problem, u"the database has no archive 99"_s);
+        QCOMPARE(m_site->render(u"{dede:list}{/dede:list}"_s, 0, 42).problem, u"the database has no column 42"_s);
+        RenderSite broken;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"drop"_s);
+            db.setDatabaseName(broken.dir.filePath(u"data/dedecms.db"_s));
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(u"DROP TABLE dede_archives"_s);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"drop"_s);
+        const RenderResult missing = broken.render(u"x{dede:arclist}[field:title/]{/dede:arclist}"_s);
+        QCOMPARE(missing.problem, u"the table dede_archives is missing from the database %1"_s.arg(broken.dir.filePath(u"data/dedecms.db"_s)));
+        QCOMPARE(missing.html, QByteArray());
+        QFile::remove(broken.dir.filePath(u"data/dedecms.db"_s));
+        QCOMPARE(broken.render(u"x"_s).problem, u"the SQLite database %1 is missing"_s.arg(broken.dir.filePath(u"data/dedecms.db"_s)));
+    }
+
+    // cn_substr as DedeCMS cuts: GBK counts two bytes a Chinese character and never splits one;
+    // UTF-8 adds characters while the bytes kept are fewer than the length plus the next one's.
+    void cut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("gbk even") << u"公司年会圆满结束"_s << 6 << u"gbk"_s << u"公司年"_s;
+        QTest::newRow("gbk odd") << u"公司年会圆满结束"_s << 5 << u"gbk"_s << u"公司"_s;
+        QTest::newRow("gbk mixed") << u"ab公司年会"_s << 5 << u"gbk"_s << u"ab公"_s;
+        QTest::newRow("gbk longer than the text") << u"ab公"_s << 30 << u"gbk"_s << u"ab公"_s;
+        QTest::newRow("utf-8 20") << u"公司年会圆满结束，员工共庆新的一年"_s << 20 << u"utf-8"_s << u"公司年会圆满结束"_s;
+        QTest::newRow("utf-8 30") << u"公司年会圆满结束，员工共庆新的一年"_s << 30 << u"utf-8"_s << u"公司年会圆满结束，员工"_s;
+        QTest::newRow("utf-8 ascii overruns by one") << u"abcdef"_s << 3 << u"utf-8"_s << u"abcd"_s;
+    }
+
+    void cut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, charset);
+        QFETCH(QString, expected);
+        QCOMPARE(CutLikeDedeCms(text, length, charset), expected);
     }
 };
 

@@ -131,9 +131,13 @@ QList<Piece> splitTemplate(const QString &text, TagSpace space, HeaderBytes byte
         cursor = piece.tag->end;
         pieces.append(std::move(piece));
     };
-    for (const TemplateToken &token : tokens) {
+    qsizetype skipTo = -1; // the end tag of an inner block read ahead
+    for (qsizetype index = 0; index < tokens.size(); ++index) {
+        const TemplateToken &token = tokens[index];
         if (stopped)
             break;
+        if (index <= skipTo)
+            continue;
         if (depth > 0) {
             if (token.kind == TokenKind::TagClose && token.has(OpensBody))
                 ++depth;
@@ -194,6 +198,21 @@ QList<Piece> splitTemplate(const QString &text, TagSpace space, HeaderBytes byte
                 open = std::move(pending);
                 depth = 1;
             } else if (token.has(SelfClosing)) {
+                addTag(std::move(*pending));
+            } else if (space == TagSpace::Field) {
+                // "[field:name …]…[/field:name]": the body is the value's text (for runphp).
+                const QString endTag = u"[/field:"_s + pending->name + u']';
+                for (qsizetype j = index + 1; j < tokens.size(); ++j) {
+                    const TemplateToken &next = tokens[j];
+                    if (next.kind == TokenKind::EndTag && next.space == TagSpace::Field
+                        && QStringView(text).mid(next.start, next.length).compare(endTag, Qt::CaseInsensitive) == 0) {
+                        pending->block = true;
+                        pending->body = text.mid(token.end(), next.start - token.end());
+                        pending->end = next.end();
+                        skipTo = j;
+                        break;
+                    }
+                }
                 addTag(std::move(*pending));
             } else {
                 // A block without its end tag: DedeCMS reads no further.
