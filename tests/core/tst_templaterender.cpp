@@ -89,6 +89,9 @@ private slots:
         row("pagelist", u"{dede:list pagesize='2'}[field:id/]{/dede:list}|{dede:pagelist listitem='info,index,pre,pageno,next,end' listsize='2'/}"_s, 0, 2, u"76|<li>首页</li>\r\n<li class=\"thisclass\">1</li>\r\n<li><a href='list_2_2.html'>2</a></li>\r\n<li><a href='list_2_2.html'>下一页</a></li>\r\n<li><a href='list_2_2.html'>末页</a></li>\r\n<li><span class=\"pageinfo\">共 <strong>2</strong>页<strong>4</strong>条</span></li>\r\n"_s);
         row("include", u"<body>{dede:include filename='part.htm'/}</body>"_s, 0, 0, u"<body><div>我的网站</div>\n</body>"_s);
         row("html from the database as the site shows it", u"{dede:arclist orderby='id' orderway='asc' row='2'}[field:description/]|{/dede:arclist}"_s, 0, 0, u"<p>年会在北京举行&amp;圆满结束。</p>|\r\nResults <b>up</b> 5% &amp; more|\r\n"_s);
+        row("channelartlist", u"{dede:channelartlist}<h2><a href='{dede:field name='typeurl'/}'>{dede:field.typename/}</a></h2>{dede:arclist row='2' orderby='id'}[field:id/]{/dede:arclist}|{/dede:channelartlist}"_s, 0, 0, u"<h2><a href='/a/c1/'>新闻中心</a></h2>7\r\n6\r\n|<h2><a href='/a/c5/list_5_1.html'>产品展示</a></h2>5\r\n|"_s);
+        row("arclist pagesize", u"{dede:arclist row='4' tagid='news' pagesize='2'}[field:id/]{/dede:arclist}"_s, 0, 0, u"    <div id='news'>\r\n7\r\n6\r\n    </div>\r\n"_s);
+        row("common globals", u"{dede:global.cfg_mobileurl/}|{dede:global.cfg_dataurl/}|{dede:global.cfg_memberurl/}|{dede:global.cfg_version/}"_s, 0, 0, u"/m|/data|/member|V57_UTF8_SP2"_s);
         row("article fields", u"{dede:field.title/}|{dede:field name='typename'/}|{dede:field.body/}|{dede:field.author/}|{dede:field.pubdate function=\"MyDate('Y/m/d',@me)\"/}"_s, 1, 0, u"公司年会圆满结束，员工共庆新的一年|公司动态|<p>正文<b>一</b></p>|张三|2023/11/15"_s);
     }
 

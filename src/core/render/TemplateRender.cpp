@@ -306,6 +306,16 @@ bool phpEmpty(const QString &value)
 Row globalsOf(const Site &site)
 {
     Row globals;
+    // include/common.inc.php's plain values ($cfg_version, $cfg_soft_lang), under the rest.
+    if (site.folder.found()) {
+        QFile common(site.folder.root + u"/include/common.inc.php"_s);
+        if (QFileInfo(common).isFile() && common.open(QIODevice::ReadOnly)) {
+            const QHash<QString, QString> values = ReadPhpAssignments(common.read(kLargestSiteFile));
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                if (it.key().startsWith(u"cfg_"_s))
+                    globals.insert(it.key(), it.value());
+        }
+    }
     if (site.database)
         for (auto it = site.database->structure.config.constBegin(); it != site.database->structure.config.constEnd(); ++it)
             globals.insert(it.key(), it.value());
@@ -322,6 +332,10 @@ Row globalsOf(const Site &site)
     globals.insert(u"cfg_cmsurl"_s, mainsite + cmspath);
     globals.insert(u"cfg_plus_dir"_s, cmspath + u"/plus"_s);
     globals.insert(u"cfg_phpurl"_s, mainsite + cmspath + u"/plus"_s);
+    globals.insert(u"cfg_mobile_dir"_s, cmspath + u"/m"_s);
+    globals.insert(u"cfg_mobileurl"_s, mainsite + cmspath + u"/m"_s);
+    globals.insert(u"cfg_data_dir"_s, cmspath + u"/data"_s);
+    globals.insert(u"cfg_dataurl"_s, mainsite + cmspath + u"/data"_s);
     globals.insert(u"cfg_member_dir"_s, cmspath + u"/member"_s);
     globals.insert(u"cfg_memberurl"_s, mainsite + cmspath + u"/member"_s);
     globals.insert(u"cfg_special"_s, cmspath + u"/special"_s);
@@ -1042,7 +1056,11 @@ private:
         if (body.isEmpty())
             body = u"<li><a href=\"[field:arcurl/]\">[field:title/]</a></li>"_s;
         const QList<Piece> pieces = splitTemplate(body, TagSpace::Field, bytes());
+        // pagesize: the first page's rows in a <div> the site's script pages through.
+        const int pageSize = number(u"pagesize"_s, QString(), 0);
         QString out;
+        if (pageSize > 0)
+            out += u"    <div id='%1'>\r\n"_s.arg(tag.attribute(u"tagid"_s, u"tag"_s));
         m_autoIndex = 0;
         m_globals.insert(u"autoindex"_s, u"0"_s);
         int count = 0;
@@ -1050,9 +1068,12 @@ private:
             const Row row = archiveFields(rowOf(query), tag, titleLength, infoLength, false);
             ++m_autoIndex;
             m_globals.insert(u"autoindex"_s, QString::number(m_autoIndex));
-            out += fillRow(pieces, row, body) + u"\r\n"_s;
+            if (pageSize <= 0 || m_autoIndex <= pageSize)
+                out += fillRow(pieces, row, body) + u"\r\n"_s;
             ++count;
         }
+        if (pageSize > 0)
+            out += u"    </div>\r\n"_s;
         return out;
     }
 
@@ -1196,6 +1217,47 @@ private:
             }
             ++m_autoIndex;
         }
+        return out;
+    }
+
+    // Each column's block: the body rendered again as a page of that column.
+    QString channelArtList(const Tag &tag, int depth)
+    {
+        QString typeId = tag.attribute(u"typeid"_s);
+        if (phpEmpty(typeId) && m_currentColumn > 0)
+            typeId = QString::number(m_currentColumn);
+        const QList<int> excluded = idsOf(tag.attribute(u"notypeid"_s));
+        const QString rowText = tag.attribute(u"row"_s);
+        const int line = phpEmpty(rowText) ? 20 : int(phpInt(rowText));
+        QList<const Column *> columns;
+        const bool top = phpEmpty(typeId) || typeId == u"top"_s;
+        const QList<int> listed = typeId.contains(u',') ? idsOf(typeId) : QList<int>();
+        for (int id : m_order) {
+            const Column *column = m_columns.value(id);
+            if (column->hidden || column->row.value(u"ispart"_s) == u"2"_s || excluded.contains(id))
+                continue;
+            const bool wanted = top ? column->parent == 0 && column->model > 0
+                                    : listed.isEmpty() ? column->parent == phpInt(typeId) : listed.contains(id);
+            if (wanted && columns.size() < line)
+                columns.append(column);
+        }
+        const QString body = tag.body.trimmed();
+        const int savedColumn = m_currentColumn;
+        const Row savedFields = m_fields;
+        QString out;
+        int index = 0;
+        for (const Column *column : columns) {
+            ++index;
+            m_globals.insert(u"itemindex"_s, QString::number(index));
+            m_globals.insert(u"itemparity"_s, index % 2 == 1 ? u"1"_s : u"2"_s);
+            m_currentColumn = column->id;
+            m_fields = column->row;
+            m_fields.insert(u"typeid"_s, QString::number(column->id));
+            m_fields.insert(u"typeurl"_s, typeUrl(column->row));
+            out += render(body, depth + 1);
+        }
+        m_currentColumn = savedColumn;
+        m_fields = savedFields;
         return out;
     }
 
@@ -1347,6 +1409,8 @@ private:
             return finish(tag, channel(tag), inAttribute, source);
         if (name == u"type"_s)
             return finish(tag, type(tag), inAttribute, source);
+        if (name == u"channelartlist"_s)
+            return finish(tag, depth > 8 ? QString() : channelArtList(tag, depth), inAttribute, source);
         if (name == u"list"_s)
             return finish(tag, list(tag, source), inAttribute, source);
         if (name == u"pagelist"_s)
