@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -382,7 +383,10 @@ public:
             }
             m_fields = column->row;
             m_fields.insert(u"typeid"_s, QString::number(column->id));
-            m_fields.insert(u"title"_s, column->row.value(u"typename"_s));
+            static const QRegularExpression angles(u"[<>]"_s);
+            m_fields.insert(u"title"_s, position(column->id, false).replace(angles, u" / "_s));
+            m_fields.insert(u"position"_s, position(column->id, true));
+            m_fields.insert(u"typeurl"_s, typeUrl(column->row));
             m_currentColumn = column->id;
         }
         return true;
@@ -506,12 +510,21 @@ private:
                                        u"defaultname"_s, u"ispart"_s, u"moresite"_s, u"siteurl"_s, u"sitepath"_s})
                 m_fields.insert(key, column->row.value(key));
             m_fields.insert(u"typeurl"_s, typeUrl(column->row));
+            m_fields.insert(u"position"_s, position(column->id, true));
             if (const SiteModel *model = m_site.database ? m_site.database->structure.model(column->model) : nullptr)
                 readAddTable(model->addTable);
             else
                 readAddTable(addTableOf(column->model));
         }
         m_fields.insert(u"arcurl"_s, fileUrl(m_fields));
+        for (const char *name : {"phpurl", "templeturl", "memberurl"})
+            m_fields.insert(QString::fromLatin1(name), m_globals.value(u"cfg_"_s + QString::fromLatin1(name)));
+        const qint64 good = phpInt(m_fields.value(u"goodpost"_s));
+        const qint64 bad = phpInt(m_fields.value(u"badpost"_s));
+        // DedeCMS: number_format(good / (good + bad), 3) * 100, and 100 less that.
+        const double share = good + bad == 0 ? 0 : std::round(double(good) / double(good + bad) * 1000) / 10;
+        m_fields.insert(u"goodper"_s, QString::number(share));
+        m_fields.insert(u"badper"_s, QString::number(good + bad == 0 ? 0 : 100 - share));
         return m_result->problem.isEmpty();
     }
 
@@ -549,6 +562,25 @@ private:
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             if (it.key() != u"aid"_s && it.key() != u"typeid"_s)
                 m_fields.insert(it.key(), it.value());
+    }
+
+    // The column's place, from the home page down: links (each followed by cfg_list_symbol),
+    // or the names alone joined by it.
+    QString position(int id, bool links) const
+    {
+        const QString symbol = m_globals.value(u"cfg_list_symbol"_s, u" > "_s);
+        QStringList parts;
+        QList<int> seen;
+        for (const Column *column = m_columns.value(id); column && !seen.contains(column->id); column = m_columns.value(column->parent)) {
+            seen.append(column->id);
+            parts.prepend(links ? u"<a href='%1'>%2</a>"_s.arg(typeUrl(column->row), column->row.value(u"typename"_s))
+                                : column->row.value(u"typename"_s));
+        }
+        if (!links)
+            return parts.join(symbol);
+        const QString home = u"<a href='%1'>%2</a>"_s.arg(m_globals.value(u"cfg_basehost"_s) + m_globals.value(u"cfg_indexurl"_s),
+                                                          m_globals.value(u"cfg_indexname"_s));
+        return home + symbol + parts.join(symbol) + symbol;
     }
 
     // DedeCMS's GetSonIds: the column and all below it, in the order of the tree.
@@ -1261,6 +1293,53 @@ private:
         return out;
     }
 
+    // The archive before and after this one in its column (by id), as links.
+    QString preNext(const Tag &tag)
+    {
+        if (m_request.archive <= 0)
+            return QString();
+        const auto neighbour = [this](bool before) -> std::optional<Row> {
+            QSqlQuery query(m_db);
+            query.setForwardOnly(true);
+            const QString sql = u"SELECT arc.* FROM %1 arc WHERE arc.id = (SELECT t.id FROM %2 t WHERE t.id %3 ? AND t.arcrank > -1 "
+                                u"AND t.typeid = ? ORDER BY t.id %4 LIMIT 1)"_s
+                                    .arg(table(u"archives"_s), table(u"arctiny"_s), before ? u"<"_s : u">"_s, before ? u"DESC"_s : u"ASC"_s);
+            if (!query.prepare(sql)) {
+                queryFailed(query, u"arctiny"_s);
+                return std::nullopt;
+            }
+            query.addBindValue(m_request.archive);
+            query.addBindValue(phpInt(m_fields.value(u"typeid"_s)));
+            if (!query.exec()) {
+                queryFailed(query, u"arctiny"_s);
+                return std::nullopt;
+            }
+            if (!query.next())
+                return std::nullopt;
+            Row row = rowOf(query);
+            if (const Column *column = m_columns.value(row.value(u"typeid"_s).toInt()))
+                for (const QString &key : {u"typedir"_s, u"namerule"_s, u"namerule2"_s, u"ispart"_s, u"moresite"_s, u"siteurl"_s, u"sitepath"_s})
+                    row.insert(key, column->row.value(key));
+            return row;
+        };
+        const std::optional<Row> before = neighbour(true);
+        const std::optional<Row> after = neighbour(false);
+        const QString pre = before ? u"上一篇：<a href='%1'>%2</a> "_s.arg(fileUrl(*before), before->value(u"title"_s)) : u"上一篇：没有了 "_s;
+        const QString next = after ? u"下一篇：<a href='%1'>%2</a> "_s.arg(fileUrl(*after), after->value(u"title"_s)) : u"下一篇：没有了 "_s;
+        const QString get = tag.attribute(u"get"_s);
+        if (get == u"pre"_s)
+            return pre;
+        if (get == u"next"_s)
+            return next;
+        if (get == u"preimg"_s)
+            return before ? u"<a href='%1'><img src=\"%2\" alt=\"%3\"/></a> "_s.arg(fileUrl(*before), before->value(u"litpic"_s), before->value(u"title"_s))
+                          : u"<img src=\"/templets/default/images/nophoto.jpg\" alt=\"对不起，没有上一图集了！\"/>"_s;
+        if (get == u"nextimg"_s)
+            return after ? u"<a href='%1'><img src=\"%2\" alt=\"%3\"/></a> "_s.arg(fileUrl(*after), after->value(u"litpic"_s), after->value(u"title"_s))
+                         : u"<a href='javascript:void(0)' alt=\"\"><img src=\"/templets/default/images/nophoto.jpg\" alt=\"对不起，没有下一图集了！\"/></a>"_s;
+        return pre + u" &nbsp; "_s + next;
+    }
+
     QString type(const Tag &tag)
     {
         int typeId = int(phpInt(tag.attribute(u"typeid"_s)));
@@ -1409,6 +1488,8 @@ private:
             return finish(tag, channel(tag), inAttribute, source);
         if (name == u"type"_s)
             return finish(tag, type(tag), inAttribute, source);
+        if (name == u"prenext"_s)
+            return finish(tag, preNext(tag), inAttribute, source);
         if (name == u"channelartlist"_s)
             return finish(tag, depth > 8 ? QString() : channelArtList(tag, depth), inAttribute, source);
         if (name == u"list"_s)
