@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,9 +23,9 @@ struct RenderSite {
     QTemporaryDir dir;
     Site site;
 
-    RenderSite()
+    explicit RenderSite(const QByteArray &softLang = "utf-8")
     {
-        sitefixture::MakeSiteFolder(dir.path(), sitefixture::SqliteCommon("dedecms"));
+        sitefixture::MakeSiteFolder(dir.path(), sitefixture::SqliteCommon("dedecms"), softLang);
         sitefixture::MakeRenderDatabase(dir.filePath(u"data/dedecms.db"_s));
         writeAll(dir.filePath(u"templets/default/part.htm"_s), "<div>{dede:global.cfg_webname/}</div>\n");
         // The home page's link and name and the position's separator, as the installer writes them.
@@ -220,6 +221,21 @@ private slots:
         QCOMPARE(missing.html, QByteArray());
         QFile::remove(broken.dir.filePath(u"data/dedecms.db"_s));
         QCOMPARE(broken.render(u"x"_s).problem, u"the SQLite database %1 is missing"_s.arg(broken.dir.filePath(u"data/dedecms.db"_s)));
+    }
+
+    // A GBK site's template file: read as GBK, titles cut on GBK bytes, the page written in GBK.
+    void gbkPage()
+    {
+        RenderSite site("gb2312");
+        const QString path = site.dir.filePath(u"templets/default/gbk.htm"_s);
+        QStringEncoder gbk("GB18030");
+        writeAll(path, gbk.encode(u"<p>标题：{dede:arclist row='2' titlelen='6'}[field:title/]|{/dede:arclist}</p>"_s));
+        RenderRequest request;
+        request.templatePath = path;
+        const RenderResult result = RenderTemplate(site.site, request);
+        QCOMPARE(result.problem, QString());
+        QCOMPARE(result.charset, u"gbk"_s);
+        QCOMPARE(result.html, QByteArray(gbk.encode(u"<p>标题：A very|\r\n付费阅|\r\n</p>"_s)));
     }
 
     // cn_substr as DedeCMS cuts: GBK counts two bytes a Chinese character and never splits one;
