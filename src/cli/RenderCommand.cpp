@@ -115,13 +115,17 @@ int RunRenderCommand(const QByteArrayList &arguments, QTextStream &out, QTextStr
     const std::optional<RenderOptions> options = readRenderOptions(arguments, err);
     if (!options)
         return 2;
-    const Site site = LoadSite(options->site);
+    // The renderer makes its own connection and reads what it needs: the site's structure is not
+    // read beforehand (a second connection and its queries would take longer than the page).
+    SiteRequest request = options->site;
+    request.readDatabase = false;
+    const Site site = LoadSite(request);
     if (!site.problem.isEmpty()) {
         err << ErrorPrefix(u"vellumark render: "_s) << site.problem << u'\n';
         return 2;
     }
-    if (!site.databaseSkipped.isEmpty()) {
-        err << ErrorPrefix(u"vellumark render: "_s) << site.databaseSkipped << u'\n';
+    if (const QString why = site.folder.whyNotConnectByItself(); site.hasDatabase && !why.isEmpty()) {
+        err << ErrorPrefix(u"vellumark render: "_s) << u"not connected by itself: %1; name the site with --site or the database with --db to connect"_s.arg(why) << u'\n';
         return 1;
     }
     if (site.database && !site.database->reached) {

@@ -371,6 +371,8 @@ public:
 
     bool prepare()
     {
+        if (!m_site.database)
+            readSysconfig();
         if (!readColumns())
             return false;
         if (m_request.archive > 0 && !readArchive())
@@ -453,6 +455,21 @@ private:
         for (int i = 0; i < record.count(); ++i)
             row.insert(record.fieldName(i).toLower(), text(query.value(i)));
         return row;
+    }
+
+    // The sysconfig table's cfg_ values, under data/config.cache.inc.php's, when the site's
+    // database was not read beforehand. A site without the table is no failure.
+    void readSysconfig()
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(u"SELECT varname, value FROM %1"_s.arg(table(u"sysconfig"_s))) || !query.exec())
+            return;
+        while (query.next()) {
+            const QString name = text(query.value(0));
+            if (!m_globals.contains(name))
+                m_globals.insert(name, text(query.value(1)));
+        }
     }
 
     bool readColumns()
