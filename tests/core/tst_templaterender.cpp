@@ -34,6 +34,7 @@ struct RenderSite {
             qFatal("cannot add to the site's settings");
         config.write("$cfg_indexurl = '/';\n$cfg_indexname = '主页';\n$cfg_list_symbol = ' > ';\n");
         config.close();
+        writeAll(dir.filePath(u"templets/default/php.htm"_s), "<p>\n{dede:php}echo 1;{/dede:php}</p>\n");
         SiteRequest request;
         request.root = dir.path();
         site = LoadSite(request);
@@ -130,9 +131,12 @@ private slots:
             << u"<a href=\"\">7</a>\r\n"_s << QStringList{u"runphp on id (line 1)"_s};
         QTest::newRow("unknown function in text")
             << u"\n{dede:arclist row='1'}[field:title function='MyCut(@me)'/]{/dede:arclist}"_s
-            << u"\n[not previewed: function=&quot;MyCut(@me)&quot;]\r\n"_s << QStringList{u"function=\"MyCut(@me)\" (line 1)"_s};
+            << u"\n[not previewed: function=&quot;MyCut(@me)&quot;]\r\n"_s << QStringList{u"function=\"MyCut(@me)\" (line 2)"_s};
         QTest::newRow("a tag of the site's own") << u"a{dede:mytypes/}b"_s << u"a[not previewed: {dede:mytypes}]b"_s
                                                  << QStringList{u"{dede:mytypes} (line 1)"_s};
+        QTest::newRow("in an included file") << u"<div>\n{dede:include filename='php.htm'/}</div>"_s
+                                             << u"<div>\n<p>\n[not previewed: {dede:php}]</p>\n</div>"_s
+                                             << QStringList{u"{dede:php} (line 2 of php.htm)"_s};
         QTest::newRow("a tag no library has") << u"a{dede:arclsit/}b"_s << u"ab"_s << QStringList();
     }
 

@@ -394,9 +394,14 @@ public:
         return true;
     }
 
-    QString render(const QString &text, int depth = 0)
+    // A file's text (the page's, or an included file's when `file` names it), or a block's
+    // body read again as a page (file empty, `ownFile` false).
+    QString render(const QString &text, int depth = 0, const QString &file = QString(), bool ownFile = true)
     {
         QString out;
+        const QString savedPlace = m_place;
+        qsizetype lineStart = 0;
+        int line = 1;
         for (const Piece &piece : splitTemplate(text, TagSpace::Dede, bytes())) {
             if (!m_result->problem.isEmpty())
                 return QString();
@@ -404,8 +409,15 @@ public:
                 out += piece.text;
                 continue;
             }
+            if (ownFile) {
+                // What is not previewed is named by the line of the file's tag it lies in.
+                line += int(QStringView(text).mid(lineStart, piece.tag->start - lineStart).count(u'\n'));
+                lineStart = piece.tag->start;
+                m_place = file.isEmpty() ? u"line %1"_s.arg(line) : u"line %1 of %2"_s.arg(line).arg(file);
+            }
             out += renderTag(*piece.tag, piece.insideHtmlTag, text, depth);
         }
+        m_place = savedPlace;
         return out;
     }
 
@@ -719,7 +731,9 @@ private:
     // A not-previewed piece: nothing inside an HTML tag, a visible mark elsewhere; named once.
     QString notPreviewed(const QString &what, bool inAttribute, const QString &source, qsizetype offset)
     {
-        const QString line = u"%1 (line %2)"_s.arg(what).arg(source.left(offset).count(u'\n') + 1);
+        Q_UNUSED(source);
+        Q_UNUSED(offset);
+        const QString line = u"%1 (%2)"_s.arg(what, m_place);
         if (!m_result->notPreviewed.contains(line))
             m_result->notPreviewed.append(line);
         return inAttribute ? QString() : u"[not previewed: %1]"_s.arg(htmlSpecialChars(what));
@@ -841,7 +855,7 @@ private:
                 continue;
             const std::optional<QString> included = DecodeTemplate(file.read(kLargestSiteFile), m_charset);
             if (included)
-                return render(*included, depth + 1);
+                return render(*included, depth + 1, name);
         }
         return QString();
     }
@@ -1303,7 +1317,7 @@ private:
             m_fields = column->row;
             m_fields.insert(u"typeid"_s, QString::number(column->id));
             m_fields.insert(u"typeurl"_s, typeUrl(column->row));
-            out += render(body, depth + 1);
+            out += render(body, depth + 1, QString(), false);
         }
         m_currentColumn = savedColumn;
         m_fields = savedFields;
@@ -1537,6 +1551,7 @@ private:
     double m_cliHours = 8;
     int m_currentColumn = 0;
     int m_autoIndex = 0;
+    QString m_place; // "line 4" or "line 4 of head.htm": the file's tag being rendered
     qint64 m_pageSize = 20;
     qint64 m_listTotal = 0;
     QHash<int, Column> m_store;
