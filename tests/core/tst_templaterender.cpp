@@ -32,7 +32,7 @@ struct RenderSite {
         QFile config(dir.filePath(u"data/config.cache.inc.php"_s));
         if (!config.open(QIODevice::Append))
             qFatal("cannot add to the site's settings");
-        config.write("$cfg_indexurl = '/';\n$cfg_indexname = '主页';\n$cfg_list_symbol = ' > ';\n");
+        config.write("$cfg_indexurl = '/';\n$cfg_indexname = '主页';\n$cfg_list_symbol = ' > ';\n$cfg_df_dutyadmin = 'admin';\n");
         config.close();
         writeAll(dir.filePath(u"templets/default/php.htm"_s), "<p>\n{dede:php}echo 1;{/dede:php}</p>\n");
         SiteRequest request;
@@ -100,7 +100,7 @@ private slots:
         row("channelartlist", u"{dede:channelartlist}<h2><a href='{dede:field name='typeurl'/}'>{dede:field.typename/}</a></h2>{dede:arclist row='2' orderby='id'}[field:id/]{/dede:arclist}|{/dede:channelartlist}"_s, 0, 0, u"<h2><a href='/a/c1/'>新闻中心</a></h2>7\r\n6\r\n|<h2><a href='/a/c5/list_5_1.html'>产品展示</a></h2>5\r\n|"_s);
         row("arclist pagesize", u"{dede:arclist row='4' tagid='news' pagesize='2'}[field:id/]{/dede:arclist}"_s, 0, 0, u"    <div id='news'>\r\n7\r\n6\r\n    </div>\r\n"_s);
         row("common globals", u"{dede:global.cfg_mobileurl/}|{dede:global.cfg_dataurl/}|{dede:global.cfg_memberurl/}|{dede:global.cfg_version/}"_s, 0, 0, u"/m|/data|/member|V57_UTF8_SP2"_s);
-        row("article prenext and shares", u"{dede:prenext get='pre'/}|{dede:prenext get='next'/}|{dede:prenext/}|{dede:field.goodper/}|{dede:field.phpurl/}|{dede:field.position/}"_s, 2, 0, u"上一篇：<a href='/a/c2/2023/1115/1.html'>公司年会圆满结束，员工共庆新的一年</a> |下一篇：<a href='/plus/view.php?aid=6'>付费阅读文章</a> |上一篇：<a href='/a/c2/2023/1115/1.html'>公司年会圆满结束，员工共庆新的一年</a>  &nbsp; 下一篇：<a href='/plus/view.php?aid=6'>付费阅读文章</a> |0|/plus|<a href='http://www.example.invalid/'>主页</a> > <a href='/a/c1/'>新闻中心</a> > <a href='/a/c2/list_2_1.html'>公司动态</a> > "_s);
+        row("article prenext and shares", u"{dede:prenext get='pre'/}|{dede:prenext get='next'/}|{dede:prenext/}|{dede:field.goodper/}|{dede:field.phpurl/}|{dede:field.position/}|{dede:adminname/}"_s, 2, 0, u"上一篇：<a href='/a/c2/2023/1115/1.html'>公司年会圆满结束，员工共庆新的一年</a> |下一篇：<a href='/plus/view.php?aid=6'>付费阅读文章</a> |上一篇：<a href='/a/c2/2023/1115/1.html'>公司年会圆满结束，员工共庆新的一年</a>  &nbsp; 下一篇：<a href='/plus/view.php?aid=6'>付费阅读文章</a> |0|/plus|<a href='http://www.example.invalid/'>主页</a> > <a href='/a/c1/'>新闻中心</a> > <a href='/a/c2/list_2_1.html'>公司动态</a> > |admin"_s);
         row("list page title and position", u"<title>{dede:field.title/}</title>{dede:field.position/}|{dede:field.typename/}"_s, 0, 2, u"<title>新闻中心  /  公司动态</title><a href='http://www.example.invalid/'>主页</a> > <a href='/a/c1/'>新闻中心</a> > <a href='/a/c2/list_2_1.html'>公司动态</a> > |公司动态"_s);
         row("article fields", u"{dede:field.title/}|{dede:field name='typename'/}|{dede:field.body/}|{dede:field.author/}|{dede:field.pubdate function=\"MyDate('Y/m/d',@me)\"/}"_s, 1, 0, u"公司年会圆满结束，员工共庆新的一年|公司动态|<p>正文<b>一</b></p>|张三|2023/11/15"_s);
     }

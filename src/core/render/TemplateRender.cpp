@@ -1324,6 +1324,22 @@ private:
         return out;
     }
 
+    // The name of the archive's editor (dutyadmin), or cfg_df_dutyadmin.
+    QString adminName()
+    {
+        const qint64 duty = phpInt(m_fields.value(u"dutyadmin"_s));
+        if (duty != 0) {
+            QSqlQuery query(m_db);
+            query.setForwardOnly(true);
+            if (query.prepare(u"SELECT uname FROM %1 WHERE id = ?"_s.arg(table(u"admin"_s)))) {
+                query.addBindValue(duty);
+                if (query.exec() && query.next())
+                    return text(query.value(0));
+            }
+        }
+        return m_globals.value(u"cfg_df_dutyadmin"_s);
+    }
+
     // The archive before and after this one in its column (by id), as links.
     QString preNext(const Tag &tag)
     {
@@ -1519,6 +1535,8 @@ private:
             return finish(tag, channel(tag), inAttribute, source);
         if (name == u"type"_s)
             return finish(tag, type(tag), inAttribute, source);
+        if (name == u"adminname"_s)
+            return finish(tag, adminName(), inAttribute, source);
         if (name == u"prenext"_s)
             return finish(tag, preNext(tag), inAttribute, source);
         if (name == u"channelartlist"_s)
