@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -240,6 +241,49 @@ private slots:
         QCOMPARE(result.problem, QString());
         QCOMPARE(result.charset, u"gbk"_s);
         QCOMPARE(result.html, QByteArray(gbk.encode(u"<p>标题：A very|\r\n付费阅|\r\n</p>"_s)));
+    }
+
+    // A MySQL site read by a user with SELECT alone (the tests' MariaDB, VELLUMARK_TEST_MARIADB_SOCKET):
+    // the same column names through utf8mb4, gbk and latin1-with-GBK-bytes tables; a {dede:sql}
+    // DELETE is not run; a missing table is one message.
+    void mariadb_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("utf8mb4") << u"site_utf8"_s << u"utf8"_s << u"utf-8"_s;
+        QTest::newRow("gbk") << u"site_gbk"_s << u"gbk"_s << u"gbk"_s;
+        QTest::newRow("latin1 holding GBK bytes") << u"site_latin1"_s << u"latin1"_s << u"gbk"_s;
+    }
+
+    void mariadb()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, language);
+        QFETCH(QString, charset);
+        const QString socket = qEnvironmentVariable("VELLUMARK_TEST_MARIADB_SOCKET");
+        if (socket.isEmpty())
+            QSKIP("no MariaDB for the tests (VELLUMARK_TEST_MARIADB_SOCKET)");
+        Site site;
+        site.hasDatabase = true;
+        site.folder.charset = charset;
+        site.folder.database.socket = socket;
+        site.folder.database.name = database;
+        site.folder.database.user = u"reader"_s;
+        site.folder.database.password = u"reader-pass"_s;
+        site.folder.database.language = language;
+        RenderRequest request;
+        request.templatePath = u"page.htm"_s;
+        request.text = u"{dede:channel type='top'}[field:typename/],{/dede:channel}{dede:global.cfg_webname/}"
+                       u"{dede:sql sql='DELETE FROM #@__arctype'}x{/dede:sql}"_s;
+        const RenderResult result = RenderTemplate(site, request);
+        QCOMPARE(result.problem, QString());
+        const QString html = charset == u"gbk"_s ? QStringDecoder("GB18030").decode(result.html) : QString::fromUtf8(result.html);
+        QCOMPARE(html, u"新闻中心,产品展示,友情链接,我的网站[not previewed: {dede:sql}: only a SELECT is run, not &quot;DELETE&quot;]"_s);
+        request.text = u"{dede:channel type='top'}[field:id/]{/dede:channel}"_s;
+        QCOMPARE(QString::fromUtf8(RenderTemplate(site, request).html), u"154"_s); // the rows are all there
+        request.text = u"{dede:arclist}[field:title/]{/dede:arclist}"_s;
+        QCOMPARE(RenderTemplate(site, request).problem, u"the table dede_archives is missing from the database %1"_s.arg(database));
     }
 
     // cn_substr as DedeCMS cuts: GBK counts two bytes a Chinese character and never splits one;

@@ -367,6 +367,7 @@ public:
         m_cliHours = m_globals.value(u"cfg_cli_time"_s, u"8"_s).toDouble();
         m_prefix = site.folder.database.prefix;
         m_mysql = site.folder.database.kind == DatabaseAddress::Kind::MySql;
+        m_binary = m_mysql && site.folder.database.language == u"latin1"_s;
     }
 
     bool prepare()
@@ -434,6 +435,38 @@ private:
 
     QString table(const QString &name) const { return m_prefix + name; }
 
+    // What a query selects of a table: "alias.*", or, where texts come back as the bytes of
+    // another charset (a latin1 database), each column as bytes under its own name.
+    QString columnsOf(const QString &tableName, const QString &alias)
+    {
+        const QString star = alias.isEmpty() ? u"*"_s : alias + u".*"_s;
+        if (!m_binary)
+            return star;
+        auto found = m_columnLists.constFind(tableName);
+        if (found == m_columnLists.constEnd()) {
+            QSqlQuery query(m_db);
+            QStringList names;
+            if (query.exec(u"SELECT * FROM %1 LIMIT 0"_s.arg(tableName))) {
+                const QSqlRecord record = query.record();
+                for (int i = 0; i < record.count(); ++i)
+                    names.append(record.fieldName(i));
+            }
+            found = m_columnLists.insert(tableName, names);
+        }
+        if (found->isEmpty())
+            return star;
+        QStringList list;
+        const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+        for (const QString &name : *found)
+            list.append(u"CAST(%1`%2` AS BINARY) AS `%2`"_s.arg(prefix, name));
+        return list.join(u", "_s);
+    }
+
+    QString textColumn(const QString &expression) const
+    {
+        return m_binary ? u"CAST(%1 AS BINARY)"_s.arg(expression) : expression;
+    }
+
     // A failed SELECT: a missing table, or another error, said once.
     void queryFailed(const QSqlQuery &query, const QString &name)
     {
@@ -475,7 +508,7 @@ private:
     {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.prepare(u"SELECT varname, value FROM %1"_s.arg(table(u"sysconfig"_s))) || !query.exec())
+        if (!query.prepare(u"SELECT %1, %2 FROM %3"_s.arg(textColumn(u"varname"_s), textColumn(u"value"_s), table(u"sysconfig"_s))) || !query.exec())
             return;
         while (query.next()) {
             const QString name = text(query.value(0));
@@ -488,7 +521,7 @@ private:
     {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.prepare(u"SELECT * FROM %1"_s.arg(table(u"arctype"_s))) || !query.exec()) {
+        if (!query.prepare(u"SELECT %1 FROM %2"_s.arg(columnsOf(table(u"arctype"_s), QString()), table(u"arctype"_s))) || !query.exec()) {
             queryFailed(query, u"arctype"_s);
             return false;
         }
@@ -518,7 +551,7 @@ private:
     {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.prepare(u"SELECT * FROM %1 WHERE id = ?"_s.arg(table(u"archives"_s)))) {
+        if (!query.prepare(u"SELECT %1 FROM %2 WHERE id = ?"_s.arg(columnsOf(table(u"archives"_s), QString()), table(u"archives"_s)))) {
             queryFailed(query, u"archives"_s);
             return false;
         }
@@ -561,7 +594,7 @@ private:
     {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.prepare(u"SELECT addtable FROM %1 WHERE id = ?"_s.arg(table(u"channeltype"_s))))
+        if (!query.prepare(u"SELECT %1 FROM %2 WHERE id = ?"_s.arg(textColumn(u"addtable"_s), table(u"channeltype"_s))))
             return QString();
         query.addBindValue(model);
         if (!query.exec() || !query.next())
@@ -582,7 +615,7 @@ private:
             return;
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.prepare(u"SELECT * FROM %1 WHERE aid = ?"_s.arg(addTable)))
+        if (!query.prepare(u"SELECT %1 FROM %2 WHERE aid = ?"_s.arg(columnsOf(addTable, QString()), addTable)))
             return;
         query.addBindValue(m_request.archive);
         if (!query.exec() || !query.next())
@@ -1093,7 +1126,7 @@ private:
                 for (const QString &field : addFields.split(u',')) {
                     if (!plainName(field.trimmed()))
                         return notPreviewed(u"addfields=\"%1\""_s.arg(addFields), false, source, tag.start);
-                    addSelect += u", addf."_s + field.trimmed();
+                    addSelect += u", "_s + (m_binary ? u"CAST(addf.%1 AS BINARY) AS %1"_s.arg(field.trimmed()) : u"addf."_s + field.trimmed());
                 }
                 addJoin = u" LEFT JOIN %1 addf ON addf.aid = arc.id"_s.arg(addTable);
             }
@@ -1101,8 +1134,8 @@ private:
 
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        const QString sql = u"SELECT arc.*%1 FROM %2 arc%3 WHERE %4 ORDER BY %5 LIMIT %6, %7"_s.arg(
-            addSelect, table(u"archives"_s), addJoin, where.join(u" AND "_s), order)
+        const QString sql = u"SELECT %1%2 FROM %3 arc%4 WHERE %5 ORDER BY %6 LIMIT %7, %8"_s.arg(
+            columnsOf(table(u"archives"_s), u"arc"_s), addSelect, table(u"archives"_s), addJoin, where.join(u" AND "_s), order)
                                 .arg(std::max<qint64>(0, offset))
                                 .arg(std::max(0, line));
         if (!query.prepare(sql)) {
@@ -1179,8 +1212,8 @@ private:
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         const qint64 page = std::max(1, m_request.page);
-        const QString sql = u"SELECT arc.* FROM %1 arc WHERE %2 AND arc.arcrank > -1 ORDER BY %3%4 LIMIT %5, %6"_s.arg(
-            table(u"archives"_s), typeWhere, order, orderWay)
+        const QString sql = u"SELECT %1 FROM %2 arc WHERE %3 AND arc.arcrank > -1 ORDER BY %4%5 LIMIT %6, %7"_s.arg(
+            columnsOf(table(u"archives"_s), u"arc"_s), table(u"archives"_s), typeWhere, order, orderWay)
                                 .arg((page - 1) * pageSize)
                                 .arg(pageSize);
         if (!query.prepare(sql) || !query.exec()) {
@@ -1331,7 +1364,7 @@ private:
         if (duty != 0) {
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            if (query.prepare(u"SELECT uname FROM %1 WHERE id = ?"_s.arg(table(u"admin"_s)))) {
+            if (query.prepare(u"SELECT %1 FROM %2 WHERE id = ?"_s.arg(textColumn(u"uname"_s), table(u"admin"_s)))) {
                 query.addBindValue(duty);
                 if (query.exec() && query.next())
                     return text(query.value(0));
@@ -1348,9 +1381,10 @@ private:
         const auto neighbour = [this](bool before) -> std::optional<Row> {
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            const QString sql = u"SELECT arc.* FROM %1 arc WHERE arc.id = (SELECT t.id FROM %2 t WHERE t.id %3 ? AND t.arcrank > -1 "
-                                u"AND t.typeid = ? ORDER BY t.id %4 LIMIT 1)"_s
-                                    .arg(table(u"archives"_s), table(u"arctiny"_s), before ? u"<"_s : u">"_s, before ? u"DESC"_s : u"ASC"_s);
+            const QString sql = u"SELECT %1 FROM %2 arc WHERE arc.id = (SELECT t.id FROM %3 t WHERE t.id %4 ? AND t.arcrank > -1 "
+                                u"AND t.typeid = ? ORDER BY t.id %5 LIMIT 1)"_s
+                                    .arg(columnsOf(table(u"archives"_s), u"arc"_s), table(u"archives"_s), table(u"arctiny"_s),
+                                         before ? u"<"_s : u">"_s, before ? u"DESC"_s : u"ASC"_s);
             if (!query.prepare(sql)) {
                 queryFailed(query, u"arctiny"_s);
                 return std::nullopt;
@@ -1566,6 +1600,8 @@ private:
     QString m_charset;
     QString m_prefix;
     bool m_mysql = true;
+    bool m_binary = false; // texts read as bytes: a latin1 database holding the site's charset
+    QHash<QString, QStringList> m_columnLists; // a table's columns, for reading them as bytes
     double m_cliHours = 8;
     int m_currentColumn = 0;
     int m_autoIndex = 0;
@@ -1763,8 +1799,8 @@ RenderResult RenderTemplate(const Site &site, const RenderRequest &request)
             result.problem = u"cannot connect to the database (%1): %2"_s.arg(address.describe(), why);
         } else {
             if (!sqlite) {
-                QSqlQuery readOnly(db);
-                readOnly.exec(u"SET SESSION TRANSACTION READ ONLY"_s);
+                QSqlQuery session(db);
+                session.exec(u"SET SESSION TRANSACTION READ ONLY"_s);
             }
             Renderer renderer(site, request, db, &result);
             renderer.prepare();
