@@ -1084,6 +1084,10 @@ private:
             binds.append(flag);
         }
         where.append(u"arc.arcrank > -1"_s);
+        // idlist: those archives alone, whatever else the tag says.
+        const QList<int> idList = idsOf(tag.attribute(u"idlist"_s));
+        if (!idList.isEmpty())
+            where = QStringList{u"arc.id IN (%1)"_s.arg(this->idList(idList))}, binds.clear();
 
         QString order;
         if (orderBy == u"hot"_s || orderBy == u"click"_s)
@@ -1134,10 +1138,10 @@ private:
 
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        const QString sql = u"SELECT %1%2 FROM %3 arc%4 WHERE %5 ORDER BY %6 LIMIT %7, %8"_s.arg(
-            columnsOf(table(u"archives"_s), u"arc"_s), addSelect, table(u"archives"_s), addJoin, where.join(u" AND "_s), order)
-                                .arg(std::max<qint64>(0, offset))
-                                .arg(std::max(0, line));
+        QString sql = u"SELECT %1%2 FROM %3 arc%4 WHERE %5 ORDER BY %6"_s.arg(
+            columnsOf(table(u"archives"_s), u"arc"_s), addSelect, table(u"archives"_s), addJoin, where.join(u" AND "_s), order);
+        if (idList.isEmpty())
+            sql += u" LIMIT %1, %2"_s.arg(std::max<qint64>(0, offset)).arg(std::max(0, line));
         if (!query.prepare(sql)) {
             queryFailed(query, u"archives"_s);
             return QString();
@@ -1154,20 +1158,40 @@ private:
         const QList<Piece> pieces = splitTemplate(body, TagSpace::Field, bytes());
         // pagesize: the first page's rows in a <div> the site's script pages through.
         const int pageSize = number(u"pagesize"_s, QString(), 0);
+        // col: a table of `col` cells a row, as many rows as `row` asks for, filled or not.
+        const int columns = std::max(1, number(u"col"_s, QString(), 1));
+        QString tableWidth = tag.attribute(u"tablewidth"_s);
+        if (tableWidth.isEmpty())
+            tableWidth = u"100"_s;
+        const QString cellWidth = QString::number((100 + columns - 1) / columns) + u'%';
         QString out;
         if (pageSize > 0)
             out += u"    <div id='%1'>\r\n"_s.arg(tag.attribute(u"tagid"_s, u"tag"_s));
+        if (columns > 1)
+            out = u"<table width='%1%' border='0' cellspacing='0' cellpadding='0'>\r\n"_s.arg(tableWidth);
         m_autoIndex = 0;
         m_globals.insert(u"autoindex"_s, u"0"_s);
-        int count = 0;
-        while (count < line && query.next()) {
-            const Row row = archiveFields(rowOf(query), tag, titleLength, infoLength, false);
-            ++m_autoIndex;
-            m_globals.insert(u"autoindex"_s, QString::number(m_autoIndex));
-            if (pageSize <= 0 || m_autoIndex <= pageSize)
-                out += fillRow(pieces, row, body) + u"\r\n"_s;
-            ++count;
+        for (int i = 0; i < line; i += columns) {
+            if (columns > 1)
+                out += u"<tr>\r\n"_s;
+            for (int j = 0; j < columns; ++j) {
+                if (columns > 1)
+                    out += u"    <td width='%1'>\r\n"_s.arg(cellWidth);
+                if (query.next()) {
+                    const Row row = archiveFields(rowOf(query), tag, titleLength, infoLength, false);
+                    ++m_autoIndex;
+                    m_globals.insert(u"autoindex"_s, QString::number(m_autoIndex));
+                    if (pageSize <= 0 || m_autoIndex <= pageSize)
+                        out += fillRow(pieces, row, body) + u"\r\n"_s;
+                }
+                if (columns > 1)
+                    out += u"    </td>\r\n"_s;
+            }
+            if (columns > 1)
+                out += u"    </tr>\r\n"_s;
         }
+        if (columns > 1)
+            out += u"    </table>\r\n"_s;
         if (pageSize > 0)
             out += u"    </div>\r\n"_s;
         return out;
