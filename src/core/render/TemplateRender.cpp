@@ -1070,9 +1070,9 @@ private:
         }
         if (const QString notTypeId = tag.attribute(u"notypeid"_s); !phpEmpty(notTypeId))
             where.append(u"arc.typeid NOT IN (%1)"_s.arg(idList(sonIds(int(phpInt(notTypeId))))));
-        int channelId = int(phpInt(tag.attribute(u"channelid"_s)));
-        if (listType.contains(u"spec"_s, Qt::CaseInsensitive) && channelId == 0)
-            channelId = 0; // DedeCMS compares here instead of assigning: spec alone sets nothing
+        // type='…' naming the topics model sets no channel in DedeCMS (it compares where it
+        // means to assign), so channelid alone decides.
+        const int channelId = int(phpInt(tag.attribute(u"channelid"_s)));
         if (channelId != 0) {
             where.append(u"arc.channel = ?"_s);
             binds.append(channelId);
