@@ -110,6 +110,18 @@ _vellumark() {
         COMPREPLY=($(compgen -d -- "$current"))
       fi
       ;;
+    render)
+      case $previous in
+        --site) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$current")); return ;;
+        --db | --aid | --tid | --page) return ;; # typed
+      esac
+      if [[ $current == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_vellumark_options_in render)" -- "$current"))
+      else
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$current"))
+      fi
+      ;;
     lsp)
       case $previous in
         --encoding) COMPREPLY=($(compgen -W $'utf-8\ngbk' -- "$current")); return ;;

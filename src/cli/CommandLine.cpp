@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/HelpText.h"
 #include "cli/LspCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/RulesCommand.h"
 #include "cli/SiteCommand.h"
 #include "cli/SnippetCommand.h"
@@ -79,6 +80,10 @@ const QList<Command> &Commands()
          .summary = {u"What Vellumark finds of a DedeCMS site: root, charset, database."_s,
                      u"The site's column tree: id, name, model, flags."_s},
          .run = RunSiteCommand},
+        {.name = u"render"_s,
+         .usages = {u"FILE [--site DIR] [--db URL] [--aid N | --tid N] [--page N]"_s},
+         .summary = {u"A template rendered with its site's rows, as DedeCMS makes the page."_s},
+         .run = RunRenderCommand},
         {.name = u"rules"_s,
          .usages = {QString()},
          .summary = {u"The checker's rules: id, severity and title."_s},

@@ -25,7 +25,7 @@ expect() { # description, expected completions (one per line), words...
 }
 
 expect "a command from its start" "tag" ta
-expect "every command and the program's options" $'check\nlsp\nrules\nsite\nsnippet\ntag\n--help\n--version' ""
+expect "every command and the program's options" $'check\nlsp\nrender\nrules\nsite\nsnippet\ntag\n--help\n--version' ""
 expect "a tag kind" "html5-slideshow" tag html
 expect "every tag kind" $'arclist\nlist\nchannel\naddfields\nslideshow\nhtml5-slideshow\n--help' tag ""
 expect "a tag kind's options" $'--rows' tag arclist --ro
@@ -48,6 +48,8 @@ expect "site's column tree" "columns" site col
 expect "site's options" $'--site' site --si
 expect "site's formats" $'text\njson' site --format ""
 expect "check's site options" $'--site' check --sit
+expect "render's options" $'--aid' render --a
+expect "render's page option after a value" $'--page' render page.htm --aid 3 --pa
 
 # The manual page (UTF-8, as its first line says): roff without warnings, every command and kind in a section of its own.
 if ! command -v groff >/dev/null; then
@@ -59,7 +61,7 @@ else
   rendered=$(groff -k -man -Tutf8 -P-cbou "$manual" 2>/dev/null)
   commands=$("$program" --help | sed -n '/^Commands/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p' | sort -u)
   kinds=$("$program" tag --help | sed -n '/^Kinds:/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p')
-  [ "$(wc -w <<<"$commands")" -eq 6 ] || { echo "FAIL: the help lists the commands [$commands]"; failures=$((failures + 1)); }
+  [ "$(wc -w <<<"$commands")" -eq 7 ] || { echo "FAIL: the help lists the commands [$commands]"; failures=$((failures + 1)); }
   for name in $commands $kinds; do
     if grep -Eq "^   $name\$" <<<"$rendered"; then echo "PASS: the manual page has a section on $name"
     else echo "FAIL: the manual page has no section on $name"; failures=$((failures + 1)); fi

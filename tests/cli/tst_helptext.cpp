@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("rules") << QStringList{u"rules"_s, u"--help"_s};
         QTest::newRow("lsp") << QStringList{u"lsp"_s, u"--help"_s};
         QTest::newRow("site") << QStringList{u"site"_s, u"--help"_s};
+        QTest::newRow("render") << QStringList{u"render"_s, u"--help"_s};
     }
 
     void everyHelpWithinTheWidth()

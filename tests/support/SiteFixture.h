@@ -134,6 +134,106 @@ inline void MakeSqliteDatabase(const QString &path, Rows rows)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The small site with what its pages show: the columns' URL rules (isdefault, defaultname,
+// namerule, namerule2, …), archives in three columns with flags, colours, litpics, a money
+// archive, one awaiting review and one with a file name of its own, their arctiny rows, and
+// the add tables of both models. Times are Unix times (1700000000 is 2023-11-15 06:13:20 at
+// UTC+8). The same rows go to DedeCMS's own tables for comparing its rendering.
+inline void MakeRenderDatabase(const QString &path)
+{
+    MakeSqliteDatabase(path, Rows::Small);
+    const QString name = QStringLiteral("fixture-render-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open %s", qUtf8Printable(path));
+        QSqlQuery query(db);
+        const auto run = [&query](const QString &sql) {
+            if (!query.exec(sql))
+                qFatal("%s: %s", qUtf8Printable(sql), qUtf8Printable(query.lastError().text()));
+        };
+        for (const char *column : {"isdefault INTEGER NOT NULL DEFAULT 0", "defaultname TEXT NOT NULL DEFAULT 'index.html'",
+                                   "namerule TEXT NOT NULL DEFAULT '{typedir}/{Y}/{M}{D}/{aid}.html'",
+                                   "namerule2 TEXT NOT NULL DEFAULT '{typedir}/list_{tid}_{page}.html'",
+                                   "moresite INTEGER NOT NULL DEFAULT 0", "siteurl TEXT NOT NULL DEFAULT ''",
+                                   "sitepath TEXT NOT NULL DEFAULT ''", "corank INTEGER NOT NULL DEFAULT 0",
+                                   "description TEXT NOT NULL DEFAULT ''"})
+            run(QStringLiteral("ALTER TABLE dede_arctype ADD COLUMN ") + QString::fromLatin1(column));
+        run(QStringLiteral("UPDATE dede_arctype SET isdefault = 1 WHERE id = 1"));
+        run(QStringLiteral("UPDATE dede_arctype SET typedir = 'http://links.example.invalid' WHERE id = 4"));
+        run(QStringLiteral(
+            "CREATE TABLE dede_archives (id INTEGER PRIMARY KEY, typeid INTEGER NOT NULL DEFAULT 0, typeid2 TEXT NOT NULL DEFAULT '0', "
+            "sortrank INTEGER NOT NULL DEFAULT 0, flag TEXT, ismake INTEGER NOT NULL DEFAULT 0, channel INTEGER NOT NULL DEFAULT 1, "
+            "arcrank INTEGER NOT NULL DEFAULT 0, click INTEGER NOT NULL DEFAULT 0, money INTEGER NOT NULL DEFAULT 0, "
+            "title TEXT NOT NULL DEFAULT '', shorttitle TEXT NOT NULL DEFAULT '', color TEXT NOT NULL DEFAULT '', "
+            "writer TEXT NOT NULL DEFAULT '', source TEXT NOT NULL DEFAULT '', litpic TEXT NOT NULL DEFAULT '', "
+            "pubdate INTEGER NOT NULL DEFAULT 0, senddate INTEGER NOT NULL DEFAULT 0, mid INTEGER NOT NULL DEFAULT 1, "
+            "keywords TEXT NOT NULL DEFAULT '', lastpost INTEGER NOT NULL DEFAULT 0, scores INTEGER NOT NULL DEFAULT 0, "
+            "goodpost INTEGER NOT NULL DEFAULT 0, badpost INTEGER NOT NULL DEFAULT 0, voteid INTEGER NOT NULL DEFAULT 0, "
+            "notpost INTEGER NOT NULL DEFAULT 0, description TEXT NOT NULL DEFAULT '', filename TEXT NOT NULL DEFAULT '', "
+            "dutyadmin INTEGER NOT NULL DEFAULT 0, tackid INTEGER NOT NULL DEFAULT 0, mtype INTEGER NOT NULL DEFAULT 0, "
+            "weight INTEGER NOT NULL DEFAULT 0)"));
+        run(QStringLiteral("CREATE TABLE dede_arctiny (id INTEGER PRIMARY KEY, typeid INTEGER NOT NULL DEFAULT 0, "
+                           "typeid2 TEXT NOT NULL DEFAULT '0', arcrank INTEGER NOT NULL DEFAULT 0, channel INTEGER NOT NULL DEFAULT 1, "
+                           "senddate INTEGER NOT NULL DEFAULT 0, sortrank INTEGER NOT NULL DEFAULT 0, mid INTEGER NOT NULL DEFAULT 1)"));
+        run(QStringLiteral("CREATE TABLE dede_addonarticle (aid INTEGER PRIMARY KEY, typeid INTEGER NOT NULL DEFAULT 0, body TEXT, "
+                           "redirecturl TEXT NOT NULL DEFAULT '', templet TEXT NOT NULL DEFAULT '', userip TEXT NOT NULL DEFAULT '', "
+                           "author TEXT NOT NULL DEFAULT '')"));
+        run(QStringLiteral("CREATE TABLE dede_addonimages (aid INTEGER PRIMARY KEY, typeid INTEGER NOT NULL DEFAULT 0, "
+                           "pagestyle INTEGER NOT NULL DEFAULT 1, maxwidth INTEGER NOT NULL DEFAULT 0, imgurls TEXT, "
+                           "row INTEGER NOT NULL DEFAULT 0, col INTEGER NOT NULL DEFAULT 0, isrm INTEGER NOT NULL DEFAULT 0, "
+                           "ddmaxwidth INTEGER NOT NULL DEFAULT 0, pagepicnum INTEGER NOT NULL DEFAULT 0, "
+                           "templet TEXT NOT NULL DEFAULT '', userip TEXT NOT NULL DEFAULT '', redirecturl TEXT NOT NULL DEFAULT '', body TEXT)"));
+        struct Archive {
+            int id, typeId, channel, arcrank, ismake, money, click;
+            qint64 time;
+            const char *flag, *title, *color, *litpic, *description, *filename, *keywords, *body;
+        };
+        const Archive archives[] = {
+            {1, 2, 1, 0, 1, 0, 10, 1700000000, "h,c", "公司年会圆满结束，员工共庆新的一年", "", "/uploads/a1.jpg",
+             "<p>年会在北京举行&amp;圆满结束。</p>", "", "年会,公司", "<p>正文<b>一</b></p>"},
+            {2, 2, 1, 0, 1, 0, 50, 1700086400, "c,b", "Quarterly results & outlook", "#FF0000", "",
+             "Results <b>up</b> 5% &amp; more", "", "results", "<p>two</p>"},
+            {3, 3, 1, 0, 1, 0, 5, 1700172800, "h", "内部通知：放假安排", "", "-", "放假", "", "", "<p>three</p>"},
+            {4, 2, 1, -1, 1, 0, 99, 1700200000, "h,p", "待审核的文章", "", "", "", "", "", "<p>four</p>"},
+            {5, 5, 2, 0, 1, 0, 30, 1700259200, "p,f", "新产品发布会", "", "/uploads/p5.jpg", "新品", "", "产品", "/uploads/p5-1.jpg"},
+            {6, 2, 1, 0, 1, 10, 1, 1700345600, "", "付费阅读文章", "", "", "付费", "", "", "<p>six</p>"},
+            {7, 2, 1, 0, 1, 0, 7, 1700432000, "h", "A very long English title that will be cut somewhere", "", "",
+             "long", "custom-page", "", "<p>seven</p>"},
+        };
+        run(QStringLiteral("BEGIN"));
+        for (const Archive &a : archives) {
+            query.prepare(QStringLiteral(
+                "INSERT INTO dede_archives (id, typeid, sortrank, flag, ismake, channel, arcrank, click, money, title, color, "
+                "litpic, pubdate, senddate, keywords, description, filename) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &value :
+                 {QVariant(a.id), QVariant(a.typeId), QVariant(a.time), QVariant(QString::fromUtf8(a.flag)), QVariant(a.ismake),
+                  QVariant(a.channel), QVariant(a.arcrank), QVariant(a.click), QVariant(a.money), QVariant(QString::fromUtf8(a.title)),
+                  QVariant(QString::fromUtf8(a.color)), QVariant(QString::fromUtf8(a.litpic)), QVariant(a.time), QVariant(a.time),
+                  QVariant(QString::fromUtf8(a.keywords)), QVariant(QString::fromUtf8(a.description)), QVariant(QString::fromUtf8(a.filename))})
+                query.addBindValue(value);
+            if (!query.exec())
+                qFatal("%s", qUtf8Printable(query.lastError().text()));
+            query.prepare(QStringLiteral("INSERT INTO dede_arctiny (id, typeid, arcrank, channel, senddate, sortrank) VALUES (?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &value : {QVariant(a.id), QVariant(a.typeId), QVariant(a.arcrank), QVariant(a.channel), QVariant(a.time), QVariant(a.time)})
+                query.addBindValue(value);
+            if (!query.exec())
+                qFatal("%s", qUtf8Printable(query.lastError().text()));
+            query.prepare(a.channel == 2 ? QStringLiteral("INSERT INTO dede_addonimages (aid, typeid, imgurls) VALUES (?, ?, ?)")
+                                         : QStringLiteral("INSERT INTO dede_addonarticle (aid, typeid, body) VALUES (?, ?, ?)"));
+            for (const QVariant &value : {QVariant(a.id), QVariant(a.typeId), QVariant(QString::fromUtf8(a.body))})
+                query.addBindValue(value);
+            if (!query.exec())
+                qFatal("%s", qUtf8Printable(query.lastError().text()));
+        }
+        run(QStringLiteral("UPDATE dede_addonarticle SET author = '张三' WHERE aid = 1"));
+        run(QStringLiteral("COMMIT"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 // The column tree as lines: the id, name, model id and kind, "hidden" when hidden, indented by
 // depth.
 inline QString ColumnLines(const SiteStructure &structure)
