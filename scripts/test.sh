@@ -107,10 +107,11 @@ section "Qt Test programs under the sanitizers (build/sanitize)"
 run_ctest "Qt Test programs" build/sanitize/ctest.log \
   env "${sanitizer_env[@]}" ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -LE script
 
-# Every program runs at once, for as long as gives each about 8 seconds of a core.
+# Every program runs at once, for as long as gives each about 6 seconds of a core (its seed corpus
+# is read in well under that).
 fuzz_programs=(fuzz_numbers fuzz_composers fuzz_checker fuzz_fix fuzz_preferences fuzz_ini fuzz_instance_request)
 cores=$(nproc)
-fuzz_seconds=$(((8 * ${#fuzz_programs[@]} + cores - 1) / cores))
+fuzz_seconds=$(((6 * ${#fuzz_programs[@]} + cores - 1) / cores))
 ((fuzz_seconds >= 12)) || fuzz_seconds=12
 
 section "Fuzzing, ${#fuzz_programs[@]} programs side by side for $fuzz_seconds seconds (build/fuzz)"

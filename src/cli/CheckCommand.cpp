@@ -98,15 +98,12 @@ std::optional<Options> readOptions(const QByteArrayList &arguments, QTextStream 
                 << u" (a file whose name begins with - goes after --)\n"_s;
             return std::nullopt;
         }
-        QString value;
-        if (equals >= 0) {
-            value = text.mid(equals + 1);
-        } else if (index + 1 < arguments.size()) {
-            value = ArgumentText(arguments[++index]);
-        } else {
+        const std::optional<QString> given = OptionValue(arguments, index, text);
+        if (!given) {
             err << ErrorPrefix(u"vellumark check: "_s) << name << u" needs a value\n"_s;
             return std::nullopt;
         }
+        const QString &value = *given;
         if (name == u"--format") {
             if (value != u"json" && value != u"text") {
                 err << ErrorPrefix(u"vellumark check: "_s) << u"unknown format \""_s << value << u"\" (text or json)\n"_s;

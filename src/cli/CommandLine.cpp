@@ -192,6 +192,15 @@ QByteArray ArgumentBytes(const QString &argument)
 #endif
 }
 
+std::optional<QString> OptionValue(const QByteArrayList &arguments, qsizetype &index, const QString &option)
+{
+    if (const qsizetype equals = option.indexOf(u'='); equals >= 0)
+        return option.mid(equals + 1);
+    if (index + 1 < arguments.size())
+        return ArgumentText(arguments[++index]);
+    return std::nullopt;
+}
+
 bool NamesACommand(const QStringList &arguments)
 {
     return BeginsWithAWord(arguments) || AsksForHelp(arguments) || AsksForVersion(arguments);

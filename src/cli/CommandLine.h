@@ -34,6 +34,11 @@ std::optional<int> RunCommandLine(int argc, char *argv[]);
 QString ArgumentText(const QByteArray &argument);
 QByteArray ArgumentBytes(const QString &argument);
 
+// The value of the option at `index`, the text of that argument being `option`: after its "="
+// ("--site=DIR"), or the next argument ("--site DIR"), which `index` then moves to. Nothing when
+// the arguments end first; the caller says so.
+std::optional<QString> OptionValue(const QByteArrayList &arguments, qsizetype &index, const QString &option);
+
 // Runs the command the arguments name (the program's name not included) and returns its exit
 // code: 0 done, 1 refused or not found (the window would refuse too, or no such snippet), 2 a
 // mistake in the arguments. Also answers --help and --version. The streams are written as they

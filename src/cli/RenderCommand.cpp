@@ -68,13 +68,10 @@ std::optional<RenderOptions> readRenderOptions(const QByteArrayList &arguments, 
         static const QStringList known{u"--site"_s, u"--db"_s, u"--aid"_s, u"--tid"_s, u"--page"_s};
         if (!known.contains(name))
             return complain(u"unknown option "_s + text);
-        QString value;
-        if (equals >= 0)
-            value = text.mid(equals + 1);
-        else if (index + 1 < arguments.size())
-            value = ArgumentText(arguments[++index]);
-        else
+        const std::optional<QString> given = OptionValue(arguments, index, text);
+        if (!given)
             return complain(name + u" needs a value"_s);
+        const QString &value = *given;
         if (name == u"--site"_s) {
             options.site.root = value;
             continue;

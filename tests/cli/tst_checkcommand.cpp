@@ -1,5 +1,6 @@
 // "vellumark check" on small template files written for the test, in UTF-8 and in GBK: the
 // findings at their lines and columns, as compilers print them, and the exit codes.
+#include "support/CommandRun.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/TemplateRewrite.h"
@@ -41,22 +42,6 @@ const QString kTemplate = u"<html><body>\r\n"
                           u"{dede:field.description}\r\n"
                           u"</body></html>\r\n"_s;
 
-struct Run {
-    int exitCode = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.exitCode = RunCommand(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {

@@ -2,6 +2,7 @@
 // the diagnostics of open documents (the same findings as "vellumark check", their ranges in
 // UTF-16 and UTF-8), and the requests on a document.
 #include "cli/CommandLine.h"
+#include "support/LanguageServerClient.h"
 #include "lsp/LanguageServer.h"
 #include "lsp/MessageFraming.h"
 #include "lsp/InsertItems.h"
@@ -50,95 +51,6 @@ QString compact(const QJsonValue &value)
     return QString::fromUtf8(value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
                                               : QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
 }
-
-QJsonObject textDocument(const QString &uri)
-{
-    return {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}};
-}
-
-QJsonObject at(const QString &uri, int line, int character)
-{
-    QJsonObject params = textDocument(uri);
-    params.insert(u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}});
-    return params;
-}
-
-// An editor's side of the conversation.
-class Client {
-public:
-    explicit Client(LanguageServer &server) : m_server(server)
-    {
-        QObject::connect(&server, &LanguageServer::send, [this](const QByteArray &bytes) {
-            m_reader.append(bytes);
-            while (const std::optional<FramedMessage> message = m_reader.next())
-                received.append(QJsonDocument::fromJson(message->body).object());
-        });
-        QObject::connect(&server, &LanguageServer::finished, [this](int code) { exitCode = code; });
-    }
-
-    void sendRaw(const QByteArray &body) { m_server.receive(FrameMessage(body)); }
-
-    void send(const QJsonObject &message)
-    {
-        QJsonObject full = message;
-        full.insert(u"jsonrpc"_s, u"2.0"_s);
-        sendRaw(QJsonDocument(full).toJson(QJsonDocument::Compact));
-    }
-
-    void notify(const QString &method, const QJsonObject &params = {})
-    {
-        send({{u"method"_s, method}, {u"params"_s, params}});
-    }
-
-    // The answer to a request: its result, or its whole message when it is an error.
-    QJsonValue request(const QString &method, const QJsonObject &params = {})
-    {
-        const int id = ++m_lastId;
-        send({{u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}});
-        for (qsizetype index = 0; index < received.size(); ++index) {
-            if (received[index].value(u"id"_s) == id) {
-                const QJsonObject message = received.takeAt(index);
-                return message.contains(u"error"_s) ? QJsonValue(message) : message.value(u"result"_s);
-            }
-        }
-        return QJsonValue::Undefined;
-    }
-
-    QJsonValue initialize(const QJsonArray &encodings = {})
-    {
-        const QJsonValue result = request(u"initialize"_s,
-                                          {{u"capabilities"_s, QJsonObject{{u"general"_s, QJsonObject{{u"positionEncodings"_s, encodings}}}}}});
-        notify(u"initialized"_s);
-        return result;
-    }
-
-    void open(const QString &uri, const QString &text)
-    {
-        notify(u"textDocument/didOpen"_s,
-               {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"languageId"_s, u"html"_s}, {u"version"_s, 1}, {u"text"_s, text}}}});
-    }
-
-    // The publishDiagnostics notifications received so far, taken.
-    QList<QJsonObject> takeDiagnostics()
-    {
-        QList<QJsonObject> published;
-        for (qsizetype index = 0; index < received.size();) {
-            if (received[index].value(u"method"_s).toString() == u"textDocument/publishDiagnostics")
-                published.append(received.takeAt(index).value(u"params"_s).toObject());
-            else
-                ++index;
-        }
-        return published;
-    }
-
-    QList<QJsonObject> received;
-    std::optional<int> exitCode;
-
-private:
-    LanguageServer &m_server;
-    MessageReader m_reader;
-    int m_lastId = 0;
-};
 
 // A diagnostic on kTemplate as "vellumark check" writes a finding: "file:line:column: severity:
 // message [rule]", the column counted in characters (a surrogate pair is one).

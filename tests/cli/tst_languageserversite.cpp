@@ -1,9 +1,8 @@
 // The language server on a template that lies in a DedeCMS site: the site's folder and its
 // SQLite database (made by the test) decide the diagnostics, the charset and the field
 // completion, and a document is checked again once the database has been read.
-#include "lsp/LanguageServer.h"
-#include "lsp/MessageFraming.h"
 #include "lsp/SiteCache.h"
+#include "support/LanguageServerClient.h"
 #include "support/SiteFixture.h"
 
 #include <QJsonArray>
@@ -18,55 +17,19 @@ using namespace sitefixture;
 
 namespace {
 
-class Client {
-public:
-    explicit Client(LanguageServer &server) : m_server(server)
-    {
-        QObject::connect(&server, &LanguageServer::send, [this](const QByteArray &bytes) {
-            m_reader.append(bytes);
-            while (const std::optional<FramedMessage> message = m_reader.next())
-                received.append(QJsonDocument::fromJson(message->body).object());
-        });
+// The codes of the diagnostics last published.
+QStringList LastCodes(const Client &client)
+{
+    QStringList codes;
+    for (const QJsonObject &message : client.received) {
+        if (message.value(u"method"_s).toString() != u"textDocument/publishDiagnostics")
+            continue;
+        codes.clear();
+        for (const QJsonValue diagnostic : message[u"params"_s][u"diagnostics"_s].toArray())
+            codes.append(diagnostic[u"code"_s].toString());
     }
-
-    void send(QJsonObject message)
-    {
-        message.insert(u"jsonrpc"_s, u"2.0"_s);
-        m_server.receive(FrameMessage(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-
-    QJsonValue request(const QString &method, const QJsonObject &params)
-    {
-        const int id = ++m_lastId;
-        send({{u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}});
-        for (qsizetype index = 0; index < received.size(); ++index) {
-            if (received[index].value(u"id"_s) == id)
-                return received.takeAt(index).value(u"result"_s);
-        }
-        return QJsonValue::Undefined;
-    }
-
-    // The codes of the document's diagnostics last published, once they satisfy `wanted`.
-    QStringList lastCodes()
-    {
-        QStringList codes;
-        for (const QJsonObject &message : std::as_const(received)) {
-            if (message.value(u"method"_s).toString() != u"textDocument/publishDiagnostics")
-                continue;
-            codes.clear();
-            for (const QJsonValue diagnostic : message[u"params"_s][u"diagnostics"_s].toArray())
-                codes.append(diagnostic[u"code"_s].toString());
-        }
-        return codes;
-    }
-
-    QList<QJsonObject> received;
-
-private:
-    LanguageServer &m_server;
-    MessageReader m_reader;
-    int m_lastId = 0;
-};
+    return codes;
+}
 
 } // namespace
 
@@ -90,15 +53,12 @@ private slots:
         SiteCache sites;
         server.setSites(sites);
         Client client(server);
-        client.request(u"initialize"_s, {{u"capabilities"_s, QJsonObject()}});
-        client.send({{u"method"_s, u"initialized"_s}, {u"params"_s, QJsonObject()}});
+        client.initialize();
         const QString uri = QUrl::fromLocalFile(path).toString();
-        client.send({{u"method"_s, u"textDocument/didOpen"_s},
-                     {u"params"_s, QJsonObject{{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"languageId"_s, u"html"_s},
-                                                                              {u"version"_s, 1}, {u"text"_s, text}}}}}});
+        client.open(uri, text);
         // The folder is known at once; the columns once the database has been read, which
         // checks the document again.
-        QTRY_COMPARE_WITH_TIMEOUT(client.lastCodes(), (QStringList{u"unknown-column"_s, u"unknown-column"_s}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(LastCodes(client), (QStringList{u"unknown-column"_s, u"unknown-column"_s}), 15000);
         QString message;
         for (const QJsonObject &each : std::as_const(client.received)) {
             if (each.value(u"method"_s).toString() == u"textDocument/publishDiagnostics")

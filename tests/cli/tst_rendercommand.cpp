@@ -1,5 +1,6 @@
 // "vellumark render" as a user runs it: a site folder and its SQLite database made by the test
 // (tests/support/SiteFixture.h), a template of the test's own in the site's template folder.
+#include "support/CommandRun.h"
 #include "cli/CommandLine.h"
 #include "support/SiteFixture.h"
 
@@ -12,22 +13,6 @@ using namespace sitefixture;
 
 namespace {
 
-struct Run {
-    int exitCode = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.exitCode = RunCommand(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 // The site with its rows; `page` is written as templets/default/page.htm.
 QString MakeSite(const QTemporaryDir &dir, const QByteArray &page)

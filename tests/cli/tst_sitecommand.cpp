@@ -1,5 +1,6 @@
 // "vellumark site" and "vellumark check" with a site: a site folder and its SQLite database made
 // by the test (tests/support/SiteFixture.h), read by the commands as a user runs them.
+#include "support/CommandRun.h"
 #include "cli/CommandLine.h"
 #include "support/SiteFixture.h"
 
@@ -14,22 +15,6 @@ using namespace sitefixture;
 
 namespace {
 
-struct Run {
-    int exitCode = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.exitCode = RunCommand(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 // A template that uses the site's own tag and function, a missing column, a model's fields
 // (one misspelt), a column used where a list is meant, and the site's head.htm.
