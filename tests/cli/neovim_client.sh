@@ -24,10 +24,7 @@ export PATH=$(dirname "$program"):$PATH
 
 # The README's init.lua: the indented block after the line that starts "Neovim (".
 mkdir -p "$scratch/config/nvim"
-awk '/^Neovim \(/ { found = 1; next }
-     found && /^    / { block = 1; print substr($0, 5); next }
-     found && block && /^$/ { print; next }
-     found && block { exit }' "$readme" >"$scratch/config/nvim/init.lua"
+readme_block "$readme" 'Neovim (' >"$scratch/config/nvim/init.lua"
 if ! grep -q "'vellumark', 'lsp'" "$scratch/config/nvim/init.lua"; then
   echo "FAIL: README.md has no Neovim init.lua that starts vellumark lsp"
   exit 1

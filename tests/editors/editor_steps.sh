@@ -5,6 +5,15 @@
 # accepted, with the line ends of the buffer (LF: no CR, no NUL), as the window copies it otherwise.
 
 # Writes the template to FILE.
+# The indented block of README.md that follows the line beginning with HEADING (an editor's
+# setup, as a user copies it), its indent taken off; on stdout.
+readme_block() { # README HEADING
+  awk -v heading="$2" 'index($0, heading) == 1 { found = 1; next }
+       found && /^    / { block = 1; print substr($0, 5); next }
+       found && block && /^$/ { print; next }
+       found && block { exit }' "$1"
+}
+
 write_template() {
   cat >"$1" <<'TEMPLATE'
 <ul>

@@ -20,10 +20,7 @@ export LC_ALL=C.UTF-8 HOME=$scratch
 export PATH=$(dirname "$program"):$PATH
 
 # The README's lines for init.el: the indented block after the line that starts "Emacs (".
-awk '/^Emacs \(/ { found = 1; next }
-     found && /^    / { block = 1; print substr($0, 5); next }
-     found && block && /^$/ { print; next }
-     found && block { exit }' "$here/../../README.md" >"$scratch/init.el"
+readme_block "$here/../../README.md" 'Emacs (' >"$scratch/init.el"
 if ! grep -q '"vellumark" "lsp"' "$scratch/init.el"; then
   echo "FAIL: README.md has no eglot setup that starts vellumark lsp"
   exit 1
